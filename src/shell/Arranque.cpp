@@ -1,0 +1,142 @@
+#include "Arranque.h"
+
+#include "ArchivoAnsi.h"
+#include "CadenaConexion.h"
+#include "Contrasenas.h"
+#include "LectorCampos.h"
+#include "Rutas.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace kem {
+
+namespace {
+
+QString noSeLee(const QString& ruta, const QString& porque)
+{
+    return QStringLiteral("No se puede leer el archivo\n") + ruta + QStringLiteral("\n\n") + porque;
+}
+
+bool leeDirec(EstadoGlobal& g, CanalMensajes& canal)
+{
+    const QString ruta = g.RutaConfig + kArchivoDirec;
+    QString contenido;
+    ResultadoArchivo r = LeeArchivoAnsi(ruta, contenido);
+    if (!r.ok) {
+        canal.avisa(noSeLee(ruta, r.error), Icono::Error);
+        return false;
+    }
+    LectorCampos lector(contenido);
+    ParametrosConexion p;
+    lector.siguienteCampo(p.tipo);
+    if (p.tipo == kConexionLocal) {
+        lector.siguienteCampo(p.rutaBD);
+    } else if (p.tipo == kConexionServidor) {
+        lector.siguienteCampo(p.servidor);
+        lector.siguienteCampo(p.catalogo);
+        lector.siguienteCampo(p.usuario);
+    }
+    p.claveBD = g.ClaveBD;
+    g.TipoConexion = p.tipo;
+    g.RutaBD = p.rutaBD;
+    g.ServidorSQL = p.servidor;
+    g.CatalogoSQL = p.catalogo;
+    g.UsuarioSQL = p.usuario;
+    g.CadenaConexion = ArmaCadenaConexion(p);
+    return true;
+}
+
+} // namespace
+
+void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
+{
+    g.RutaPrograma = CompletaRuta(carpetaPrograma);
+    g.RutaConfig = g.RutaPrograma + QStringLiteral("Vdk/");
+    g.RutaReportes = g.RutaPrograma + QStringLiteral("CrystalRPT/");
+}
+
+QStringList DirecPrimeraVez(const QString& rutaPrograma)
+{
+    return {kConexionLocal,       rutaPrograma, kConexionServidor, kServidorPorOmision,
+            QStringLiteral("KEM2018"), QStringLiteral("SA")};
+}
+
+bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal, const QDateTime& ahora)
+{
+    PonRutas(g, carpetaPrograma);
+
+    const QString rutaTextos = g.RutaConfig + kArchivoTextos;
+    ResultadoTextos rt = CargaTextos(rutaTextos, g.Textos, g.IdiomaActual);
+    if (rt.estado == ResultadoTextos::NoSeLee) {
+        canal.avisa(noSeLee(rutaTextos, rt.mensaje.section(QStringLiteral("\n\n"), 1)), Icono::Error);
+        return false;
+    }
+    if (rt.estado != ResultadoTextos::Ok) {
+        canal.avisa(rt.mensaje, Icono::Error);
+        return false;
+    }
+
+    struct
+    {
+        const QString& archivo;
+        int algoritmo;
+        QString& destino;
+    } claves[] = {{kArchivoClaveBD, 1, g.ClaveBD},
+                  {kArchivoClaveLectura, 1, g.ClaveLectura},
+                  {kArchivoClaveEscritura, 2, g.ClaveEscritura}};
+    for (auto& c : claves) {
+        c.destino = LeeContra(g.RutaConfig + c.archivo, c.algoritmo, canal);
+        if (c.destino == kLeeContraErr)
+            return false;
+    }
+
+    const QString rutaPathInit = g.RutaConfig + kArchivoPathInit;
+    if (!QFileInfo::exists(rutaPathInit)) {
+        const QStringList direc = DirecPrimeraVez(g.RutaPrograma);
+        ResultadoArchivo r = GuardaArchivoAnsi(g.RutaConfig + kArchivoDirec, direc);
+        if (r.ok) {
+            QStringList registro{QLocale::system().toString(ahora, QLocale::ShortFormat),
+                                 QStringLiteral("ZNDIREC.VDK initialized to")};
+            registro += direc;
+            r = GuardaArchivoAnsi(rutaPathInit, registro);
+        }
+        if (!r.ok) {
+            canal.avisa(QStringLiteral("No se puede escribir en ") + g.RutaConfig + QStringLiteral("\n\n") + r.error,
+                        Icono::Error);
+            return false;
+        }
+    }
+
+    if (!leeDirec(g, canal))
+        return false;
+
+    g.NombreEmpresa = LeeNombreEmpresa(g.RutaConfig);
+    return true;
+}
+
+QString LeeNombreEmpresa(const QString& rutaConfig)
+{
+    QString contenido;
+    if (!LeeArchivoAnsi(rutaConfig + kArchivoEmpresa, contenido).ok)
+        return {};
+    LectorCampos lector(contenido);
+    lector.comillasDobles(true);
+    QString nombre;
+    lector.siguienteCampo(nombre);
+    while (nombre.endsWith(u' '))
+        nombre.chop(1);
+    return nombre;
+}
+
+bool GuardaNombreEmpresa(const QString& rutaConfig, const QString& nombre, QString* error)
+{
+    QString linea = QStringLiteral("\"") + QString(nombre).replace(u'"', QStringLiteral("\"\"")) +
+                    QStringLiteral("\"");
+    ResultadoArchivo r = GuardaArchivoAnsi(rutaConfig + kArchivoEmpresa, {linea});
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
+}
+
+} // namespace kem

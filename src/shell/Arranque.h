@@ -1,0 +1,35 @@
+#pragma once
+
+#include "EstadoGlobal.h"
+#include "Mensajes.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace kem {
+
+inline const QString kArchivoTextos = QStringLiteral("ZnLang.VDK");
+inline const QString kArchivoDirec = QStringLiteral("ZNDIREC.VDK");
+inline const QString kArchivoPathInit = QStringLiteral("PathInit.VDK");
+inline const QString kArchivoImpresion = QStringLiteral("ZNIMPRE.VDK");
+inline const QString kArchivoEmpresa = QStringLiteral("EMPRESA.VDK");
+inline const QString kArchivoCaratula = QStringLiteral("CARATULA.JPG");
+inline const QString kArchivoManual = QStringLiteral("Kem2018.PDF");
+inline const QString kServidorPorOmision = QStringLiteral("localhost");
+
+// Sets the program, settings and report folders from the program folder.
+void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma);
+
+// Start-up: folders, language texts, passwords, first-run settings, connection text and
+// company name. Every message goes through canal; false means the program must end.
+bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal,
+             const QDateTime& ahora = QDateTime::currentDateTime());
+
+// The six lines of the connection settings written at first run.
+QStringList DirecPrimeraVez(const QString& rutaPrograma);
+
+// Company name, kept in its own settings file (missing file: empty name).
+QString LeeNombreEmpresa(const QString& rutaConfig);
+bool GuardaNombreEmpresa(const QString& rutaConfig, const QString& nombre, QString* error = nullptr);
+
+} // namespace kem

@@ -1,0 +1,11 @@
+#include "EstadoGlobal.h"
+
+namespace kem {
+
+EstadoGlobal& Global()
+{
+    static EstadoGlobal estado;
+    return estado;
+}
+
+} // namespace kem

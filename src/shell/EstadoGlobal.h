@@ -1,0 +1,49 @@
+#pragma once
+
+#include "OpcionesImpresion.h"
+#include "Textos.h"
+
+#include <QString>
+
+namespace kem {
+
+// The shared state of a run of Kem2018: one object, filled at start-up.
+struct EstadoGlobal
+{
+    QString RutaPrograma; // program folder, ends in "/"
+    QString RutaConfig;   // RutaPrograma + "Vdk/"
+    QString RutaReportes; // RutaPrograma + "CrystalRPT/"
+
+    int IdiomaActual = 1;
+    TablaTextos Textos;
+
+    QString ClaveBD;
+    QString ClaveLectura;
+    QString ClaveEscritura;
+
+    QString TipoConexion; // "JET4" (local SQLite) or "SQLSERVER" (PostgreSQL)
+    QString RutaBD;
+    QString ServidorSQL;
+    QString CatalogoSQL;
+    QString UsuarioSQL;
+    QString CadenaConexion; // never shown or logged
+
+    QString NombreEmpresa;
+    QString NivelAcceso; // "W", "R" or empty
+    QString ModoHoja;    // "Alta", "Cambio", "Consulta"
+
+    QString ClaveActual;
+    int ColumnaActual = 0;
+
+    QString NombreReporte; // listing template chosen from the menu
+
+    int TipoImpresion = 0;
+    OpcionesImpresion OpcImpresion;
+
+    QString BaseCriterio = QStringLiteral("TOL");
+};
+
+// The one state object of the running program.
+EstadoGlobal& Global();
+
+} // namespace kem

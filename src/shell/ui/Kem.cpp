@@ -1,0 +1,144 @@
+#include "Kem.h"
+
+#include "Arranque.h"
+#include "Contrasenas.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "FrmClave.h"
+#include "FrmContra.h"
+#include "FrmEmpresa.h"
+#include "Textos.h"
+#include "Ventanas.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+
+namespace kem {
+
+namespace {
+constexpr int kSinEntrada = -1;
+} // namespace
+
+Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(estado)
+{
+    setObjectName(QStringLiteral("Kem"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont letra(QStringLiteral("Carlito"));
+    letra.setPointSizeF(9.75);
+    setFont(letra);
+
+    Caratula = new QLabel(this);
+    Caratula->setObjectName(QStringLiteral("Caratula"));
+    Caratula->setScaledContents(true);
+    Caratula->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Caratula->setPixmap(QPixmap(estado_.RutaPrograma + kArchivoCaratula));
+    setCentralWidget(Caratula);
+    PonTitulo();
+
+    // Items without an action belong to windows not available in this build; they stay disabled.
+    QMenu* m = agregaMenu("MInve", 0, "&Instrumentos");
+    agregaItem(m, "MITipo", 1, "&Tipos de Instrumento", nullptr);
+    agregaItem(m, "MICata", 2, "&Inventario de Instrumentos", nullptr);
+    agregaItem(m, "MIList", 3, "&Listados de Instrumentos", nullptr);
+    agregaItem(nullptr, "MStab", 4, "&Estabilidad", nullptr);
+    agregaItem(nullptr, "MBias", 5, "&Bias", nullptr);
+    m = agregaMenu("MCali", 10, "&Calibraciones");
+    agregaItem(m, "MCEstu", 11, "&Calibraciones", nullptr);
+    agregaItem(m, "MCList", 12, "&Listados de Calibraciones", nullptr);
+    m = agregaMenu("MKem", 6, "Estudios &Kem");
+    agregaItem(m, "MREstu", 7, "&Estudios Kem", nullptr);
+    agregaItem(m, "MRCrit", 8, "&Criterios", nullptr);
+    agregaItem(m, "MRList", 9, "&Listados de Kem", nullptr);
+    m = agregaMenu("MUtil", 13, "&Utilerías");
+    agregaItem(m, "MImpre", 14, "&Impresora", nullptr);
+    m->addSeparator();
+    agregaItem(m, "MUCone", kSinEntrada, "&Conexión a la Base de Datos", nullptr);
+    agregaItem(m, "MURepa", 15, "&Reparar Base de Datos", nullptr);
+    agregaItem(m, "MUConv", 16, "&Importar Base de Datos versión 2.x", nullptr);
+    agregaItem(m, "MUConv04", 17, "&Importar Base de Datos versión 3.x ó 2002", nullptr);
+    m->addSeparator();
+    agregaItem(m, "MUAccL", kSinEntrada, "C&ontrol de Acceso a Lectura", &Kem::MUAccL_Click);
+    agregaItem(m, "MUAccE", kSinEntrada, "C&ontrol de Acceso a Escritura", &Kem::MUAccE_Click);
+    m->addSeparator();
+    agregaItem(m, "MUComprobe", 18, "&Análisis de Conexión a Instrumento.", &Kem::MUComprobe_Click);
+    agregaItem(m, "MUPuertos", 22, "&Puertos Serie", nullptr);
+    agregaItem(m, "MUEmpresa", 21, "&Nombre de la Empresa", &Kem::MUEmpresa_Click);
+    m = agregaMenu("MAyud", 19, "&Ayuda");
+    QAction* ayuda = agregaItem(m, "MHelpPDF", 20, "&Manual del Usuario", &Kem::MHelpPDF_Click);
+    ayuda->setShortcut(QKeySequence(Qt::Key_F1));
+    ayuda->setShortcutContext(Qt::ApplicationShortcut);
+
+    setFixedSize(TamanoTwips(10410, 6510));
+}
+
+QMenu* Kem::agregaMenu(const char* nombre, int entrada, const char* espanol)
+{
+    QMenu* m = menuBar()->addMenu(entrada == kSinEntrada ? QString::fromUtf8(espanol) : Texto(1, entrada));
+    m->setObjectName(QLatin1String(nombre));
+    menus_.insert(QLatin1String(nombre), m);
+    return m;
+}
+
+QAction* Kem::agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol, Accion accion)
+{
+    const QString texto = entrada == kSinEntrada ? QString::fromUtf8(espanol) : Texto(1, entrada);
+    // A top-level item without a submenu acts directly from the menu bar.
+    QAction* a = menu ? menu->addAction(texto) : menuBar()->addAction(texto);
+    a->setObjectName(QLatin1String(nombre));
+    a->setEnabled(accion != nullptr);
+    if (accion)
+        connect(a, &QAction::triggered, this, accion);
+    items_.insert(QLatin1String(nombre), a);
+    return a;
+}
+
+void Kem::PonTitulo()
+{
+    setWindowTitle(Texto(0, 0) + QString::number(KEM_VERSION_MAJOR) + QStringLiteral(".") +
+                   QString::number(KEM_VERSION_MINOR) + QStringLiteral("  ") + estado_.NombreEmpresa);
+}
+
+bool Kem::Arranca()
+{
+    estado_.OpcImpresion = LeeOpcionesImpresion(estado_.RutaConfig + kArchivoImpresion);
+    show();
+    CanalVentanas canal(this);
+    FrmContra prompt(estado_, canal, this);
+    return prompt.exec() == FrmContra::Aceptado;
+}
+
+void Kem::cambiaClave(int entradaTitulo, const QString& archivo, int algoritmo)
+{
+    CanalVentanas canal(this);
+    FrmClave f(canal, this);
+    f.setWindowTitle(Texto(21, entradaTitulo));
+    f.Archivo = estado_.RutaConfig + archivo;
+    f.Algor = algoritmo;
+    if (f.Prepara())
+        f.exec();
+}
+
+void Kem::MUAccL_Click() { cambiaClave(0, kArchivoClaveLectura, 1); }
+void Kem::MUAccE_Click() { cambiaClave(1, kArchivoClaveEscritura, 2); }
+
+void Kem::MUComprobe_Click()
+{
+    const QString programa = estado_.RutaPrograma + QStringLiteral("Comprobe");
+    if (QFileInfo(programa).isExecutable() && QProcess::startDetached(programa, {}, estado_.RutaPrograma))
+        return;
+    Dialogos::Error(this, QStringLiteral("Kem"), QStringLiteral("MUComprobe_Click"), 53,
+                    Texto(0, 42) + QStringLiteral("\n") + programa);
+}
+
+void Kem::MUEmpresa_Click()
+{
+    FrmEmpresa f(estado_, this);
+    if (f.exec() == QDialog::Accepted)
+        PonTitulo();
+}
+
+void Kem::MHelpPDF_Click() { ViewDocumento(this, estado_.RutaPrograma + kArchivoManual, 5, 6); }
+
+} // namespace kem

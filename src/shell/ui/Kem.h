@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace kem {
+
+struct EstadoGlobal;
+
+// The main window: cover picture and the menu from which everything is reached.
+class Kem : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Kem(EstadoGlobal& estado, QWidget* padre = nullptr);
+
+    // Shows the window and asks for the password; false when the program must end.
+    bool Arranca();
+
+    // Menu items by name ("MITipo", "MUAccE", ...).
+    QAction* Item(const QString& nombre) const { return items_.value(nombre); }
+    QMenu* Menu(const QString& nombre) const { return menus_.value(nombre); }
+
+    QLabel* Caratula;
+
+    void PonTitulo();
+
+private:
+    using Accion = void (Kem::*)();
+    QMenu* agregaMenu(const char* nombre, int entrada, const char* espanol);
+    QAction* agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol, Accion accion);
+
+    void MUAccL_Click();
+    void MUAccE_Click();
+    void MUComprobe_Click();
+    void MUEmpresa_Click();
+    void MHelpPDF_Click();
+    void cambiaClave(int seccionTitulo, const QString& archivo, int algoritmo);
+
+    EstadoGlobal& estado_;
+    QMap<QString, QAction*> items_;
+    QMap<QString, QMenu*> menus_;
+};
+
+} // namespace kem

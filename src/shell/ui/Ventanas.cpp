@@ -1,0 +1,61 @@
+#include "Ventanas.h"
+
+#include "Dialogos.h"
+#include "Textos.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace kem {
+
+namespace {
+
+bool abreConEscritorio(const QString& ruta) { return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); }
+AbridorDocumentos g_abridor = abreConEscritorio;
+
+class SeleccionFoco : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn)
+            if (auto* caja = qobject_cast<QLineEdit*>(objeto))
+                QTimer::singleShot(0, caja, &QLineEdit::selectAll);
+        return false;
+    }
+};
+
+} // namespace
+
+void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips)
+{
+    ventana->setFixedSize(TamanoTwips(anchoTwips, altoTwips).expandedTo(ventana->sizeHint()));
+}
+
+void ConfiguraCajaClave(QLineEdit* caja)
+{
+    caja->setEchoMode(QLineEdit::Password);
+    caja->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    caja->setMaxLength(8);
+}
+
+void SeleccionaAlEntrar(QLineEdit* caja) { caja->installEventFilter(new SeleccionFoco(caja)); }
+
+void PonAbridorDocumentos(AbridorDocumentos abridor) { g_abridor = abridor ? abridor : abreConEscritorio; }
+
+bool ViewDocumento(QWidget* padre, const QString& ruta, int seccionFalla, int entradaFalla)
+{
+    if (QFileInfo(ruta).isFile() && g_abridor(ruta))
+        return true;
+    Dialogos::Muestra(padre, ruta + QStringLiteral("\n\n") + Texto(seccionFalla, entradaFalla) + QStringLiteral("\n"),
+                      Icono::Aviso);
+    return false;
+}
+
+} // namespace kem

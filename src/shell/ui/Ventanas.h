@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace kem {
+
+// 15 twips make one device-independent pixel.
+constexpr int Twips(int twips) { return twips / 15; }
+inline QSize TamanoTwips(int ancho, int alto) { return {Twips(ancho), Twips(alto)}; }
+
+// Fixes a window at the size given in twips, or larger where its contents need it.
+void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips);
+
+// A password box: shows "*" for every character and takes at most 8.
+void ConfiguraCajaClave(QLineEdit* caja);
+
+// Selects the whole text of a box every time it gets the focus.
+void SeleccionaAlEntrar(QLineEdit* caja);
+
+// Opens a document with the desktop's associated program; shows the failure message
+// (path, two line feeds, language text, a line feed) and returns false when it cannot.
+bool ViewDocumento(QWidget* padre, const QString& ruta, int seccionFalla = 7, int entradaFalla = 35);
+
+// Tests replace the desktop opener.
+using AbridorDocumentos = bool (*)(const QString& ruta);
+void PonAbridorDocumentos(AbridorDocumentos abridor);
+
+} // namespace kem
