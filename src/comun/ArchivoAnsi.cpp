@@ -29,7 +29,7 @@ QByteArray CodificaAnsi(const QString& texto, bool* perdida)
         qsizetype largo = (texto.at(i).isHighSurrogate() && i + 1 < texto.size()) ? 2 : 1;
         QByteArray b = enc.encode(QStringView(texto).mid(i, largo));
         if (enc.hasError() || b.isEmpty()) {
-            enc.resetState();
+            enc = QStringEncoder("windows-1252"); // the error state sticks otherwise
             salida.append('?');
             if (perdida)
                 *perdida = true;

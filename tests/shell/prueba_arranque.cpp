@@ -1,0 +1,138 @@
+#include "Arranque.h"
+
+#include "ArchivoAnsi.h"
+#include "CarpetaPrueba.h"
+
+#include "ImprimeQt.h"
+
+#include <gtest/gtest.h>
+
+using namespace kem;
+
+namespace {
+
+const QDateTime kAhora(QDate(2026, 12, 13), QTime(9, 30));
+
+QStringList lineas(const CarpetaPrueba& c, const QString& archivo)
+{
+    return PartirLineas(DecodificaAnsi(c.lee(archivo)));
+}
+
+TEST(Arranque, PrimeraVezEscribeLaConexionLocal)
+{
+    CarpetaPrueba c;
+    EstadoGlobal g;
+    MensajesGuardados canal;
+    ASSERT_TRUE(Arranca(c.programa(), g, canal, kAhora)) << canal.textos.join('|').toStdString();
+    EXPECT_TRUE(canal.textos.isEmpty());
+
+    EXPECT_EQ(g.RutaPrograma, c.programa());
+    EXPECT_EQ(g.RutaConfig, c.programa() + "Vdk/");
+    EXPECT_EQ(g.RutaReportes, c.programa() + "CrystalRPT/");
+    const QStringList direc{"JET4", c.programa(), "SQLSERVER", "localhost", "KEM2018", "SA"};
+    EXPECT_EQ(lineas(c, "ZNDIREC.VDK"), direc);
+    EXPECT_TRUE(c.lee("ZNDIREC.VDK").endsWith("SA\r\n"));
+    QStringList init = lineas(c, "PathInit.VDK");
+    ASSERT_EQ(init.size(), 8);
+    EXPECT_FALSE(init[0].isEmpty());
+    EXPECT_EQ(init[1], "ZNDIREC.VDK initialized to");
+    EXPECT_EQ(init.mid(2), direc);
+
+    EXPECT_EQ(g.TipoConexion, "JET4");
+    EXPECT_EQ(g.RutaBD, c.programa());
+    EXPECT_EQ(g.CadenaConexion, "Provider=SQLite;Data Source=" + c.programa() + "Kem2018.db;");
+    EXPECT_EQ(g.ClaveEscritura, "KemEsc18");
+    EXPECT_EQ(g.ClaveLectura, "KemLee18");
+    EXPECT_EQ(g.IdiomaActual, 1);
+    EXPECT_EQ(g.Textos.texto(2, 5, 1), "Aceptar");
+    EXPECT_EQ(g.NombreEmpresa, "");
+}
+
+TEST(Arranque, ConexionesLeidasDelArchivo)
+{
+    const struct
+    {
+        const char* direc;
+        const char* tipo;
+        const char* cadena; // %1 stands for the program folder
+    } casos[] = {
+        {"SQLSERVER\r\ndb.planta:5433\r\nKEM2018\r\nkem\r\nJET4\r\n/x/\r\n", "SQLSERVER",
+         "Provider=PostgreSQL;Persist Security Info=False;User ID=kem;Password=Kem2018!;Initial Catalog=KEM2018;"
+         "Data Source=db.planta:5433"},
+        {"jet4\r\n/x/\r\n", "jet4", ""}, // the kind is compared exactly
+        {"OTRO\r\n", "OTRO", ""},
+        {"JET4\r\n/datos/con,coma/\r\n", "JET4", "Provider=SQLite;Data Source=/datos/conKem2018.db;"},
+    };
+    for (const auto& caso : casos) {
+        CarpetaPrueba c;
+        c.escribe("PathInit.VDK", "x\r\n");
+        c.escribe("ZNDIREC.VDK", caso.direc);
+        EstadoGlobal g;
+        MensajesGuardados canal;
+        ASSERT_TRUE(Arranca(c.programa(), g, canal, kAhora)) << caso.direc;
+        EXPECT_TRUE(canal.textos.isEmpty());
+        EXPECT_EQ(g.TipoConexion, caso.tipo);
+        EXPECT_EQ(g.CadenaConexion, QString::fromUtf8(caso.cadena)) << caso.direc;
+        EXPECT_EQ(c.lee("ZNDIREC.VDK"), caso.direc); // never rewritten while PathInit exists
+    }
+}
+
+TEST(Arranque, BorrarPathInitVuelveALaBaseLocal)
+{
+    CarpetaPrueba c;
+    c.escribe("ZNDIREC.VDK", "SQLSERVER\r\nsrv\r\ncat\r\nusr\r\nJET4\r\n/x/\r\n");
+    EstadoGlobal g;
+    MensajesGuardados canal;
+    ASSERT_TRUE(Arranca(c.programa(), g, canal, kAhora));
+    EXPECT_EQ(g.TipoConexion, "JET4");
+    EXPECT_EQ(lineas(c, "ZNDIREC.VDK").first(), "JET4");
+}
+
+TEST(Arranque, FallasTerminanElArranqueConUnMensaje)
+{
+    const struct
+    {
+        const char* preparar; // file to delete or to damage
+        bool borrar;
+        const char* enMensaje;
+    } casos[] = {
+        {"ZNDIREC.VDK", true, "ZNDIREC.VDK"}, // PathInit present, settings missing: not recreated
+        {"ZnLang.VDK", true, "ZnLang.VDK"},
+        {"ZnLang.VDK", false, "ZnLang.VDK Incorrecto"},
+        {"KEMPASSR.VDK", true, "Error en "},
+        {"KEMPASSW.VDK", true, "Error en "},
+    };
+    for (const auto& caso : casos) {
+        CarpetaPrueba c;
+        c.escribe("PathInit.VDK", "x\r\n");
+        c.escribe("ZNDIREC.VDK", "JET4\r\n/x/\r\n");
+        if (caso.borrar)
+            c.borra(caso.preparar);
+        else
+            c.escribe(caso.preparar, "1,1,0,1\r\n1\r\nEND\r\n");
+        EstadoGlobal g;
+        MensajesGuardados canal;
+        EXPECT_FALSE(Arranca(c.programa(), g, canal, kAhora)) << caso.preparar;
+        ASSERT_EQ(canal.textos.size(), 1) << caso.preparar;
+        EXPECT_TRUE(canal.textos[0].contains(QString::fromUtf8(caso.enMensaje))) << canal.textos[0].toStdString();
+        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK")
+            EXPECT_FALSE(c.existe("ZNDIREC.VDK"));
+    }
+}
+
+TEST(Arranque, NombreEmpresa)
+{
+    CarpetaPrueba c;
+    EXPECT_EQ(LeeNombreEmpresa(c.vdk()), "");
+    for (const char* nombre : {"Metalúrgica del Norte, S.A.", "Taller \"El Tornillo\"", ""}) {
+        ASSERT_TRUE(GuardaNombreEmpresa(c.vdk(), QString::fromUtf8(nombre)));
+        EXPECT_EQ(LeeNombreEmpresa(c.vdk()), QString::fromUtf8(nombre));
+    }
+    c.escribe("EMPRESA.VDK", "Planta Uno   \r\n");
+    EstadoGlobal g;
+    MensajesGuardados canal;
+    ASSERT_TRUE(Arranca(c.programa(), g, canal, kAhora));
+    EXPECT_EQ(g.NombreEmpresa, "Planta Uno");
+}
+
+} // namespace
