@@ -4,6 +4,7 @@
 //   kemdatos manual <manual.md> <Kem2018.PDF>   user manual
 #include "ArchivoAnsi.h"
 
+#include <cstdio>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,10 +20,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
-#include <QUrl>
+#include <QTextTable>
 #include <QtMath>
-#include <cstdio>
+#include <QUrl>
 
 namespace {
 
@@ -45,17 +47,17 @@ int textos(const QString& origen, const QString& destino)
     while (!f.atEnd()) {
         ++numLinea;
         QString linea = QString::fromUtf8(f.readLine());
-        if (linea.endsWith(u'\n'))
-            linea.chop(1);
-        if (linea.isEmpty() || linea.startsWith(u'#'))
-            continue;
+        if (linea.endsWith(u'\n')) linea.chop(1);
+        if (linea.isEmpty() || linea.startsWith(u'#')) continue;
         const QStringList c = linea.split(u'\t');
         bool okS = false, okE = false;
         int s = c.value(0).toInt(&okS), e = c.value(1).toInt(&okE);
         if (c.size() < 4 || !okS || !okE || s < 0 || e < 0)
-            return falla(QStringLiteral("%1:%2: section, entry, Spanish, English expected").arg(origen).arg(numLinea));
+            return falla(
+                QStringLiteral("%1:%2: section, entry, Spanish, English expected").arg(origen).arg(numLinea));
         if (secciones.value(s).contains(e))
-            return falla(QStringLiteral("%1:%2: repeated entry %3, %4").arg(origen).arg(numLinea).arg(s).arg(e));
+            return falla(
+                QStringLiteral("%1:%2: repeated entry %3, %4").arg(origen).arg(numLinea).arg(s).arg(e));
         for (int k = 2; k <= 3; ++k) {
             bool perdida = false;
             kem::CodificaAnsi(c[k], &perdida);
@@ -106,8 +108,8 @@ void dibujaReloj(QPainter& p, QPointF centro, qreal radio)
     for (int i = 0; i < 10; ++i) {
         qreal a = qDegreesToRadians(i * 36.0 - 90);
         QPointF q = centro + QPointF(qCos(a), qSin(a)) * radio * 0.62;
-        p.drawText(QRectF(q.x() - radio * 0.15, q.y() - radio * 0.08, radio * 0.3, radio * 0.16), Qt::AlignCenter,
-                   QString::number(i * 10));
+        p.drawText(QRectF(q.x() - radio * 0.15, q.y() - radio * 0.08, radio * 0.3, radio * 0.16),
+                   Qt::AlignCenter, QString::number(i * 10));
     }
     qreal a = qDegreesToRadians(38.0 - 90);
     QPointF u(qCos(a), qSin(a)), n(-u.y(), u.x());
@@ -177,11 +179,11 @@ int caratula(const QString& destino)
 int manual(const QString& origen, const QString& destino)
 {
     QFile f(origen);
-    if (!f.open(QIODevice::ReadOnly))
-        return falla(origen + QStringLiteral(": ") + f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) return falla(origen + QStringLiteral(": ") + f.errorString());
     QTextDocument doc;
-    doc.setMetaInformation(QTextDocument::DocumentUrl,
-                           QUrl::fromLocalFile(QFileInfo(origen).absolutePath() + QStringLiteral("/")).toString());
+    doc.setMetaInformation(
+        QTextDocument::DocumentUrl,
+        QUrl::fromLocalFile(QFileInfo(origen).absolutePath() + QStringLiteral("/")).toString());
     QFont letra(QStringLiteral("Carlito"));
     letra.setPointSizeF(10.5);
     doc.setDefaultFont(letra);
@@ -193,19 +195,38 @@ int manual(const QString& origen, const QString& destino)
     pdf.setTitle(QStringLiteral("Kem2018 — Manual del Usuario"));
     pdf.setCreator(QStringLiteral("Kem2018"));
 
-    // Pictures at their natural size, but never wider than the text.
+    // Tables with some air in their cells.
+    for (QTextFrame* marco : doc.rootFrame()->childFrames())
+        if (auto* tabla = qobject_cast<QTextTable*>(marco)) {
+            QTextTableFormat tf = tabla->format();
+            tf.setCellPadding(3);
+            tf.setCellSpacing(0);
+            tf.setBorder(1);
+            tf.setBorderBrush(QColor(150, 150, 150));
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            tf.setBorderCollapse(true);
+            tabla->setFormat(tf);
+        }
+
+    // Pictures at their natural size, but never wider than the text; code in a smaller font.
     const qreal anchoTexto = pdf.pageLayout().paintRectPoints().width() * 0.95;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment frag = it.fragment();
-            QTextImageFormat fmt = frag.charFormat().toImageFormat();
-            if (!fmt.isValid())
+            if (frag.charFormat().fontFixedPitch() || frag.charFormat().font().fixedPitch()) {
+                QTextCharFormat cf;
+                cf.setFontPointSize(9);
+                QTextCursor c(&doc);
+                c.setPosition(frag.position());
+                c.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+                c.mergeCharFormat(cf);
                 continue;
+            }
+            QTextImageFormat fmt = frag.charFormat().toImageFormat();
+            if (!fmt.isValid()) continue;
             QImage img = doc.resource(QTextDocument::ImageResource, QUrl(fmt.name())).value<QImage>();
-            if (img.isNull())
-                img.load(QFileInfo(origen).absolutePath() + QStringLiteral("/") + fmt.name());
-            if (img.isNull())
-                return falla(origen + QStringLiteral(": picture not found: ") + fmt.name());
+            if (img.isNull()) img.load(QFileInfo(origen).absolutePath() + QStringLiteral("/") + fmt.name());
+            if (img.isNull()) return falla(origen + QStringLiteral(": picture not found: ") + fmt.name());
             qreal ancho = qMin<qreal>(img.width() * 0.75, anchoTexto);
             fmt.setWidth(ancho);
             fmt.setHeight(ancho * img.height() / img.width());
@@ -225,11 +246,8 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() == 4 && a[1] == QLatin1String("textos"))
-        return textos(a[2], a[3]);
-    if (a.size() == 3 && a[1] == QLatin1String("caratula"))
-        return caratula(a[2]);
-    if (a.size() == 4 && a[1] == QLatin1String("manual"))
-        return manual(a[2], a[3]);
+    if (a.size() == 4 && a[1] == QLatin1String("textos")) return textos(a[2], a[3]);
+    if (a.size() == 3 && a[1] == QLatin1String("caratula")) return caratula(a[2]);
+    if (a.size() == 4 && a[1] == QLatin1String("manual")) return manual(a[2], a[3]);
     return falla(QStringLiteral("usage: kemdatos textos|caratula|manual ..."));
 }

@@ -5,7 +5,14 @@
 
 namespace kem {
 
-enum class Icono { Ninguno, Informacion, Aviso, Error, Pregunta };
+enum class Icono
+{
+    Ninguno,
+    Informacion,
+    Aviso,
+    Error,
+    Pregunta
+};
 
 // How the core tells the user something without knowing about windows.
 // The program passes one that shows message boxes; tests pass one that records.

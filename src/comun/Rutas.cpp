@@ -5,8 +5,7 @@ namespace kem {
 QString CompletaRuta(const QString& ruta)
 {
     QString r = ruta.trimmed();
-    if (!r.endsWith(u'/'))
-        r.append(u'/');
+    if (!r.endsWith(u'/')) r.append(u'/');
     return r;
 }
 

@@ -40,8 +40,7 @@ QString TablaTextos::texto(int seccion, int entrada, int idioma) const
 bool TablaTextos::pon(int seccion, int entrada, int idioma, const QString& texto)
 {
     qsizetype i = indice(seccion, entrada, idioma);
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     celdas_[size_t(i)] = texto;
     return true;
 }
@@ -50,8 +49,7 @@ ResultadoTextos CargaTextos(const QString& ruta, TablaTextos& tabla, int& idioma
 {
     QString contenido;
     ResultadoArchivo r = LeeArchivoAnsi(ruta, contenido);
-    if (!r.ok)
-        return {ResultadoTextos::NoSeLee, ruta + QStringLiteral("\n\n") + r.error};
+    if (!r.ok) return {ResultadoTextos::NoSeLee, ruta + QStringLiteral("\n\n") + r.error};
     return CargaTextosDe(contenido, ruta, tabla, idiomaActual);
 }
 
@@ -79,8 +77,9 @@ ResultadoTextos CargaTextosDe(const QString& contenido, const QString& ruta, Tab
         bool ok = false;
         int numero = campo.trimmed().toInt(&ok);
         if (!hay || !ok || numero != i)
-            return {ResultadoTextos::SeccionIncorrecta,
-                    ruta + QStringLiteral(" Incorrecto\n\n") + QString::number(i) + QStringLiteral(" <> ") + campo};
+            return {ResultadoTextos::SeccionIncorrecta, ruta + QStringLiteral(" Incorrecto\n\n") +
+                                                            QString::number(i) + QStringLiteral(" <> ") +
+                                                            campo};
 
         bool terminada = false;
         for (int j = 0; !terminada; ++j) {
@@ -114,6 +113,9 @@ QString Texto(int seccion, int entrada)
     return g_tabla ? g_tabla->texto(seccion, entrada, g_idioma) : QString();
 }
 
-int IdiomaTextos() { return g_idioma; }
+int IdiomaTextos()
+{
+    return g_idioma;
+}
 
 } // namespace kem

@@ -32,7 +32,13 @@ private:
 
 struct ResultadoTextos
 {
-    enum Estado { Ok, NoSeLee, SeccionIncorrecta, Invalido };
+    enum Estado
+    {
+        Ok,
+        NoSeLee,
+        SeccionIncorrecta,
+        Invalido
+    };
     Estado estado = Ok;
     QString mensaje; // the text to show the user when not Ok
 };

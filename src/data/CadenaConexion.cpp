@@ -5,8 +5,8 @@ namespace kem {
 QString ArmaCadenaConexion(const ParametrosConexion& p)
 {
     if (p.tipo == kConexionLocal)
-        return QStringLiteral("Provider=SQLite;") + QStringLiteral("Data Source=") + p.rutaBD + kArchivoBDLocal +
-               QStringLiteral(";");
+        return QStringLiteral("Provider=SQLite;") + QStringLiteral("Data Source=") + p.rutaBD +
+               kArchivoBDLocal + QStringLiteral(";");
     if (p.tipo == kConexionServidor)
         return QStringLiteral("Provider=PostgreSQL;") + QStringLiteral("Persist Security Info=False;") +
                QStringLiteral("User ID=") + p.usuario + QStringLiteral(";") + QStringLiteral("Password=") +

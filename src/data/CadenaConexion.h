@@ -4,7 +4,7 @@
 
 namespace kem {
 
-inline const QString kConexionLocal = QStringLiteral("JET4");       // local SQLite file
+inline const QString kConexionLocal = QStringLiteral("JET4");         // local SQLite file
 inline const QString kConexionServidor = QStringLiteral("SQLSERVER"); // PostgreSQL server
 inline const QString kArchivoBDLocal = QStringLiteral("Kem2018.db");
 

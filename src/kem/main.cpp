@@ -4,10 +4,9 @@
 #include "FrmCarat.h"
 #include "Kem.h"
 
+#include <memory>
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
-#include <memory>
 
 using namespace kem;
 
@@ -15,25 +14,25 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kem2018"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kem2018"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(KEM_VERSION_MAJOR).arg(KEM_VERSION_MINOR));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2").arg(KEM_VERSION_MAJOR).arg(KEM_VERSION_MINOR));
 
     EstadoGlobal& g = Global();
     PonRutas(g, QApplication::applicationDirPath());
 
     // One copy per program folder; a second one runs only if the user says so.
-    QLockFile candado(g.RutaConfig + QStringLiteral("Kem2018.lock"));
-    if (!candado.tryLock(0) && candado.error() == QLockFile::LockFailedError) {
+    CandadoInstancia candado(g.RutaConfig);
+    if (candado.OtraCopia()) {
         auto r = Dialogos::Muestra(
-            nullptr, QStringLiteral("Ya existe una copia corriendo. Oprima Cancelar para no ejecutar una segunda copia."),
+            nullptr,
+            QStringLiteral(
+                "Ya existe una copia corriendo. Oprima Cancelar para no ejecutar una segunda copia."),
             Icono::Aviso, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (r != QMessageBox::Ok)
-            return 0;
+        if (r != QMessageBox::Ok) return 0;
     }
 
     CanalVentanas canal;
-    if (!Arranca(g.RutaPrograma, g, canal))
-        return 1;
+    if (!Arranca(g.RutaPrograma, g, canal)) return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);
 
     std::unique_ptr<Kem> principal;
@@ -41,8 +40,7 @@ int main(int argc, char** argv)
     QObject::connect(&caratula, &FrmCarat::terminado, [&] {
         principal = std::make_unique<Kem>(g);
         principal->setAttribute(Qt::WA_QuitOnClose);
-        if (!principal->Arranca())
-            QApplication::exit(0);
+        if (!principal->Arranca()) QApplication::exit(0);
     });
     caratula.show();
     return app.exec();

@@ -49,6 +49,15 @@ bool leeDirec(EstadoGlobal& g, CanalMensajes& canal)
 
 } // namespace
 
+CandadoInstancia::CandadoInstancia(const QString& rutaConfig)
+    : candado_(std::make_unique<QLockFile>(rutaConfig + QStringLiteral("Kem2018.lock")))
+{
+    // A lock left by a copy that crashed is taken over (its process no longer exists).
+    otraCopia_ = !candado_->tryLock(0) && candado_->error() == QLockFile::LockFailedError;
+}
+
+CandadoInstancia::~CandadoInstancia() = default;
+
 void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
 {
     g.RutaPrograma = CompletaRuta(carpetaPrograma);
@@ -58,8 +67,9 @@ void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
 
 QStringList DirecPrimeraVez(const QString& rutaPrograma)
 {
-    return {kConexionLocal,       rutaPrograma, kConexionServidor, kServidorPorOmision,
-            QStringLiteral("KEM2018"), QStringLiteral("SA")};
+    return {
+        kConexionLocal,      rutaPrograma, kConexionServidor, kServidorPorOmision, QStringLiteral("KEM2018"),
+        QStringLiteral("SA")};
 }
 
 bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal, const QDateTime& ahora)
@@ -87,8 +97,7 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
                   {kArchivoClaveEscritura, 2, g.ClaveEscritura}};
     for (auto& c : claves) {
         c.destino = LeeContra(g.RutaConfig + c.archivo, c.algoritmo, canal);
-        if (c.destino == kLeeContraErr)
-            return false;
+        if (c.destino == kLeeContraErr) return false;
     }
 
     const QString rutaPathInit = g.RutaConfig + kArchivoPathInit;
@@ -102,14 +111,14 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
             r = GuardaArchivoAnsi(rutaPathInit, registro);
         }
         if (!r.ok) {
-            canal.avisa(QStringLiteral("No se puede escribir en ") + g.RutaConfig + QStringLiteral("\n\n") + r.error,
+            canal.avisa(QStringLiteral("No se puede escribir en ") + g.RutaConfig + QStringLiteral("\n\n") +
+                            r.error,
                         Icono::Error);
             return false;
         }
     }
 
-    if (!leeDirec(g, canal))
-        return false;
+    if (!leeDirec(g, canal)) return false;
 
     g.NombreEmpresa = LeeNombreEmpresa(g.RutaConfig);
     return true;
@@ -118,8 +127,7 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
 QString LeeNombreEmpresa(const QString& rutaConfig)
 {
     QString contenido;
-    if (!LeeArchivoAnsi(rutaConfig + kArchivoEmpresa, contenido).ok)
-        return {};
+    if (!LeeArchivoAnsi(rutaConfig + kArchivoEmpresa, contenido).ok) return {};
     LectorCampos lector(contenido);
     lector.comillasDobles(true);
     QString nombre;
@@ -131,11 +139,10 @@ QString LeeNombreEmpresa(const QString& rutaConfig)
 
 bool GuardaNombreEmpresa(const QString& rutaConfig, const QString& nombre, QString* error)
 {
-    QString linea = QStringLiteral("\"") + QString(nombre).replace(u'"', QStringLiteral("\"\"")) +
-                    QStringLiteral("\"");
+    QString linea =
+        QStringLiteral("\"") + QString(nombre).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\"");
     ResultadoArchivo r = GuardaArchivoAnsi(rutaConfig + kArchivoEmpresa, {linea});
-    if (!r.ok && error)
-        *error = r.error;
+    if (!r.ok && error) *error = r.error;
     return r.ok;
 }
 

@@ -3,7 +3,9 @@
 #include "EstadoGlobal.h"
 #include "Mensajes.h"
 
+#include <memory>
 #include <QDateTime>
+#include <QLockFile>
 #include <QString>
 
 namespace kem {
@@ -16,6 +18,22 @@ inline const QString kArchivoEmpresa = QStringLiteral("EMPRESA.VDK");
 inline const QString kArchivoCaratula = QStringLiteral("CARATULA.JPG");
 inline const QString kArchivoManual = QStringLiteral("Kem2018.PDF");
 inline const QString kServidorPorOmision = QStringLiteral("localhost");
+
+// Holds the single-instance lock of a program folder for as long as it lives.
+class CandadoInstancia
+{
+public:
+    explicit CandadoInstancia(const QString& rutaConfig);
+    ~CandadoInstancia();
+    CandadoInstancia(const CandadoInstancia&) = delete;
+    CandadoInstancia& operator=(const CandadoInstancia&) = delete;
+    // True when another running copy holds the lock.
+    bool OtraCopia() const { return otraCopia_; }
+
+private:
+    std::unique_ptr<QLockFile> candado_;
+    bool otraCopia_ = false;
+};
 
 // Sets the program, settings and report folders from the program folder.
 void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma);

@@ -23,25 +23,29 @@ int desplazamiento(int posicion, int algoritmo)
     return d.paso * posicion + d.desfase;
 }
 
-QString noAdmitido(QChar c) { return QStringLiteral("El caracter [") + c + QStringLiteral("] no es admitido"); }
+QString noAdmitido(QChar c)
+{
+    return QStringLiteral("El caracter [") + c + QStringLiteral("] no es admitido");
+}
 
 } // namespace
 
-bool CaracterAdmitido(QChar c) { return c.unicode() >= 33 && c.unicode() <= 126; }
+bool CaracterAdmitido(QChar c)
+{
+    return c.unicode() >= 33 && c.unicode() <= 126;
+}
 
 QChar RevuelveCaracter(QChar c, int posicion, int algoritmo)
 {
     int codigo = c.unicode() + desplazamiento(posicion, algoritmo);
-    if (codigo >= 127)
-        codigo -= 94;
+    if (codigo >= 127) codigo -= 94;
     return QChar(codigo);
 }
 
 QChar DesenredaCaracter(QChar c, int posicion, int algoritmo)
 {
     int codigo = int(c.unicode()) - desplazamiento(posicion, algoritmo);
-    if (codigo <= 32)
-        codigo += 94;
+    if (codigo <= 32) codigo += 94;
     return QChar(codigo);
 }
 
@@ -75,8 +79,7 @@ QString LeeContra(const QString& arch, int algoritmo, CanalMensajes& canal)
     QString clave;
     for (qsizetype i = 0; i < guardada.size(); ++i) {
         QChar c = guardada.at(i);
-        if (!CaracterAdmitido(c))
-            canal.avisa(noAdmitido(c), Icono::Ninguno);
+        if (!CaracterAdmitido(c)) canal.avisa(noAdmitido(c), Icono::Ninguno);
         clave.append(DesenredaCaracter(c, int(i) + 1, algoritmo));
     }
     return clave;
@@ -94,8 +97,8 @@ bool EscribeContra(const QString& arch, const QString& nueva, int algoritmo, Can
         guardada[i] = RevuelveCaracter(c, int(i) + 1, algoritmo);
     }
     // A quote inside the quoted field is written twice.
-    QString linea = QStringLiteral("\"") + QString(guardada).replace(u'"', QStringLiteral("\"\"")) +
-                    QStringLiteral("\"");
+    QString linea =
+        QStringLiteral("\"") + QString(guardada).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\"");
     ResultadoArchivo r = GuardaArchivoAnsi(arch, {linea}, {.soloPropietario = true});
     if (!r.ok) {
         canal.avisa(QStringLiteral("Error en ") + arch + QStringLiteral("\n\n") + r.error, Icono::Aviso);
@@ -108,10 +111,8 @@ QString NivelDeClave(const QString& tecleada, const QString& claveLectura, const
 {
     // A stored password that is not 8 characters (an emptied or damaged file) never matches.
     auto coincide = [&](const QString& clave) { return clave.size() == kLargoClave && tecleada == clave; };
-    if (coincide(claveEscritura))
-        return QStringLiteral("W");
-    if (coincide(claveLectura))
-        return QStringLiteral("R");
+    if (coincide(claveEscritura)) return QStringLiteral("W");
+    if (coincide(claveLectura)) return QStringLiteral("R");
     return {};
 }
 

@@ -3,8 +3,8 @@
 #include "ArchivoAnsi.h"
 #include "LectorCampos.h"
 
-#include <QFileInfo>
 #include <algorithm>
+#include <QFileInfo>
 
 namespace kem {
 
@@ -76,8 +76,7 @@ bool GuardaOpcionesImpresion(const QString& ruta, const OpcionesImpresion& o, QS
             lineas.append(NumeroImpreso(v));
     }
     ResultadoArchivo res = GuardaArchivoAnsi(ruta, lineas);
-    if (!res.ok && error)
-        *error = res.error;
+    if (!res.ok && error) *error = res.error;
     return res.ok;
 }
 

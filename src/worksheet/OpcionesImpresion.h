@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <array>
+#include <QString>
 
 namespace kem {
 
@@ -19,9 +19,9 @@ struct OpcionesImpresion
         int anchoLineas = 1;
     };
 
-    int cuenta = 1;   // charts per page, 1..4
-    int actual = 0;   // slot of the last chart printed; not stored
-    int avanzar = 1;  // "advance page" check value
+    int cuenta = 1;  // charts per page, 1..4
+    int actual = 0;  // slot of the last chart printed; not stored
+    int avanzar = 1; // "advance page" check value
     std::array<Ranura, 4> ranuras{};
     double factorTexto = 0.9;
 
@@ -31,7 +31,8 @@ struct OpcionesImpresion
 
 // Reads the options file; a missing file gives the defaults, a damaged number its leading value.
 OpcionesImpresion LeeOpcionesImpresion(const QString& ruta);
-bool GuardaOpcionesImpresion(const QString& ruta, const OpcionesImpresion& opciones, QString* error = nullptr);
+bool GuardaOpcionesImpresion(const QString& ruta, const OpcionesImpresion& opciones,
+                             QString* error = nullptr);
 
 // A number as the print-to-file statement writes it: blank or sign, digits, blank.
 QString NumeroImpreso(double valor);

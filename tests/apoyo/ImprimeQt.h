@@ -1,12 +1,15 @@
 #pragma once
 
 // Readable GoogleTest failure output for Qt texts.
+#include <ostream>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '{';

@@ -1,8 +1,8 @@
 #include "ArchivoAnsi.h"
 
+#include "ImprimeQt.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include "ImprimeQt.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(ArchivoAnsi, EscribeWindows1252ConCrLfYLoRelee)
     ASSERT_TRUE(GuardaArchivoAnsi(ruta, {QStringLiteral("Año €"), QStringLiteral("Utilerías")}).ok);
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("A\xF1o \x80\r\nUtiler\xED" "as\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("A\xF1o \x80\r\nUtiler\xED"
+                                      "as\r\n"));
     QString t;
     ASSERT_TRUE(LeeArchivoAnsi(ruta, t).ok);
     EXPECT_EQ(PartirLineas(t), (QStringList{"Año €", "Utilerías"}));

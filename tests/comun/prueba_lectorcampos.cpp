@@ -27,24 +27,24 @@ struct CasoCampos
 };
 
 class LectorCamposTabla : public ::testing::TestWithParam<CasoCampos>
-{};
+{
+};
 
 TEST_P(LectorCamposTabla, LeeLosCampos)
 {
     EXPECT_EQ(campos(QString::fromUtf8(GetParam().texto)), GetParam().esperado) << GetParam().texto;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, LectorCamposTabla,
-    ::testing::Values(CasoCampos{"  JET4  \r\n/home/x/\r\n", {"JET4", "/home/x/"}},
-                      CasoCampos{"1, 74,80 ,2\r\n", {"1", "74", "80", "2"}},
-                      CasoCampos{"\"a, b\",c\n", {"a, b", "c"}},
-                      CasoCampos{"\"  dentro  \"  resto,x", {"  dentro  ", "x"}},
-                      CasoCampos{"a,,b", {"a", "", "b"}},
-                      CasoCampos{"/datos/con,coma/\n", {"/datos/con", "coma/"}},
-                      CasoCampos{"uno\ndos\r\ntres", {"uno", "dos", "tres"}},
-                      CasoCampos{"\"sin cierre", {"sin cierre"}},
-                      CasoCampos{"\"a\"\"b\"", {"a"}}));
+INSTANTIATE_TEST_SUITE_P(Casos, LectorCamposTabla,
+                         ::testing::Values(CasoCampos{"  JET4  \r\n/home/x/\r\n", {"JET4", "/home/x/"}},
+                                           CasoCampos{"1, 74,80 ,2\r\n", {"1", "74", "80", "2"}},
+                                           CasoCampos{"\"a, b\",c\n", {"a, b", "c"}},
+                                           CasoCampos{"\"  dentro  \"  resto,x", {"  dentro  ", "x"}},
+                                           CasoCampos{"a,,b", {"a", "", "b"}},
+                                           CasoCampos{"/datos/con,coma/\n", {"/datos/con", "coma/"}},
+                                           CasoCampos{"uno\ndos\r\ntres", {"uno", "dos", "tres"}},
+                                           CasoCampos{"\"sin cierre", {"sin cierre"}},
+                                           CasoCampos{"\"a\"\"b\"", {"a"}}));
 
 TEST(LectorCampos, ComillasDoblesSoloCuandoSePiden)
 {
@@ -78,8 +78,12 @@ TEST(LectorCampos, ValorNumericoTomaElNumeroInicial)
 TEST(CompletaRuta, RutasPosix)
 {
     const std::pair<const char*, const char*> casos[] = {
-        {"/opt/kem", "/opt/kem/"}, {"/opt/kem/", "/opt/kem/"}, {"  /opt/kem  ", "/opt/kem/"},
-        {"/", "/"},                {"", "/"},                  {"rel/dir", "rel/dir/"},
+        {"/opt/kem", "/opt/kem/"},
+        {"/opt/kem/", "/opt/kem/"},
+        {"  /opt/kem  ", "/opt/kem/"},
+        {"/", "/"},
+        {"", "/"},
+        {"rel/dir", "rel/dir/"},
     };
     for (auto [entrada, salida] : casos)
         EXPECT_EQ(CompletaRuta(QString::fromUtf8(entrada)), QString::fromUtf8(salida)) << entrada;

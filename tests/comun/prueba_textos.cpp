@@ -48,12 +48,12 @@ TEST(Textos, CargaDosIdiomas)
     EXPECT_EQ(c.idioma, 1);
     EXPECT_EQ(c.t.texto(0, 0, 1), "Principal");
     EXPECT_EQ(c.t.texto(0, 0, 2), "Main");
-    EXPECT_EQ(c.t.texto(0, 1, 1), "");             // a five-character line
+    EXPECT_EQ(c.t.texto(0, 1, 1), ""); // a five-character line
     EXPECT_EQ(c.t.texto(1, 0, 1), "Cancelar");
     EXPECT_EQ(c.t.texto(1, 1, 1), " Solo español "); // blanks kept
-    EXPECT_EQ(c.t.texto(1, 1, 2), "");             // END in the middle of the entry
+    EXPECT_EQ(c.t.texto(1, 1, 2), "");               // END in the middle of the entry
     EXPECT_EQ(c.t.texto(2, 0, 1), "");
-    EXPECT_EQ(c.t.texto(3, 0, 1), "");             // outside the table
+    EXPECT_EQ(c.t.texto(3, 0, 1), ""); // outside the table
 }
 
 TEST(Textos, IdiomaDosActual)
@@ -85,7 +85,8 @@ TEST(Textos, ErroresDelArchivo)
         const char* mensaje;
     } casos[] = {
         // A section out of order: the path, " Incorrecto", two line feeds, "i <> field".
-        {"1,1,1,1\n0\nEND\n2\nEND\n", ResultadoTextos::SeccionIncorrecta, "/x/ZnLang.VDK Incorrecto\n\n1 <> 2"},
+        {"1,1,1,1\n0\nEND\n2\nEND\n", ResultadoTextos::SeccionIncorrecta,
+         "/x/ZnLang.VDK Incorrecto\n\n1 <> 2"},
         {"1,1,1,1\n0\nEND\n", ResultadoTextos::SeccionIncorrecta, "/x/ZnLang.VDK Incorrecto\n\n1 <> "},
         // More entries than E + 1 is refused, never stored outside the table.
         {"1,0,1,1\n0\nes000a\nes001b\nes002c\nEND\n", ResultadoTextos::Invalido, nullptr},
@@ -100,8 +101,7 @@ TEST(Textos, ErroresDelArchivo)
         EXPECT_EQ(c.r.estado, caso.estado) << caso.contenido;
         EXPECT_TRUE(c.t.vacia()) << caso.contenido;
         EXPECT_TRUE(c.r.mensaje.startsWith("/x/ZnLang.VDK")) << caso.contenido;
-        if (caso.mensaje)
-            EXPECT_EQ(c.r.mensaje, QString::fromUtf8(caso.mensaje));
+        if (caso.mensaje) EXPECT_EQ(c.r.mensaje, QString::fromUtf8(caso.mensaje));
     }
 }
 
@@ -126,7 +126,7 @@ TEST(Textos, ArchivoEntregado)
     EXPECT_EQ(t.maxSeccion(), 74);
     EXPECT_EQ(t.idiomas(), 2);
     const std::tuple<int, int, const char*, const char*> muestras[] = {
-        {2, 0, "&Agregar", nullptr},   {2, 5, "Aceptar", "OK"},       {2, 6, "Cancelar", "Cancel"},
+        {2, 0, "&Agregar", nullptr},    {2, 5, "Aceptar", "OK"},           {2, 6, "Cancelar", "Cancel"},
         {2, 17, "&Consultar", nullptr}, {21, 9, "Contraseña", "Password"}, {1, 7, "&Estudios Kem", nullptr},
     };
     for (auto [s, e, es, en] : muestras) {

@@ -57,7 +57,8 @@ TEST(Arranque, ConexionesLeidasDelArchivo)
         const char* cadena; // %1 stands for the program folder
     } casos[] = {
         {"SQLSERVER\r\ndb.planta:5433\r\nKEM2018\r\nkem\r\nJET4\r\n/x/\r\n", "SQLSERVER",
-         "Provider=PostgreSQL;Persist Security Info=False;User ID=kem;Password=Kem2018!;Initial Catalog=KEM2018;"
+         "Provider=PostgreSQL;Persist Security Info=False;User ID=kem;Password=Kem2018!;Initial "
+         "Catalog=KEM2018;"
          "Data Source=db.planta:5433"},
         {"jet4\r\n/x/\r\n", "jet4", ""}, // the kind is compared exactly
         {"OTRO\r\n", "OTRO", ""},
@@ -97,10 +98,8 @@ TEST(Arranque, FallasTerminanElArranqueConUnMensaje)
         const char* enMensaje;
     } casos[] = {
         {"ZNDIREC.VDK", true, "ZNDIREC.VDK"}, // PathInit present, settings missing: not recreated
-        {"ZnLang.VDK", true, "ZnLang.VDK"},
-        {"ZnLang.VDK", false, "ZnLang.VDK Incorrecto"},
-        {"KEMPASSR.VDK", true, "Error en "},
-        {"KEMPASSW.VDK", true, "Error en "},
+        {"ZnLang.VDK", true, "ZnLang.VDK"},   {"ZnLang.VDK", false, "ZnLang.VDK Incorrecto"},
+        {"KEMPASSR.VDK", true, "Error en "},  {"KEMPASSW.VDK", true, "Error en "},
     };
     for (const auto& caso : casos) {
         CarpetaPrueba c;
@@ -114,10 +113,20 @@ TEST(Arranque, FallasTerminanElArranqueConUnMensaje)
         MensajesGuardados canal;
         EXPECT_FALSE(Arranca(c.programa(), g, canal, kAhora)) << caso.preparar;
         ASSERT_EQ(canal.textos.size(), 1) << caso.preparar;
-        EXPECT_TRUE(canal.textos[0].contains(QString::fromUtf8(caso.enMensaje))) << canal.textos[0].toStdString();
-        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK")
-            EXPECT_FALSE(c.existe("ZNDIREC.VDK"));
+        EXPECT_TRUE(canal.textos[0].contains(QString::fromUtf8(caso.enMensaje)))
+            << canal.textos[0].toStdString();
+        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK") EXPECT_FALSE(c.existe("ZNDIREC.VDK"));
     }
+}
+
+TEST(Arranque, UnaCopiaPorCarpeta)
+{
+    CarpetaPrueba c;
+    auto primera = std::make_unique<CandadoInstancia>(c.vdk());
+    EXPECT_FALSE(primera->OtraCopia());
+    EXPECT_TRUE(CandadoInstancia(c.vdk()).OtraCopia());
+    primera.reset();
+    EXPECT_FALSE(CandadoInstancia(c.vdk()).OtraCopia());
 }
 
 TEST(Arranque, NombreEmpresa)

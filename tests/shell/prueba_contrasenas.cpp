@@ -2,8 +2,8 @@
 
 #include "CarpetaPrueba.h"
 
-#include <QFile>
 #include "ImprimeQt.h"
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -76,9 +76,12 @@ TEST(Contrasenas, NivelDeAcceso)
     {
         const char *tecleada, *lectura, *escritura, *nivel;
     } casos[] = {
-        {"Escribe1", "LeerLee1", "Escribe1", "W"}, {"LeerLee1", "LeerLee1", "Escribe1", "R"},
-        {"Igualdad", "Igualdad", "Igualdad", "W"}, {"escribe1", "LeerLee1", "Escribe1", ""},
-        {"LeerLee", "LeerLee1", "Escribe1", ""},   {"LeerLee ", "LeerLee", "Escribe1", ""},
+        {"Escribe1", "LeerLee1", "Escribe1", "W"},
+        {"LeerLee1", "LeerLee1", "Escribe1", "R"},
+        {"Igualdad", "Igualdad", "Igualdad", "W"},
+        {"escribe1", "LeerLee1", "Escribe1", ""},
+        {"LeerLee", "LeerLee1", "Escribe1", ""},
+        {"LeerLee ", "LeerLee", "Escribe1", ""},
         {"", "", "", ""}, // an emptied password file never lets anybody in
     };
     for (const auto& c : casos)

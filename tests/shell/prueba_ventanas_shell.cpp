@@ -31,8 +31,7 @@ class PruebaVentanasShell : public QObject
     bool arranca(CarpetaPrueba& c, EstadoGlobal& g)
     {
         MensajesGuardados canal;
-        if (!Arranca(c.programa(), g, canal))
-            return false;
+        if (!Arranca(c.programa(), g, canal)) return false;
         InstalaTextos(&g.Textos, g.IdiomaActual);
         return true;
     }
@@ -53,11 +52,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("escritura");
         QTest::addColumn<QString>("tecleada");
         QTest::addColumn<QString>("nivel");
-        QTest::newRow("write") << "KemLee18" << "KemEsc18" << "KemEsc18" << "W";
-        QTest::newRow("read") << "KemLee18" << "KemEsc18" << "KemLee18" << "R";
-        QTest::newRow("equal passwords") << "Igual123" << "Igual123" << "Igual123" << "W";
-        QTest::newRow("wrong") << "KemLee18" << "KemEsc18" << "kemesc18" << "";
-        QTest::newRow("trailing blank") << "KemLee1 " << "KemEsc18" << "KemLee1 " << "";
+        QTest::newRow("write") << "KemLee18"
+                               << "KemEsc18"
+                               << "KemEsc18"
+                               << "W";
+        QTest::newRow("read") << "KemLee18"
+                              << "KemEsc18"
+                              << "KemLee18"
+                              << "R";
+        QTest::newRow("equal passwords") << "Igual123"
+                                         << "Igual123"
+                                         << "Igual123"
+                                         << "W";
+        QTest::newRow("wrong") << "KemLee18"
+                               << "KemEsc18"
+                               << "kemesc18"
+                               << "";
+        QTest::newRow("trailing blank") << "KemLee1 "
+                                        << "KemEsc18"
+                                        << "KemLee1 "
+                                        << "";
     }
     void contra()
     {
@@ -160,8 +174,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("idioma");
         QTest::addColumn<QString>("tipos");
         QTest::addColumn<QString>("ayuda");
-        QTest::newRow("Spanish") << 1 << "&Tipos de Instrumento" << "&Ayuda";
-        QTest::newRow("English") << 2 << "Instrument &Types" << "&Help";
+        QTest::newRow("Spanish") << 1 << "&Tipos de Instrumento"
+                                 << "&Ayuda";
+        QTest::newRow("English") << 2 << "Instrument &Types"
+                                 << "&Help";
     }
     void menu()
     {
@@ -180,8 +196,9 @@ private Q_SLOTS:
 
         // Every menu item carries its language text; three keep their Spanish caption.
         const QStringList sinEntrada{"MUCone", "MUAccL", "MUAccE"};
-        for (const char* n : {"MITipo", "MICata", "MIList", "MStab", "MBias", "MCEstu", "MCList", "MREstu", "MRCrit",
-                              "MRList", "MImpre", "MURepa", "MUConv", "MUConv04", "MUComprobe", "MHelpPDF"}) {
+        for (const char* n :
+             {"MITipo", "MICata", "MIList", "MStab", "MBias", "MCEstu", "MCList", "MREstu", "MRCrit",
+              "MRList", "MImpre", "MURepa", "MUConv", "MUConv04", "MUComprobe", "MHelpPDF"}) {
             QVERIFY2(k.Item(n), n);
             QVERIFY2(!k.Item(n)->text().isEmpty(), n);
         }
@@ -199,8 +216,8 @@ private Q_SLOTS:
         QStringList util;
         for (QAction* a : k.Menu("MUtil")->actions())
             util.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(util, (QStringList{"MImpre", "-", "MUCone", "MURepa", "MUConv", "MUConv04", "-", "MUAccL", "MUAccE",
-                                    "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
+        QCOMPARE(util, (QStringList{"MImpre", "-", "MUCone", "MURepa", "MUConv", "MUConv04", "-", "MUAccL",
+                                    "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
         for (const char* n : {"MUAccL", "MUAccE", "MUComprobe", "MUEmpresa", "MHelpPDF"})

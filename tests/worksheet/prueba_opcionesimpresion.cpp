@@ -1,8 +1,8 @@
 #include "OpcionesImpresion.h"
 
+#include "ImprimeQt.h"
 #include <QFile>
 #include <QTemporaryDir>
-#include "ImprimeQt.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST(OpcionesImpresion, IdaYVueltaConElFormatoDeImpresion)
     ASSERT_TRUE(GuardaOpcionesImpresion(ruta, o));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith(" 3 \r\n 0 \r\n 33 \r\n 0 \r\n 100 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 33 \r\n 33 "));
+    EXPECT_TRUE(f.readAll().startsWith(
+        " 3 \r\n 0 \r\n 33 \r\n 0 \r\n 100 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n 33 \r\n 33 "));
     OpcionesImpresion r = LeeOpcionesImpresion(ruta);
     EXPECT_EQ(r.cuenta, 3);
     EXPECT_EQ(r.avanzar, 0);

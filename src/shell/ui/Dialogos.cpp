@@ -12,28 +12,38 @@ Dialogos::Respondedor& respondedor()
 }
 } // namespace
 
-void Dialogos::PonRespondedor(Respondedor r) { respondedor() = std::move(r); }
+void Dialogos::PonRespondedor(Respondedor r)
+{
+    respondedor() = std::move(r);
+}
 
 QMessageBox::StandardButton Dialogos::Muestra(QWidget* padre, const QString& texto, Icono icono,
                                               QMessageBox::StandardButtons botones,
                                               QMessageBox::StandardButton porOmision)
 {
-    if (respondedor())
-        return respondedor()({texto, icono, botones, porOmision});
+    if (respondedor()) return respondedor()({texto, icono, botones, porOmision});
 
     QMessageBox caja(padre);
     switch (icono) {
-    case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
-    case Icono::Aviso: caja.setIcon(QMessageBox::Warning); break;
-    case Icono::Error: caja.setIcon(QMessageBox::Critical); break;
-    case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
-    case Icono::Ninguno: break;
+    case Icono::Informacion:
+        caja.setIcon(QMessageBox::Information);
+        break;
+    case Icono::Aviso:
+        caja.setIcon(QMessageBox::Warning);
+        break;
+    case Icono::Error:
+        caja.setIcon(QMessageBox::Critical);
+        break;
+    case Icono::Pregunta:
+        caja.setIcon(QMessageBox::Question);
+        break;
+    case Icono::Ninguno:
+        break;
     }
-    caja.setWindowTitle(QApplication::applicationDisplayName());
+    caja.setWindowTitle(QApplication::applicationName());
     caja.setText(texto);
     caja.setStandardButtons(botones);
-    if (porOmision != QMessageBox::NoButton)
-        caja.setDefaultButton(porOmision);
+    if (porOmision != QMessageBox::NoButton) caja.setDefaultButton(porOmision);
     return QMessageBox::StandardButton(caja.exec());
 }
 

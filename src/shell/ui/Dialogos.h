@@ -2,8 +2,8 @@
 
 #include "Mensajes.h"
 
-#include <QMessageBox>
 #include <functional>
+#include <QMessageBox>
 
 class QWidget;
 
@@ -22,9 +22,10 @@ public:
     };
     using Respondedor = std::function<QMessageBox::StandardButton(const Peticion&)>;
 
-    static QMessageBox::StandardButton Muestra(QWidget* padre, const QString& texto, Icono icono,
-                                               QMessageBox::StandardButtons botones = QMessageBox::Ok,
-                                               QMessageBox::StandardButton porOmision = QMessageBox::NoButton);
+    static QMessageBox::StandardButton
+    Muestra(QWidget* padre, const QString& texto, Icono icono,
+            QMessageBox::StandardButtons botones = QMessageBox::Ok,
+            QMessageBox::StandardButton porOmision = QMessageBox::NoButton);
     // Shows the error report of a routine.
     static void Error(QWidget* padre, const QString& modulo, const QString& rutina, long numero,
                       const QString& descripcion);

@@ -14,6 +14,7 @@ FrmCarat::FrmCarat(const QString& rutaCaratula, QWidget* padre)
 {
     setObjectName(QStringLiteral("FrmCarat"));
     setFixedSize(TamanoTwips(5580, 3720));
+    CentraEnPantalla(this);
     Img1 = new QLabel(this);
     Img1->setScaledContents(true);
     Timer1 = new QTimer(this);
@@ -25,8 +26,7 @@ FrmCarat::FrmCarat(const QString& rutaCaratula, QWidget* padre)
 void FrmCarat::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (cargada_)
-        return;
+    if (cargada_) return;
     cargada_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Img1->setPixmap(QPixmap(rutaCaratula_));

@@ -42,6 +42,7 @@ FrmContra::FrmContra(EstadoGlobal& estado, CanalMensajes& canal, QWidget* padre)
     connect(cmdAceptar, &QPushButton::clicked, this, &FrmContra::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     FijaTamano(this, 3195, 1800);
+    CentraEnPantalla(this);
 }
 
 void FrmContra::cmdAceptar_Click()

@@ -16,7 +16,12 @@ class FrmContra : public QDialog
 {
     Q_OBJECT
 public:
-    enum Resultado { Cancelado = QDialog::Rejected, Aceptado = QDialog::Accepted, FaltaArchivo = 2 };
+    enum Resultado
+    {
+        Cancelado = QDialog::Rejected,
+        Aceptado = QDialog::Accepted,
+        FaltaArchivo = 2
+    };
 
     FrmContra(EstadoGlobal& estado, CanalMensajes& canal, QWidget* padre = nullptr);
 

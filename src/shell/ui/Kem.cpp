@@ -71,6 +71,7 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     ayuda->setShortcutContext(Qt::ApplicationShortcut);
 
     setFixedSize(TamanoTwips(10410, 6510));
+    CentraEnPantalla(this);
 }
 
 QMenu* Kem::agregaMenu(const char* nombre, int entrada, const char* espanol)
@@ -88,8 +89,7 @@ QAction* Kem::agregaItem(QMenu* menu, const char* nombre, int entrada, const cha
     QAction* a = menu ? menu->addAction(texto) : menuBar()->addAction(texto);
     a->setObjectName(QLatin1String(nombre));
     a->setEnabled(accion != nullptr);
-    if (accion)
-        connect(a, &QAction::triggered, this, accion);
+    if (accion) connect(a, &QAction::triggered, this, accion);
     items_.insert(QLatin1String(nombre), a);
     return a;
 }
@@ -116,12 +116,17 @@ void Kem::cambiaClave(int entradaTitulo, const QString& archivo, int algoritmo)
     f.setWindowTitle(Texto(21, entradaTitulo));
     f.Archivo = estado_.RutaConfig + archivo;
     f.Algor = algoritmo;
-    if (f.Prepara())
-        f.exec();
+    if (f.Prepara()) f.exec();
 }
 
-void Kem::MUAccL_Click() { cambiaClave(0, kArchivoClaveLectura, 1); }
-void Kem::MUAccE_Click() { cambiaClave(1, kArchivoClaveEscritura, 2); }
+void Kem::MUAccL_Click()
+{
+    cambiaClave(0, kArchivoClaveLectura, 1);
+}
+void Kem::MUAccE_Click()
+{
+    cambiaClave(1, kArchivoClaveEscritura, 2);
+}
 
 void Kem::MUComprobe_Click()
 {
@@ -135,10 +140,12 @@ void Kem::MUComprobe_Click()
 void Kem::MUEmpresa_Click()
 {
     FrmEmpresa f(estado_, this);
-    if (f.exec() == QDialog::Accepted)
-        PonTitulo();
+    if (f.exec() == QDialog::Accepted) PonTitulo();
 }
 
-void Kem::MHelpPDF_Click() { ViewDocumento(this, estado_.RutaPrograma + kArchivoManual, 5, 6); }
+void Kem::MHelpPDF_Click()
+{
+    ViewDocumento(this, estado_.RutaPrograma + kArchivoManual, 5, 6);
+}
 
 } // namespace kem

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -15,7 +16,10 @@ namespace kem {
 
 namespace {
 
-bool abreConEscritorio(const QString& ruta) { return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); }
+bool abreConEscritorio(const QString& ruta)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+}
 AbridorDocumentos g_abridor = abreConEscritorio;
 
 class SeleccionFoco : public QObject
@@ -35,7 +39,18 @@ public:
 
 void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips)
 {
+    ventana->setWindowFlags((ventana->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ventana->setFixedSize(TamanoTwips(anchoTwips, altoTwips).expandedTo(ventana->sizeHint()));
+}
+
+void CentraEnPantalla(QWidget* ventana)
+{
+    if (QScreen* s = ventana->screen()) {
+        QRect r = ventana->frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        ventana->move(r.topLeft());
+    }
 }
 
 void ConfiguraCajaClave(QLineEdit* caja)
@@ -45,16 +60,22 @@ void ConfiguraCajaClave(QLineEdit* caja)
     caja->setMaxLength(8);
 }
 
-void SeleccionaAlEntrar(QLineEdit* caja) { caja->installEventFilter(new SeleccionFoco(caja)); }
+void SeleccionaAlEntrar(QLineEdit* caja)
+{
+    caja->installEventFilter(new SeleccionFoco(caja));
+}
 
-void PonAbridorDocumentos(AbridorDocumentos abridor) { g_abridor = abridor ? abridor : abreConEscritorio; }
+void PonAbridorDocumentos(AbridorDocumentos abridor)
+{
+    g_abridor = abridor ? abridor : abreConEscritorio;
+}
 
 bool ViewDocumento(QWidget* padre, const QString& ruta, int seccionFalla, int entradaFalla)
 {
-    if (QFileInfo(ruta).isFile() && g_abridor(ruta))
-        return true;
-    Dialogos::Muestra(padre, ruta + QStringLiteral("\n\n") + Texto(seccionFalla, entradaFalla) + QStringLiteral("\n"),
-                      Icono::Aviso);
+    if (QFileInfo(ruta).isFile() && g_abridor(ruta)) return true;
+    Dialogos::Muestra(
+        padre, ruta + QStringLiteral("\n\n") + Texto(seccionFalla, entradaFalla) + QStringLiteral("\n"),
+        Icono::Aviso);
     return false;
 }
 

@@ -9,11 +9,20 @@ class QWidget;
 namespace kem {
 
 // 15 twips make one device-independent pixel.
-constexpr int Twips(int twips) { return twips / 15; }
-inline QSize TamanoTwips(int ancho, int alto) { return {Twips(ancho), Twips(alto)}; }
+constexpr int Twips(int twips)
+{
+    return twips / 15;
+}
+inline QSize TamanoTwips(int ancho, int alto)
+{
+    return {Twips(ancho), Twips(alto)};
+}
 
 // Fixes a window at the size given in twips, or larger where its contents need it.
 void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips);
+
+// Places a window in the middle of its screen.
+void CentraEnPantalla(QWidget* ventana);
 
 // A password box: shows "*" for every character and takes at most 8.
 void ConfiguraCajaClave(QLineEdit* caja);
