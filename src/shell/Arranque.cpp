@@ -49,6 +49,23 @@ bool leeDirec(EstadoGlobal& g, CanalMensajes& canal)
 
 } // namespace
 
+bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal)
+{
+    const struct
+    {
+        const QString& archivo;
+        int algoritmo;
+        QString& destino;
+    } claves[] = {{kArchivoClaveBD, 1, g.ClaveBD},
+                  {kArchivoClaveLectura, 1, g.ClaveLectura},
+                  {kArchivoClaveEscritura, 2, g.ClaveEscritura}};
+    for (const auto& c : claves) {
+        c.destino = LeeContra(g.RutaConfig + c.archivo, c.algoritmo, canal);
+        if (c.destino == kLeeContraErr) return false;
+    }
+    return true;
+}
+
 CandadoInstancia::CandadoInstancia(const QString& rutaConfig)
     : candado_(std::make_unique<QLockFile>(rutaConfig + QStringLiteral("Kem2018.lock")))
 {
@@ -87,18 +104,7 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
         return false;
     }
 
-    struct
-    {
-        const QString& archivo;
-        int algoritmo;
-        QString& destino;
-    } claves[] = {{kArchivoClaveBD, 1, g.ClaveBD},
-                  {kArchivoClaveLectura, 1, g.ClaveLectura},
-                  {kArchivoClaveEscritura, 2, g.ClaveEscritura}};
-    for (auto& c : claves) {
-        c.destino = LeeContra(g.RutaConfig + c.archivo, c.algoritmo, canal);
-        if (c.destino == kLeeContraErr) return false;
-    }
+    if (!LeeClaves(g, canal)) return false;
 
     const QString rutaPathInit = g.RutaConfig + kArchivoPathInit;
     if (!QFileInfo::exists(rutaPathInit)) {

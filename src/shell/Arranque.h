@@ -43,6 +43,9 @@ void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma);
 bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal,
              const QDateTime& ahora = QDateTime::currentDateTime());
 
+// Reads the database, read and write passwords; false (after telling the user) when a file is missing.
+bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal);
+
 // The six lines of the connection settings written at first run.
 QStringList DirecPrimeraVez(const QString& rutaPrograma);
 

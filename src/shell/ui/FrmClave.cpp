@@ -43,11 +43,7 @@ FrmClave::FrmClave(CanalMensajes& canal, QWidget* padre) : QDialog(padre), canal
         capa->addWidget(c);
     }
     capa->addStretch();
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    capa->addLayout(botones);
+    capa->addLayout(FilaBotones({cmdAceptar, cmdCancelar}));
 
     connect(txtNueva, &QLineEdit::textChanged, this,
             [this](const QString& t) { cmdAceptar->setEnabled(t.trimmed().size() == kLargoClave); });

@@ -1,5 +1,6 @@
 #include "FrmContra.h"
 
+#include "Arranque.h"
 #include "Contrasenas.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
@@ -29,15 +30,11 @@ FrmContra::FrmContra(EstadoGlobal& estado, CanalMensajes& canal, QWidget* padre)
     cmdCancelar = new QPushButton(Texto(2, 6), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(Label1);
     capa->addWidget(txtContra);
     capa->addStretch();
-    capa->addLayout(botones);
+    capa->addLayout(FilaBotones({cmdAceptar, cmdCancelar}));
 
     connect(cmdAceptar, &QPushButton::clicked, this, &FrmContra::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -47,20 +44,9 @@ FrmContra::FrmContra(EstadoGlobal& estado, CanalMensajes& canal, QWidget* padre)
 
 void FrmContra::cmdAceptar_Click()
 {
-    struct
-    {
-        const QString& archivo;
-        int algoritmo;
-        QString& destino;
-    } claves[] = {{kArchivoClaveBD, 1, estado_.ClaveBD},
-                  {kArchivoClaveLectura, 1, estado_.ClaveLectura},
-                  {kArchivoClaveEscritura, 2, estado_.ClaveEscritura}};
-    for (auto& c : claves) {
-        c.destino = LeeContra(estado_.RutaConfig + c.archivo, c.algoritmo, canal_);
-        if (c.destino == kLeeContraErr) {
-            done(FaltaArchivo);
-            return;
-        }
+    if (!LeeClaves(estado_, canal_)) {
+        done(FaltaArchivo);
+        return;
     }
     estado_.NivelAcceso = NivelDeClave(txtContra->text(), estado_.ClaveLectura, estado_.ClaveEscritura);
     if (estado_.NivelAcceso.isEmpty()) {

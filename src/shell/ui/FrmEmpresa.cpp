@@ -28,14 +28,10 @@ FrmEmpresa::FrmEmpresa(EstadoGlobal& estado, QWidget* padre) : QDialog(padre), e
     cmdAceptar->setDefault(true);
     cmdCancelar = new QPushButton(Texto(2, 6), this);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(Label1);
     capa->addWidget(txtEmpresa);
-    capa->addLayout(botones);
+    capa->addLayout(FilaBotones({cmdAceptar, cmdCancelar}));
     connect(cmdAceptar, &QPushButton::clicked, this, &FrmEmpresa::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     FijaTamano(this, 6000, 1800);

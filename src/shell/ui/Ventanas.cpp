@@ -6,7 +6,9 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -51,6 +53,15 @@ void CentraEnPantalla(QWidget* ventana)
         r.moveCenter(s->availableGeometry().center());
         ventana->move(r.topLeft());
     }
+}
+
+QHBoxLayout* FilaBotones(std::initializer_list<QPushButton*> botones)
+{
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    for (QPushButton* b : botones)
+        fila->addWidget(b);
+    return fila;
 }
 
 void ConfiguraCajaClave(QLineEdit* caja)

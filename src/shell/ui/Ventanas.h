@@ -1,9 +1,12 @@
 #pragma once
 
+#include <initializer_list>
 #include <QSize>
 #include <QString>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace kem {
@@ -23,6 +26,9 @@ void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips);
 
 // Places a window in the middle of its screen.
 void CentraEnPantalla(QWidget* ventana);
+
+// A row of buttons aligned to the right.
+QHBoxLayout* FilaBotones(std::initializer_list<QPushButton*> botones);
 
 // A password box: shows "*" for every character and takes at most 8.
 void ConfiguraCajaClave(QLineEdit* caja);
