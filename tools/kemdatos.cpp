@@ -1,10 +1,11 @@
 // Generates the installation data of the run folder:
 //   kemdatos textos <ZnLang.tsv> <ZnLang.VDK>   language texts file
 //   kemdatos caratula <CARATULA.JPG>            cover picture
-//   kemdatos manual <manual.md> <Kem2018.PDF>   user manual
+//   kemdatos manual <chapters folder> <Kem2018.PDF>   user manual
 #include "ArchivoAnsi.h"
 
 #include <cstdio>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -47,8 +48,10 @@ int textos(const QString& origen, const QString& destino)
     while (!f.atEnd()) {
         ++numLinea;
         QString linea = QString::fromUtf8(f.readLine());
-        if (linea.endsWith(u'\n')) linea.chop(1);
-        if (linea.isEmpty() || linea.startsWith(u'#')) continue;
+        if (linea.endsWith(u'\n'))
+            linea.chop(1);
+        if (linea.isEmpty() || linea.startsWith(u'#'))
+            continue;
         const QStringList c = linea.split(u'\t');
         bool okS = false, okE = false;
         int s = c.value(0).toInt(&okS), e = c.value(1).toInt(&okE);
@@ -178,16 +181,26 @@ int caratula(const QString& destino)
 
 int manual(const QString& origen, const QString& destino)
 {
-    QFile f(origen);
-    if (!f.open(QIODevice::ReadOnly)) return falla(origen + QStringLiteral(": ") + f.errorString());
+    // The chapters of the folder, in the order of their names.
+    QDir carpeta(origen);
+    const QStringList capitulos = carpeta.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
+    if (capitulos.isEmpty())
+        return falla(origen + QStringLiteral(": no chapters"));
+    QByteArray texto;
+    for (const QString& nombre : capitulos) {
+        QFile f(carpeta.filePath(nombre));
+        if (!f.open(QIODevice::ReadOnly))
+            return falla(f.fileName() + QStringLiteral(": ") + f.errorString());
+        texto += f.readAll() + "\n\n";
+    }
+    // Pictures are named relative to the folder above the chapters.
+    const QString base = QFileInfo(carpeta.absolutePath()).absolutePath() + QStringLiteral("/");
     QTextDocument doc;
-    doc.setMetaInformation(
-        QTextDocument::DocumentUrl,
-        QUrl::fromLocalFile(QFileInfo(origen).absolutePath() + QStringLiteral("/")).toString());
+    doc.setMetaInformation(QTextDocument::DocumentUrl, QUrl::fromLocalFile(base).toString());
     QFont letra(QStringLiteral("Carlito"));
     letra.setPointSizeF(10.5);
     doc.setDefaultFont(letra);
-    doc.setMarkdown(QString::fromUtf8(f.readAll()));
+    doc.setMarkdown(QString::fromUtf8(texto));
 
     QPdfWriter pdf(destino);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -223,10 +236,13 @@ int manual(const QString& origen, const QString& destino)
                 continue;
             }
             QTextImageFormat fmt = frag.charFormat().toImageFormat();
-            if (!fmt.isValid()) continue;
+            if (!fmt.isValid())
+                continue;
             QImage img = doc.resource(QTextDocument::ImageResource, QUrl(fmt.name())).value<QImage>();
-            if (img.isNull()) img.load(QFileInfo(origen).absolutePath() + QStringLiteral("/") + fmt.name());
-            if (img.isNull()) return falla(origen + QStringLiteral(": picture not found: ") + fmt.name());
+            if (img.isNull())
+                img.load(base + fmt.name());
+            if (img.isNull())
+                return falla(origen + QStringLiteral(": picture not found: ") + fmt.name());
             qreal ancho = qMin<qreal>(img.width() * 0.75, anchoTexto);
             fmt.setWidth(ancho);
             fmt.setHeight(ancho * img.height() / img.width());
@@ -246,8 +262,11 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() == 4 && a[1] == QLatin1String("textos")) return textos(a[2], a[3]);
-    if (a.size() == 3 && a[1] == QLatin1String("caratula")) return caratula(a[2]);
-    if (a.size() == 4 && a[1] == QLatin1String("manual")) return manual(a[2], a[3]);
+    if (a.size() == 4 && a[1] == QLatin1String("textos"))
+        return textos(a[2], a[3]);
+    if (a.size() == 3 && a[1] == QLatin1String("caratula"))
+        return caratula(a[2]);
+    if (a.size() == 4 && a[1] == QLatin1String("manual"))
+        return manual(a[2], a[3]);
     return falla(QStringLiteral("usage: kemdatos textos|caratula|manual ..."));
 }

@@ -10,15 +10,18 @@ namespace kem {
 QString DecodificaAnsi(const QByteArray& bytes)
 {
     QStringDecoder dec("windows-1252");
-    if (!dec.isValid()) return QString::fromLatin1(bytes);
+    if (!dec.isValid())
+        return QString::fromLatin1(bytes);
     return dec.decode(bytes);
 }
 
 QByteArray CodificaAnsi(const QString& texto, bool* perdida)
 {
     QStringEncoder enc("windows-1252");
-    if (perdida) *perdida = false;
-    if (!enc.isValid()) return texto.toLatin1();
+    if (perdida)
+        *perdida = false;
+    if (!enc.isValid())
+        return texto.toLatin1();
     QByteArray salida;
     salida.reserve(texto.size());
     // Encode character by character so that an unmappable one is noticed.
@@ -28,7 +31,8 @@ QByteArray CodificaAnsi(const QString& texto, bool* perdida)
         if (enc.hasError() || b.isEmpty()) {
             enc = QStringEncoder("windows-1252"); // the error state sticks otherwise
             salida.append('?');
-            if (perdida) *perdida = true;
+            if (perdida)
+                *perdida = true;
         } else {
             salida.append(b);
         }
@@ -40,9 +44,11 @@ QByteArray CodificaAnsi(const QString& texto, bool* perdida)
 ResultadoArchivo LeeArchivoAnsi(const QString& ruta, QString& contenido)
 {
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {false, f.errorString()};
+    if (!f.open(QIODevice::ReadOnly))
+        return {false, f.errorString()};
     contenido = DecodificaAnsi(f.readAll());
-    if (f.error() != QFileDevice::NoError) return {false, f.errorString()};
+    if (f.error() != QFileDevice::NoError)
+        return {false, f.errorString()};
     return {true, {}};
 }
 
@@ -55,11 +61,13 @@ QStringList PartirLineas(const QString& contenido)
         QChar c = contenido.at(i);
         if (c == u'\r' || c == u'\n') {
             lineas.append(contenido.mid(inicio, i - inicio));
-            if (c == u'\r' && i + 1 < n && contenido.at(i + 1) == u'\n') ++i;
+            if (c == u'\r' && i + 1 < n && contenido.at(i + 1) == u'\n')
+                ++i;
             inicio = i + 1;
         }
     }
-    if (inicio < n) lineas.append(contenido.mid(inicio));
+    if (inicio < n)
+        lineas.append(contenido.mid(inicio));
     return lineas;
 }
 
@@ -71,14 +79,17 @@ ResultadoArchivo GuardaArchivoAnsi(const QString& ruta, const QStringList& linea
         datos.append("\r\n");
     }
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
-    if (opciones.soloPropietario) f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.open(QIODevice::WriteOnly))
+        return {false, f.errorString()};
+    if (opciones.soloPropietario)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(datos) != datos.size()) {
         QString e = f.errorString();
         f.cancelWriting();
         return {false, e};
     }
-    if (!f.commit()) return {false, f.errorString()};
+    if (!f.commit())
+        return {false, f.errorString()};
     return {true, {}};
 }
 

@@ -15,8 +15,10 @@ LectorCampos::LectorCampos(QString texto) : texto_(std::move(texto)) {}
 
 void LectorCampos::saltaFinDeLinea()
 {
-    if (pos_ < texto_.size() && texto_.at(pos_) == u'\r') ++pos_;
-    if (pos_ < texto_.size() && texto_.at(pos_) == u'\n') ++pos_;
+    if (pos_ < texto_.size() && texto_.at(pos_) == u'\r')
+        ++pos_;
+    if (pos_ < texto_.size() && texto_.at(pos_) == u'\n')
+        ++pos_;
 }
 
 bool LectorCampos::siguienteCampo(QString& campo)
@@ -25,7 +27,8 @@ bool LectorCampos::siguienteCampo(QString& campo)
     const qsizetype n = texto_.size();
     while (pos_ < n && (texto_.at(pos_) == u' ' || texto_.at(pos_) == u'\t'))
         ++pos_;
-    if (pos_ >= n) return false;
+    if (pos_ >= n)
+        return false;
 
     if (texto_.at(pos_) == u'"') {
         ++pos_;
@@ -66,7 +69,8 @@ bool LectorCampos::siguienteCampo(QString& campo)
 bool LectorCampos::siguienteEntero(int& valor)
 {
     QString campo;
-    if (!siguienteCampo(campo)) return false;
+    if (!siguienteCampo(campo))
+        return false;
     bool ok = false;
     valor = campo.trimmed().toInt(&ok);
     return ok;
@@ -76,7 +80,8 @@ bool LectorCampos::siguienteLinea(QString& linea)
 {
     linea.clear();
     const qsizetype n = texto_.size();
-    if (pos_ >= n) return false;
+    if (pos_ >= n)
+        return false;
     qsizetype inicio = pos_;
     while (pos_ < n && !esFinDeLinea(texto_.at(pos_)))
         ++pos_;
@@ -89,7 +94,8 @@ double ValorNumerico(const QString& texto)
 {
     static const QRegularExpression numero(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
     auto m = numero.match(texto);
-    if (!m.hasMatch()) return 0.0;
+    if (!m.hasMatch())
+        return 0.0;
     return m.captured(0).trimmed().toDouble();
 }
 

@@ -5,7 +5,8 @@ namespace kem {
 QString CompletaRuta(const QString& ruta)
 {
     QString r = ruta.trimmed();
-    if (!r.endsWith(u'/')) r.append(u'/');
+    if (!r.endsWith(u'/'))
+        r.append(u'/');
     return r;
 }
 

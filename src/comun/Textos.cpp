@@ -40,7 +40,8 @@ QString TablaTextos::texto(int seccion, int entrada, int idioma) const
 bool TablaTextos::pon(int seccion, int entrada, int idioma, const QString& texto)
 {
     qsizetype i = indice(seccion, entrada, idioma);
-    if (i < 0) return false;
+    if (i < 0)
+        return false;
     celdas_[size_t(i)] = texto;
     return true;
 }
@@ -49,7 +50,8 @@ ResultadoTextos CargaTextos(const QString& ruta, TablaTextos& tabla, int& idioma
 {
     QString contenido;
     ResultadoArchivo r = LeeArchivoAnsi(ruta, contenido);
-    if (!r.ok) return {ResultadoTextos::NoSeLee, ruta + QStringLiteral("\n\n") + r.error};
+    if (!r.ok)
+        return {ResultadoTextos::NoSeLee, ruta + QStringLiteral("\n\n") + r.error};
     return CargaTextosDe(contenido, ruta, tabla, idiomaActual);
 }
 

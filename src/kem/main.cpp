@@ -28,11 +28,13 @@ int main(int argc, char** argv)
             QStringLiteral(
                 "Ya existe una copia corriendo. Oprima Cancelar para no ejecutar una segunda copia."),
             Icono::Aviso, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (r != QMessageBox::Ok) return 0;
+        if (r != QMessageBox::Ok)
+            return 0;
     }
 
     CanalVentanas canal;
-    if (!Arranca(g.RutaPrograma, g, canal)) return 1;
+    if (!Arranca(g.RutaPrograma, g, canal))
+        return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);
 
     std::unique_ptr<Kem> principal;
@@ -40,7 +42,8 @@ int main(int argc, char** argv)
     QObject::connect(&caratula, &FrmCarat::terminado, [&] {
         principal = std::make_unique<Kem>(g);
         principal->setAttribute(Qt::WA_QuitOnClose);
-        if (!principal->Arranca()) QApplication::exit(0);
+        if (!principal->Arranca())
+            QApplication::exit(0);
     });
     caratula.show();
     return app.exec();

@@ -61,7 +61,8 @@ bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal)
                   {kArchivoClaveEscritura, 2, g.ClaveEscritura}};
     for (const auto& c : claves) {
         c.destino = LeeContra(g.RutaConfig + c.archivo, c.algoritmo, canal);
-        if (c.destino == kLeeContraErr) return false;
+        if (c.destino == kLeeContraErr)
+            return false;
     }
     return true;
 }
@@ -104,7 +105,8 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
         return false;
     }
 
-    if (!LeeClaves(g, canal)) return false;
+    if (!LeeClaves(g, canal))
+        return false;
 
     const QString rutaPathInit = g.RutaConfig + kArchivoPathInit;
     if (!QFileInfo::exists(rutaPathInit)) {
@@ -124,7 +126,8 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
         }
     }
 
-    if (!leeDirec(g, canal)) return false;
+    if (!leeDirec(g, canal))
+        return false;
 
     g.NombreEmpresa = LeeNombreEmpresa(g.RutaConfig);
     return true;
@@ -133,7 +136,8 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
 QString LeeNombreEmpresa(const QString& rutaConfig)
 {
     QString contenido;
-    if (!LeeArchivoAnsi(rutaConfig + kArchivoEmpresa, contenido).ok) return {};
+    if (!LeeArchivoAnsi(rutaConfig + kArchivoEmpresa, contenido).ok)
+        return {};
     LectorCampos lector(contenido);
     lector.comillasDobles(true);
     QString nombre;
@@ -148,7 +152,8 @@ bool GuardaNombreEmpresa(const QString& rutaConfig, const QString& nombre, QStri
     QString linea =
         QStringLiteral("\"") + QString(nombre).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\"");
     ResultadoArchivo r = GuardaArchivoAnsi(rutaConfig + kArchivoEmpresa, {linea});
-    if (!r.ok && error) *error = r.error;
+    if (!r.ok && error)
+        *error = r.error;
     return r.ok;
 }
 

@@ -38,14 +38,16 @@ bool CaracterAdmitido(QChar c)
 QChar RevuelveCaracter(QChar c, int posicion, int algoritmo)
 {
     int codigo = c.unicode() + desplazamiento(posicion, algoritmo);
-    if (codigo >= 127) codigo -= 94;
+    if (codigo >= 127)
+        codigo -= 94;
     return QChar(codigo);
 }
 
 QChar DesenredaCaracter(QChar c, int posicion, int algoritmo)
 {
     int codigo = int(c.unicode()) - desplazamiento(posicion, algoritmo);
-    if (codigo <= 32) codigo += 94;
+    if (codigo <= 32)
+        codigo += 94;
     return QChar(codigo);
 }
 
@@ -79,7 +81,8 @@ QString LeeContra(const QString& arch, int algoritmo, CanalMensajes& canal)
     QString clave;
     for (qsizetype i = 0; i < guardada.size(); ++i) {
         QChar c = guardada.at(i);
-        if (!CaracterAdmitido(c)) canal.avisa(noAdmitido(c), Icono::Ninguno);
+        if (!CaracterAdmitido(c))
+            canal.avisa(noAdmitido(c), Icono::Ninguno);
         clave.append(DesenredaCaracter(c, int(i) + 1, algoritmo));
     }
     return clave;
@@ -111,8 +114,10 @@ QString NivelDeClave(const QString& tecleada, const QString& claveLectura, const
 {
     // A stored password that is not 8 characters (an emptied or damaged file) never matches.
     auto coincide = [&](const QString& clave) { return clave.size() == kLargoClave && tecleada == clave; };
-    if (coincide(claveEscritura)) return QStringLiteral("W");
-    if (coincide(claveLectura)) return QStringLiteral("R");
+    if (coincide(claveEscritura))
+        return QStringLiteral("W");
+    if (coincide(claveLectura))
+        return QStringLiteral("R");
     return {};
 }
 

@@ -76,7 +76,8 @@ bool GuardaOpcionesImpresion(const QString& ruta, const OpcionesImpresion& o, QS
             lineas.append(NumeroImpreso(v));
     }
     ResultadoArchivo res = GuardaArchivoAnsi(ruta, lineas);
-    if (!res.ok && error) *error = res.error;
+    if (!res.ok && error)
+        *error = res.error;
     return res.ok;
 }
 

@@ -13,7 +13,8 @@ public:
     explicit CarpetaPrueba(bool conArchivos = true)
     {
         QDir().mkpath(vdk());
-        if (!conArchivos) return;
+        if (!conArchivos)
+            return;
         copia(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/ZnLang.VDK"), vdk() + QStringLiteral("ZnLang.VDK"));
         for (const char* f : {"KEMPASS.VDK", "KEMPASSR.VDK", "KEMPASSW.VDK"})
             copia(QStringLiteral(KEM_PRUEBA_VDK_ENTREGA "/") + QLatin1String(f), vdk() + QLatin1String(f));

@@ -115,7 +115,8 @@ TEST(Arranque, FallasTerminanElArranqueConUnMensaje)
         ASSERT_EQ(canal.textos.size(), 1) << caso.preparar;
         EXPECT_TRUE(canal.textos[0].contains(QString::fromUtf8(caso.enMensaje)))
             << canal.textos[0].toStdString();
-        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK") EXPECT_FALSE(c.existe("ZNDIREC.VDK"));
+        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK")
+            EXPECT_FALSE(c.existe("ZNDIREC.VDK"));
     }
 }
 

@@ -31,7 +31,8 @@ class PruebaVentanasShell : public QObject
     bool arranca(CarpetaPrueba& c, EstadoGlobal& g)
     {
         MensajesGuardados canal;
-        if (!Arranca(c.programa(), g, canal)) return false;
+        if (!Arranca(c.programa(), g, canal))
+            return false;
         InstalaTextos(&g.Textos, g.IdiomaActual);
         return true;
     }

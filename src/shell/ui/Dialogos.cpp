@@ -21,7 +21,8 @@ QMessageBox::StandardButton Dialogos::Muestra(QWidget* padre, const QString& tex
                                               QMessageBox::StandardButtons botones,
                                               QMessageBox::StandardButton porOmision)
 {
-    if (respondedor()) return respondedor()({texto, icono, botones, porOmision});
+    if (respondedor())
+        return respondedor()({texto, icono, botones, porOmision});
 
     QMessageBox caja(padre);
     switch (icono) {
@@ -43,7 +44,8 @@ QMessageBox::StandardButton Dialogos::Muestra(QWidget* padre, const QString& tex
     caja.setWindowTitle(QApplication::applicationName());
     caja.setText(texto);
     caja.setStandardButtons(botones);
-    if (porOmision != QMessageBox::NoButton) caja.setDefaultButton(porOmision);
+    if (porOmision != QMessageBox::NoButton)
+        caja.setDefaultButton(porOmision);
     return QMessageBox::StandardButton(caja.exec());
 }
 

@@ -26,7 +26,8 @@ FrmCarat::FrmCarat(const QString& rutaCaratula, QWidget* padre)
 void FrmCarat::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (cargada_) return;
+    if (cargada_)
+        return;
     cargada_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Img1->setPixmap(QPixmap(rutaCaratula_));

@@ -69,7 +69,8 @@ void FrmClave::cmdAceptar_Click()
         Dialogos::Muestra(this, Texto(21, 6), Icono::Aviso);
         return;
     }
-    if (!EscribeContra(Archivo, txtNueva->text(), Algor, canal_)) return;
+    if (!EscribeContra(Archivo, txtNueva->text(), Algor, canal_))
+        return;
     Dialogos::Muestra(this, Texto(21, 7), Icono::Informacion);
     accept();
 }

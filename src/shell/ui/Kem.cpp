@@ -89,7 +89,8 @@ QAction* Kem::agregaItem(QMenu* menu, const char* nombre, int entrada, const cha
     QAction* a = menu ? menu->addAction(texto) : menuBar()->addAction(texto);
     a->setObjectName(QLatin1String(nombre));
     a->setEnabled(accion != nullptr);
-    if (accion) connect(a, &QAction::triggered, this, accion);
+    if (accion)
+        connect(a, &QAction::triggered, this, accion);
     items_.insert(QLatin1String(nombre), a);
     return a;
 }
@@ -116,7 +117,8 @@ void Kem::cambiaClave(int entradaTitulo, const QString& archivo, int algoritmo)
     f.setWindowTitle(Texto(21, entradaTitulo));
     f.Archivo = estado_.RutaConfig + archivo;
     f.Algor = algoritmo;
-    if (f.Prepara()) f.exec();
+    if (f.Prepara())
+        f.exec();
 }
 
 void Kem::MUAccL_Click()
@@ -140,7 +142,8 @@ void Kem::MUComprobe_Click()
 void Kem::MUEmpresa_Click()
 {
     FrmEmpresa f(estado_, this);
-    if (f.exec() == QDialog::Accepted) PonTitulo();
+    if (f.exec() == QDialog::Accepted)
+        PonTitulo();
 }
 
 void Kem::MHelpPDF_Click()

@@ -83,7 +83,8 @@ void PonAbridorDocumentos(AbridorDocumentos abridor)
 
 bool ViewDocumento(QWidget* padre, const QString& ruta, int seccionFalla, int entradaFalla)
 {
-    if (QFileInfo(ruta).isFile() && g_abridor(ruta)) return true;
+    if (QFileInfo(ruta).isFile() && g_abridor(ruta))
+        return true;
     Dialogos::Muestra(
         padre, ruta + QStringLiteral("\n\n") + Texto(seccionFalla, entradaFalla) + QStringLiteral("\n"),
         Icono::Aviso);
