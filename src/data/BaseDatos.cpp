@@ -1,0 +1,257 @@
+#include "BaseDatos.h"
+
+#include "Textos.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kem {
+
+namespace {
+
+// Texts of the data layer (section 69 of the language file).
+QString mensaje(int entrada, const char* espanol)
+{
+    QString t = Texto(69, entrada);
+    return t.isEmpty() ? QString::fromUtf8(espanol) : t;
+}
+
+QString nombreConexion(const QString& cadena)
+{
+    return QStringLiteral("kem-") + QString::number(qHash(cadena), 16);
+}
+
+void ejecuta(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw ErrorDeSql(q.lastError(), kErrConsulta, sql.left(80));
+}
+
+QString destinoServidor(const ParametrosConexion& p)
+{
+    return p.servidor + QStringLiteral(" / ") + p.catalogo + QStringLiteral(" (") + p.usuario + QStringLiteral(")");
+}
+
+} // namespace
+
+ParametrosConexion LeeCadenaConexion(const QString& cadena)
+{
+    ParametrosConexion p;
+    // "Data Source" comes last in both texts and is the only value that may hold a ';' (a folder).
+    const qsizetype fuente = cadena.indexOf(QStringLiteral("Data Source="));
+    QString antes = fuente >= 0 ? cadena.left(fuente) : cadena;
+    QString origen = fuente >= 0 ? cadena.mid(fuente + 12) : QString();
+    QHash<QString, QString> valores;
+    for (const QString& par : antes.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype igual = par.indexOf(u'=');
+        if (igual > 0)
+            valores.insert(par.left(igual).trimmed().toLower(), par.mid(igual + 1));
+    }
+    const QString proveedor = valores.value(QStringLiteral("provider"));
+    if (proveedor.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
+        p.tipo = kConexionLocal;
+        if (origen.endsWith(u';'))
+            origen.chop(1);
+        if (origen.endsWith(kArchivoBDLocal))
+            origen.chop(kArchivoBDLocal.size());
+        p.rutaBD = origen;
+    } else if (proveedor.compare(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive) == 0) {
+        p.tipo = kConexionServidor;
+        p.servidor = origen;
+        p.catalogo = valores.value(QStringLiteral("initial catalog"));
+        p.usuario = valores.value(QStringLiteral("user id"));
+        p.claveBD = valores.value(QStringLiteral("password"));
+    }
+    return p;
+}
+
+QSqlDatabase AbreBaseDatos(const QString& cadena)
+{
+    const QString nombre = nombreConexion(cadena);
+    if (QSqlDatabase::contains(nombre)) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (db.isOpen())
+            return db;
+        QSqlDatabase::removeDatabase(nombre);
+    }
+
+    const ParametrosConexion p = LeeCadenaConexion(cadena);
+    if (p.tipo == kConexionLocal) {
+        const QString archivo = p.rutaBD + kArchivoBDLocal;
+        QString porque;
+        if (!QFileInfo(archivo).isFile())
+            throw ErrorDatos(kErrArchivoNoEncontrado,
+                             mensaje(1, "No se encontró la base de datos") + QStringLiteral(" ") + archivo);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+            db.setDatabaseName(archivo);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            bool ok = db.open();
+            porque = db.lastError().text();
+            if (ok) {
+                // Reading the catalogue proves the file is a database. A read-only file stays
+                // in its journal mode.
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+                ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+                porque = q.lastError().databaseText();
+            }
+            if (ok)
+                return db;
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+        throw ErrorDatos(kErrFormatoNoReconocido, mensaje(2, "No se puede abrir la base de datos") +
+                                                      QStringLiteral(" ") + archivo + QStringLiteral("\n") + porque);
+    }
+    if (p.tipo == kConexionServidor) {
+        QString porque;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+            QString host = p.servidor.trimmed();
+            const qsizetype dosPuntos = host.lastIndexOf(u':');
+            if (dosPuntos > 0) {
+                db.setPort(host.mid(dosPuntos + 1).toInt());
+                host.truncate(dosPuntos);
+            }
+            db.setHostName(host);
+            db.setDatabaseName(p.catalogo);
+            db.setUserName(p.usuario);
+            db.setPassword(p.claveBD);
+            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+            if (db.open())
+                return db;
+            porque = db.lastError().databaseText().trimmed();
+            porque.replace(p.claveBD, QStringLiteral("********"));
+        }
+        QSqlDatabase::removeDatabase(nombre);
+        throw ErrorDatos(kErrConexion, mensaje(3, "No se puede conectar con el servidor") + QStringLiteral(" ") +
+                                           destinoServidor(p) + QStringLiteral("\n") + porque);
+    }
+    throw ErrorDatos(kErrConexion, mensaje(4, "La conexión a la base de datos no está configurada."));
+}
+
+void CierraBaseDatos(const QString& cadena)
+{
+    const QString nombre = nombreConexion(cadena);
+    if (!QSqlDatabase::contains(nombre))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+}
+
+Motor MotorDe(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Motor::PostgreSQL : Motor::SQLite;
+}
+
+QStringList TablasQueFaltan(const QSqlDatabase& db)
+{
+    const QStringList hay = db.tables(QSql::Tables);
+    QStringList faltan;
+    for (const TablaEsquema& t : EsquemaKem()) {
+        bool esta = false;
+        for (const QString& h : hay)
+            esta = esta || h.compare(t.nombre, Qt::CaseInsensitive) == 0;
+        if (!esta)
+            faltan.append(t.nombre);
+    }
+    return faltan;
+}
+
+void CreaTablas(QSqlDatabase& db, const QStringList& tablas)
+{
+    Transaccion tr(db);
+    for (const QString& nombre : tablas)
+        if (const TablaEsquema* t = TablaKem(nombre))
+            for (const QString& sql : SqlCreaTabla(*t, MotorDe(db)))
+                ejecuta(db, sql);
+    tr.confirma();
+}
+
+bool PreparaBaseLocal(const QString& rutaBD)
+{
+    const QString archivo = rutaBD + kArchivoBDLocal;
+    if (QFileInfo::exists(archivo))
+        return false;
+    // Built under a temporary name and renamed, so a failure never leaves half a database.
+    const QString temporal = archivo + QStringLiteral(".nueva");
+    QFile::remove(temporal);
+    const QString nombre = QStringLiteral("kem-nueva");
+    QString porque;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(temporal);
+        if (db.open()) {
+            try {
+                CreaTablas(db, TablasQueFaltan(db));
+                ok = true;
+            } catch (const ErrorDatos& e) {
+                porque = e.descripcion();
+            }
+        } else {
+            porque = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    if (ok && !QFile::rename(temporal, archivo)) {
+        ok = false;
+        porque = archivo;
+    }
+    if (!ok) {
+        QFile::remove(temporal);
+        throw ErrorDatos(kErrActualizacion,
+                         mensaje(5, "No se puede crear la base de datos") + QStringLiteral(" ") + archivo +
+                             QStringLiteral("\n") + porque);
+    }
+    return true;
+}
+
+Transaccion::Transaccion(QSqlDatabase& db) : db_(db)
+{
+    if (!db_.transaction())
+        throw ErrorDeSql(db_.lastError(), kErrActualizacion, QStringLiteral("BEGIN"));
+    abierta_ = true;
+}
+
+Transaccion::~Transaccion()
+{
+    if (abierta_)
+        db_.rollback();
+}
+
+void Transaccion::confirma()
+{
+    if (!db_.commit()) {
+        QSqlError e = db_.lastError();
+        db_.rollback();
+        abierta_ = false;
+        throw ErrorDeSql(e, kErrActualizacion, QStringLiteral("COMMIT"));
+    }
+    abierta_ = false;
+}
+
+ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QString& contexto)
+{
+    const QString codigo = error.nativeErrorCode();
+    QString texto = error.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = error.text().trimmed();
+    // SQLite 5/6 and PostgreSQL 55P03/40P01: another user holds the data.
+    if (codigo == u"5" || codigo == u"6" || codigo == u"55P03" || codigo == u"40P01")
+        return ErrorDatos(kErrRegistroBloqueado, texto);
+    if (!contexto.isEmpty())
+        texto = contexto + QStringLiteral(": ") + texto;
+    return ErrorDatos(numeroPorOmision, texto);
+}
+
+} // namespace kem

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CadenaConexion.h"
+#include "ErrorDatos.h"
+#include "Esquema.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace kem {
+
+// Reads back the parameters of a connection text built by ArmaCadenaConexion.
+ParametrosConexion LeeCadenaConexion(const QString& cadena);
+
+// The database of a connection text, opened once and shared by every window.
+// Throws ErrorDatos when the file or the server cannot be reached.
+QSqlDatabase AbreBaseDatos(const QString& cadena);
+// Closes the shared connection of a text (before the file is replaced, for example).
+void CierraBaseDatos(const QString& cadena);
+
+Motor MotorDe(const QSqlDatabase& db);
+
+// Tables of the system the database lacks.
+QStringList TablasQueFaltan(const QSqlDatabase& db);
+// Creates the missing tables in one transaction (all of them or none).
+void CreaTablas(QSqlDatabase& db, const QStringList& tablas);
+
+// Creates Kem2018.db with every table in the folder when it does not exist yet.
+// Returns true when the file was created.
+bool PreparaBaseLocal(const QString& rutaBD);
+
+// A transaction that rolls back unless committed.
+class Transaccion
+{
+public:
+    explicit Transaccion(QSqlDatabase& db);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+    void confirma(); // throws ErrorDatos
+
+private:
+    QSqlDatabase& db_;
+    bool abierta_ = false;
+};
+
+// An ErrorDatos from a failed statement, with the number the windows expect.
+ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QString& contexto);
+
+} // namespace kem

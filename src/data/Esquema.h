@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace kem {
+
+enum class Motor { SQLite, PostgreSQL };
+
+enum class TipoColumna { Texto, Memo, Numero, Fecha };
+
+// Type codes of the record layer: numeric columns sort and filter by value; 12 cannot be sorted.
+inline constexpr int kTipoEntero16 = 2;
+inline constexpr int kTipoEntero32 = 3;
+inline constexpr int kTipoDoble = 5;
+inline constexpr int kTipoFecha = 7;
+inline constexpr int kTipoNoOrdenable = 12;
+inline constexpr int kTipoTexto = 202;
+
+struct ColumnaEsquema
+{
+    QString nombre; // as the program spells it
+    TipoColumna tipo;
+    int ancho = 0; // longest text, for Texto
+
+    int codigoTipo() const;
+};
+
+struct TablaEsquema
+{
+    QString nombre;
+    QString clave; // key column
+    QVector<ColumnaEsquema> columnas;
+    QVector<QStringList> indices; // extra indexes, each a list of columns
+
+    const ColumnaEsquema* columna(const QString& nombre) const; // case-insensitive
+};
+
+// The seven tables of the system.
+const QVector<TablaEsquema>& EsquemaKem();
+const TablaEsquema* TablaKem(const QString& nombre); // case-insensitive
+
+// SQL that creates a table and its indexes on one engine.
+QStringList SqlCreaTabla(const TablaEsquema& tabla, Motor motor);
+
+} // namespace kem

@@ -1,0 +1,263 @@
+#include "Recordset.h"
+
+#include "BaseDatos.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kem {
+
+namespace {
+
+const TablaEsquema& tablaDe(const QString& nombre)
+{
+    const TablaEsquema* t = TablaKem(nombre);
+    if (!t)
+        throw ErrorDatos(kErrConsulta, nombre);
+    return *t;
+}
+
+void enlaza(QSqlQuery& q, const QVariantList& parametros)
+{
+    for (const QVariant& v : parametros)
+        q.addBindValue(v);
+}
+
+QString listaColumnas(const TablaEsquema& t)
+{
+    QStringList c;
+    for (const ColumnaEsquema& col : t.columnas)
+        c.append(col.nombre);
+    return c.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Recordset::Recordset(QSqlDatabase db, const QString& tabla)
+    : db_(std::move(db)), tabla_(&tablaDe(tabla)), motor_(MotorDe(db_))
+{
+}
+
+void Recordset::Abre(const Filtro& filtro, const QStringList& orden)
+{
+    SqlConParametros donde = SqlDeFiltro(filtro, *tabla_, motor_);
+    QStringList columnasOrden;
+    for (const QString& c : orden.isEmpty() ? QStringList{tabla_->clave} : orden) {
+        const ColumnaEsquema* col = tabla_->columna(c);
+        if (!col)
+            throw ErrorDatos(kErrColumnaNoEncontrada, tabla_->nombre + QStringLiteral(".") + c);
+        columnasOrden.append(col->nombre);
+    }
+    QString sql = QStringLiteral("SELECT ") + listaColumnas(*tabla_) + QStringLiteral(" FROM ") + tabla_->nombre;
+    if (!donde.sql.isEmpty())
+        sql += QStringLiteral(" WHERE ") + donde.sql;
+    sql += QStringLiteral(" ORDER BY ") + columnasOrden.join(QStringLiteral(", "));
+
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    enlaza(q, donde.parametros);
+    if (!q.exec())
+        throw ErrorDeSql(q.lastError(), kErrConsulta, tabla_->nombre);
+    QVector<QVector<QVariant>> filas;
+    const int n = int(tabla_->columnas.size());
+    while (q.next()) {
+        QVector<QVariant> fila(n);
+        for (int i = 0; i < n; ++i)
+            fila[i] = ValorLeido(tabla_->columnas[i], q.value(i));
+        filas.append(std::move(fila));
+    }
+    filtro_ = filtro;
+    orden_ = orden;
+    filas_ = std::move(filas);
+    modo_ = Modo::Ninguno;
+    actualBorrado_ = false;
+    actual_ = filas_.isEmpty() ? -1 : 0;
+}
+
+bool Recordset::Busca(const Filtro& filtro)
+{
+    for (int i = 0; i < filas_.size(); ++i) {
+        bool todas = !filtro.unionO, alguna = false;
+        for (const Condicion& c : filtro.partes) {
+            const QVariant v = filas_[i][posicion(c.columna)];
+            const ColumnaEsquema& col = tabla_->columnas[posicion(c.columna)];
+            const QString a = TextoDeValor(v), b = TextoDeValor(ValorLeido(col, ValorParaColumna(col, c.valor, Motor::SQLite)));
+            bool cumple = false;
+            switch (c.comparacion) {
+            case Comparacion::Igual: cumple = a == b; break;
+            case Comparacion::IgualNumero: cumple = v.toDouble() == c.valor.toString().toDouble(); break;
+            case Comparacion::Como: cumple = a.compare(c.valor.toString(), Qt::CaseInsensitive) == 0; break;
+            case Comparacion::Empieza: cumple = a.startsWith(c.valor.toString(), Qt::CaseInsensitive); break;
+            case Comparacion::Contiene: cumple = a.contains(c.valor.toString(), Qt::CaseInsensitive); break;
+            }
+            todas = todas && cumple;
+            alguna = alguna || cumple;
+        }
+        if (filtro.unionO ? alguna : todas) {
+            actual_ = i;
+            actualBorrado_ = false;
+            return true;
+        }
+    }
+    actual_ = int(filas_.size());
+    return false;
+}
+
+void Recordset::Primero()
+{
+    actual_ = filas_.isEmpty() ? -1 : 0;
+    actualBorrado_ = false;
+}
+
+void Recordset::Ultimo()
+{
+    actual_ = int(filas_.size()) - 1;
+    actualBorrado_ = false;
+}
+
+void Recordset::Siguiente()
+{
+    if (EOF_())
+        throw ErrorDatos(kErrSinRegistroActual, tabla_->nombre);
+    // After a delete the next record has moved into the current position.
+    if (!actualBorrado_)
+        ++actual_;
+    actualBorrado_ = false;
+}
+
+void Recordset::Anterior()
+{
+    if (BOF())
+        throw ErrorDatos(kErrSinRegistroActual, tabla_->nombre);
+    --actual_;
+    actualBorrado_ = false;
+}
+
+int Recordset::posicion(const QString& columna) const
+{
+    for (int i = 0; i < tabla_->columnas.size(); ++i)
+        if (tabla_->columnas[i].nombre.compare(columna, Qt::CaseInsensitive) == 0)
+            return i;
+    throw ErrorDatos(kErrColumnaNoEncontrada, tabla_->nombre + QStringLiteral(".") + columna);
+}
+
+void Recordset::exigeActual() const
+{
+    if (modo_ == Modo::Nuevo)
+        return;
+    if (BOF() || EOF_() || actualBorrado_)
+        throw ErrorDatos(kErrSinRegistroActual, tabla_->nombre);
+}
+
+QVariant Recordset::Valor(const QString& columna) const { return Valor(posicion(columna)); }
+
+QVariant Recordset::Valor(int i) const
+{
+    if (i < 0 || i >= tabla_->columnas.size())
+        throw ErrorDatos(kErrColumnaNoEncontrada, tabla_->nombre + QStringLiteral(".") + QString::number(i));
+    exigeActual();
+    return modo_ != Modo::Ninguno ? edicion_[i] : filas_[actual_][i];
+}
+
+int Recordset::TipoColumna(const QString& columna) const { return tabla_->columnas[posicion(columna)].codigoTipo(); }
+
+QVector<QVariant>& Recordset::buffer()
+{
+    if (modo_ == Modo::Ninguno) {
+        exigeActual();
+        edicion_ = filas_[actual_];
+        cambiada_ = QVector<bool>(edicion_.size(), false);
+        modo_ = Modo::Edicion;
+    }
+    return edicion_;
+}
+
+void Recordset::Pon(const QString& columna, const QVariant& valor) { Pon(posicion(columna), valor); }
+
+void Recordset::Pon(int i, const QVariant& valor)
+{
+    if (i < 0 || i >= tabla_->columnas.size())
+        throw ErrorDatos(kErrColumnaNoEncontrada, tabla_->nombre + QStringLiteral(".") + QString::number(i));
+    const ColumnaEsquema& col = tabla_->columnas[i];
+    // Converted now so that a wrong value is reported where it is typed.
+    QVariant v = ValorLeido(col, ValorParaColumna(col, valor, Motor::SQLite));
+    buffer()[i] = v;
+    cambiada_[i] = true;
+}
+
+void Recordset::AgregaNuevo()
+{
+    edicion_ = QVector<QVariant>(tabla_->columnas.size());
+    cambiada_ = QVector<bool>(edicion_.size(), false);
+    modo_ = Modo::Nuevo;
+}
+
+void Recordset::CancelaEdicion() { modo_ = Modo::Ninguno; }
+
+void Recordset::Actualiza()
+{
+    if (modo_ == Modo::Ninguno)
+        return;
+    const int iClave = posicion(tabla_->clave);
+    QStringList columnas;
+    QVariantList valores;
+    for (int i = 0; i < edicion_.size(); ++i)
+        if (cambiada_[i]) {
+            columnas.append(tabla_->columnas[i].nombre);
+            valores.append(ValorParaColumna(tabla_->columnas[i], edicion_[i], motor_));
+        }
+    if (edicion_[iClave].toString().isEmpty())
+        throw ErrorDatos(kErrActualizacion, tabla_->nombre + QStringLiteral(".") + tabla_->clave);
+
+    QSqlQuery q(db_);
+    if (modo_ == Modo::Nuevo) {
+        QStringList marcas(columnas.size(), QStringLiteral("?"));
+        q.prepare(QStringLiteral("INSERT INTO ") + tabla_->nombre + QStringLiteral(" (") +
+                  columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    } else {
+        if (columnas.isEmpty()) {
+            modo_ = Modo::Ninguno;
+            return;
+        }
+        QStringList asignaciones;
+        for (const QString& c : columnas)
+            asignaciones.append(c + QStringLiteral(" = ?"));
+        q.prepare(QStringLiteral("UPDATE ") + tabla_->nombre + QStringLiteral(" SET ") +
+                  asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + tabla_->clave +
+                  QStringLiteral(" = ?"));
+        valores.append(filas_[actual_][iClave]);
+    }
+    enlaza(q, valores);
+    if (!q.exec())
+        throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
+    if (modo_ == Modo::Edicion && q.numRowsAffected() == 0)
+        throw ErrorDatos(kErrActualizacion, tabla_->nombre + QStringLiteral(": ") + filas_[actual_][iClave].toString());
+
+    if (modo_ == Modo::Nuevo) {
+        filas_.append(edicion_);
+        actual_ = int(filas_.size()) - 1;
+    } else {
+        filas_[actual_] = edicion_;
+    }
+    actualBorrado_ = false;
+    modo_ = Modo::Ninguno;
+}
+
+void Recordset::Elimina()
+{
+    exigeActual();
+    const int iClave = posicion(tabla_->clave);
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("DELETE FROM ") + tabla_->nombre + QStringLiteral(" WHERE ") + tabla_->clave +
+              QStringLiteral(" = ?"));
+    q.addBindValue(ValorParaColumna(tabla_->columnas[iClave], filas_[actual_][iClave], motor_));
+    if (!q.exec())
+        throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
+    filas_.remove(actual_);
+    actualBorrado_ = true;
+    modo_ = Modo::Ninguno;
+}
+
+} // namespace kem

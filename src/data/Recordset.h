@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ErrorDatos.h"
+#include "Esquema.h"
+#include "Filtro.h"
+
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QVector>
+
+namespace kem {
+
+// The records of one table that meet a filter, in memory, with a current record, an edit
+// buffer and the moves of a classic recordset. Record windows and worksheets read and write
+// through it; lists use ConsultaLista, which never loads whole rows.
+// Every failure throws ErrorDatos with the number the windows treat.
+class Recordset
+{
+public:
+    Recordset(QSqlDatabase db, const QString& tabla);
+
+    const TablaEsquema& tabla() const { return *tabla_; }
+
+    // Loads the records meeting the filter, in the order of the columns given (key when empty).
+    void Abre(const Filtro& filtro = {}, const QStringList& orden = {});
+    void Requery() { Abre(filtro_, orden_); }
+    void Filtra(const Filtro& filtro) { Abre(filtro, orden_); }
+    void QuitaFiltro() { Abre({}, orden_); }
+    // Makes current the first record meeting the filter among those loaded; false when none.
+    bool Busca(const Filtro& filtro);
+
+    int Cuenta() const { return int(filas_.size()); }
+    bool BOF() const { return actual_ < 0 || filas_.isEmpty(); }
+    bool EOF_() const { return actual_ >= filas_.size() || filas_.isEmpty(); }
+    void Primero();
+    void Ultimo();
+    void Siguiente();
+    void Anterior();
+    int Posicion() const { return actual_; }
+
+    // Column by name (any case) or by position. Null reads as an empty text.
+    QVariant Valor(const QString& columna) const;
+    QVariant Valor(int posicion) const;
+    QString Texto(const QString& columna) const { return TextoDeValor(Valor(columna)); }
+    void Pon(const QString& columna, const QVariant& valor);
+    void Pon(int posicion, const QVariant& valor);
+    int TipoColumna(const QString& columna) const;
+
+    void AgregaNuevo(); // starts a new record; Actualiza stores it
+    void Actualiza();   // stores the new or changed record
+    void CancelaEdicion();
+    void Elimina(); // deletes the current record
+    bool Editando() const { return modo_ != Modo::Ninguno; }
+
+private:
+    enum class Modo { Ninguno, Edicion, Nuevo };
+    int posicion(const QString& columna) const;
+    void exigeActual() const;
+    QVector<QVariant>& buffer();
+
+    QSqlDatabase db_;
+    const TablaEsquema* tabla_;
+    Motor motor_;
+    Filtro filtro_;
+    QStringList orden_;
+    QVector<QVector<QVariant>> filas_;
+    int actual_ = -1;
+    bool actualBorrado_ = false;
+    Modo modo_ = Modo::Ninguno;
+    QVector<QVariant> edicion_;
+    QVector<bool> cambiada_;
+};
+
+} // namespace kem

@@ -1,0 +1,282 @@
+// The data layer on both engines: the same cases against SQLite and PostgreSQL.
+#include "BaseDatos.h"
+#include "ConsultaLista.h"
+#include "Recordset.h"
+
+#include "BasePrueba.h"
+#include "ImprimeQt.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace kem;
+
+namespace {
+
+class Datos : public ::testing::TestWithParam<Motor>
+{
+protected:
+    void SetUp() override { KEM_BASE_O_SALTA(base); }
+    BasePrueba base{GetParam()};
+
+    // Adds instruments with the given keys and descriptions.
+    void agregaInstrumentos(const QList<std::pair<QString, QString>>& filas)
+    {
+        Recordset rs(base.db(), "INST");
+        rs.Abre();
+        for (const auto& [clave, descr] : filas) {
+            rs.AgregaNuevo();
+            rs.Pon("InstClave", clave);
+            rs.Pon("INSTDESCR", descr);
+            rs.Actualiza();
+        }
+    }
+
+    long numeroDeError(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const ErrorDatos& e) {
+            return e.numero();
+        }
+        return 0;
+    }
+};
+
+TEST_P(Datos, TablasCreadasYNombresSinMayusculas)
+{
+    QSqlDatabase db = base.db();
+    EXPECT_TRUE(TablasQueFaltan(db).isEmpty());
+
+    Recordset rs(db, "bias");
+    rs.Abre();
+    EXPECT_EQ(rs.Cuenta(), 0);
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_TRUE(rs.EOF_());
+    rs.AgregaNuevo();
+    rs.Pon("BiasNUMER", "B-1");
+    rs.Pon("biasfecha", QDate(2026, 12, 13));
+    rs.Pon("BIAS011", "0.25"); // typed text becomes a number
+    rs.Pon("BiasTOLER", "");   // empty typed text becomes null
+    rs.Actualiza();
+
+    rs.Abre(Filtro::Clave("BIASNUMER", "B-1"));
+    ASSERT_EQ(rs.Cuenta(), 1);
+    EXPECT_EQ(rs.Valor("BiasNUMER").toString(), "B-1");
+    EXPECT_EQ(rs.Valor("BIASFECHA").toDate(), QDate(2026, 12, 13));
+    EXPECT_DOUBLE_EQ(rs.Valor("bias011").toDouble(), 0.25);
+    EXPECT_EQ(rs.Texto("BiasTOLER"), "");
+    EXPECT_EQ(rs.Texto("Bias255"), ""); // untouched reading columns stay null
+    EXPECT_EQ(rs.Texto("BiasOBSER"), "");
+    EXPECT_EQ(rs.Valor(0).toString(), "B-1");
+}
+
+TEST_P(Datos, FechasNulasYConHora)
+{
+    Recordset rs(base.db(), "INST");
+    rs.Abre();
+    rs.AgregaNuevo();
+    rs.Pon("INSTCLAVE", "I1");
+    rs.Pon("INSTULCAL", "13/12/2026");
+    rs.Pon("INSTPRCAL", QDateTime(QDate(2027, 1, 2), QTime(8, 30)));
+    rs.Actualiza();
+    rs.Requery();
+    EXPECT_EQ(rs.Valor("INSTULCAL").toDate(), QDate(2026, 12, 13));
+    EXPECT_EQ(rs.Valor("INSTPRCAL").toDateTime(), QDateTime(QDate(2027, 1, 2), QTime(8, 30)));
+    EXPECT_EQ(rs.Texto("INSTULKEM"), "");
+    EXPECT_TRUE(rs.Valor("INSTPRKEM").isNull());
+}
+
+TEST_P(Datos, FiltrosTomanElTextoLiteralmente)
+{
+    agregaInstrumentos({{"O'Brien", "comilla"},
+                        {"50%", "por ciento"},
+                        {"A_B", "guion bajo"},
+                        {"AXB", "sin guion"},
+                        {"C:\\x", "diagonal"},
+                        {"abc", "minusculas"},
+                        {"ABCD", "mayusculas"}});
+    Recordset rs(base.db(), "INST");
+    const struct
+    {
+        Comparacion comp;
+        const char* valor;
+        QStringList claves;
+    } casos[] = {
+        {Comparacion::Igual, "O'Brien", {"O'Brien"}},
+        {Comparacion::Igual, "' OR '1'='1", {}},
+        {Comparacion::Como, "50%", {"50%"}},
+        {Comparacion::Como, "a_b", {"A_B"}}, // like ignores case, "_" is not a wildcard
+        {Comparacion::Como, "C:\\x", {"C:\\x"}},
+        {Comparacion::Empieza, "abc", {"abc", "ABCD"}},
+        {Comparacion::Empieza, "5", {"50%"}},
+        {Comparacion::Contiene, "%", {"50%"}},
+        {Comparacion::Contiene, "\\", {"C:\\x"}},
+        {Comparacion::Contiene, "b", {"A_B", "abc", "ABCD", "AXB", "O'Brien"}},
+    };
+    for (const auto& c : casos) {
+        rs.Abre({{{"INSTCLAVE", c.comp, QString::fromUtf8(c.valor)}}});
+        QStringList claves;
+        for (rs.Primero(); !rs.EOF_(); rs.Siguiente())
+            claves.append(rs.Texto("INSTCLAVE"));
+        claves.sort(Qt::CaseInsensitive);
+        QStringList esperadas = c.claves;
+        esperadas.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(claves, esperadas) << c.valor;
+    }
+    // Parts joined with "or".
+    rs.Abre({{{"INSTCLAVE", Comparacion::Igual, "abc"}, {"INSTDESCR", Comparacion::Empieza, "comi"}}, true});
+    EXPECT_EQ(rs.Cuenta(), 2);
+    EXPECT_EQ(numeroDeError([&] { rs.Abre({{{"INSTNADA", Comparacion::Igual, "x"}}}); }), kErrColumnaNoEncontrada);
+}
+
+TEST_P(Datos, MoverAgregarCambiarEliminar)
+{
+    agregaInstrumentos({{"A", "uno"}, {"B", "dos"}, {"C", "tres"}});
+    Recordset rs(base.db(), "INST");
+    rs.Abre();
+    ASSERT_EQ(rs.Cuenta(), 3);
+    EXPECT_EQ(rs.Texto("INSTCLAVE"), "A");
+    rs.Siguiente();
+    rs.Siguiente();
+    EXPECT_EQ(rs.Texto("INSTCLAVE"), "C");
+    rs.Siguiente();
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(numeroDeError([&] { rs.Texto("INSTCLAVE"); }), kErrSinRegistroActual);
+    EXPECT_EQ(numeroDeError([&] { rs.Siguiente(); }), kErrSinRegistroActual);
+    rs.Ultimo();
+    rs.Anterior();
+    EXPECT_EQ(rs.Texto("INSTCLAVE"), "B");
+    rs.Primero();
+    rs.Anterior();
+    EXPECT_TRUE(rs.BOF());
+
+    ASSERT_TRUE(rs.Busca(Filtro::Clave("InstClave", "B")));
+    rs.Pon("INSTDESCR", "cambiada");
+    rs.Pon("INSTRCALM", 6);
+    rs.Actualiza();
+    rs.Elimina();
+    // After a delete: back one record, then forward one, as the lists do.
+    rs.Anterior();
+    EXPECT_EQ(rs.Texto("INSTCLAVE"), "A");
+    rs.Siguiente();
+    EXPECT_EQ(rs.Texto("INSTCLAVE"), "C");
+
+    rs.Requery();
+    EXPECT_EQ(rs.Cuenta(), 2);
+    EXPECT_FALSE(rs.Busca(Filtro::Clave("INSTCLAVE", "B")));
+    EXPECT_EQ(numeroDeError([&] { rs.Pon("INSTNOEXISTE", 1); }), kErrColumnaNoEncontrada);
+    rs.Primero();
+    EXPECT_EQ(numeroDeError([&] { rs.Pon("INSTRCALM", "doce"); }), kErrTipoDato);
+
+    // A second record with the same key fails as an update.
+    rs.AgregaNuevo();
+    rs.Pon("INSTCLAVE", "A");
+    EXPECT_EQ(numeroDeError([&] { rs.Actualiza(); }), kErrActualizacion);
+}
+
+TEST_P(Datos, TransaccionTodoONada)
+{
+    QSqlDatabase db = base.db();
+    {
+        Transaccion tr(db);
+        Recordset rs(db, "TIPO");
+        rs.Abre();
+        rs.AgregaNuevo();
+        rs.Pon("TIPO", "CAL");
+        rs.Actualiza();
+        rs.AgregaNuevo();
+        rs.Pon("TIPO", "CAL"); // fails: the whole transaction is dropped
+        EXPECT_THROW(rs.Actualiza(), ErrorDatos);
+    }
+    Recordset rs(db, "TIPO");
+    rs.Abre();
+    EXPECT_EQ(rs.Cuenta(), 0);
+}
+
+TEST_P(Datos, ConsultaDeLista)
+{
+    Recordset rs(base.db(), "ESTU");
+    rs.Abre();
+    for (int i = 1; i <= 25; ++i) {
+        rs.AgregaNuevo();
+        rs.Pon("ESTUNUMER", QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')));
+        rs.Pon("ESTUREALI", i % 3 == 0 ? QStringLiteral("Ana") : QStringLiteral("Juan"));
+        rs.Pon("ESTUNOPER", i % 2 + 2);
+        rs.Actualiza();
+    }
+    ConsultaLista lista(base.db(), "ESTU", {"ESTUNUMER", "ESTUREALI", "ESTUNOPER"});
+    lista.Refresca({}, {});
+    EXPECT_EQ(lista.Cuenta(), 25);
+    auto pagina = lista.Filas(20, 10);
+    ASSERT_EQ(pagina.size(), 5);
+    EXPECT_EQ(pagina[0][0].toString(), "E021");
+    EXPECT_EQ(pagina[0][3].toString(), "E021"); // the key closes every row
+
+    lista.Refresca({{{"ESTUREALI", Comparacion::Contiene, "n"}}}, {{"ESTUREALI", true}, {"ESTUNUMER", true}});
+    EXPECT_EQ(lista.Cuenta(), 25);
+    EXPECT_EQ(lista.Filas(0, 1)[0][0].toString(), "E025"); // Juan first, descending
+    EXPECT_EQ(lista.FilaDeClave("E024"), 17);
+    EXPECT_EQ(lista.FilaDeClave("E999"), -1);
+
+    lista.Refresca({{{"ESTUNOPER", Comparacion::IgualNumero, "3"}, {"ESTUREALI", Comparacion::Empieza, "an"}}}, {});
+    EXPECT_EQ(lista.Cuenta(), 4); // 3, 9, 15, 21
+    EXPECT_THROW(lista.Refresca({{{"ESTUNOPER", Comparacion::IgualNumero, "tres"}}}, {}), ErrorDatos);
+    EXPECT_EQ(lista.Cuenta(), 4); // a failed filter keeps the previous one
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Datos, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const auto& info) { return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL"; });
+
+TEST(Conexion, FallasConMensajeClaro)
+{
+    BasePrueba base(Motor::SQLite);
+    ParametrosConexion p{kConexionLocal, base.carpeta(), {}, {}, {}, {}};
+    try {
+        AbreBaseDatos(ArmaCadenaConexion(p));
+        FAIL() << "opened a missing file";
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.numero(), kErrArchivoNoEncontrado);
+        EXPECT_TRUE(e.descripcion().contains(base.carpeta() + "Kem2018.db"));
+    }
+    QFile basura(base.carpeta() + "Kem2018.db");
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write(QByteArray(4096, 'x'));
+    basura.close();
+    try {
+        AbreBaseDatos(ArmaCadenaConexion(p));
+        FAIL() << "opened a damaged file";
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.numero(), kErrFormatoNoReconocido);
+        EXPECT_TRUE(e.descripcion().contains("Kem2018.db"));
+    }
+
+    // A server that does not answer: named in the message, the password never.
+    ParametrosConexion s{kConexionServidor, {}, "127.0.0.1:1", "KEM2018", "kem", "Secreto9"};
+    try {
+        AbreBaseDatos(ArmaCadenaConexion(s));
+        FAIL() << "reached a closed port";
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.numero(), kErrConexion);
+        EXPECT_TRUE(e.descripcion().contains("127.0.0.1:1"));
+        EXPECT_FALSE(e.descripcion().contains("Secreto9"));
+    }
+}
+
+TEST(Conexion, BaseLocalNuevaTieneTodasLasTablas)
+{
+    BasePrueba base(Motor::SQLite);
+    EXPECT_TRUE(PreparaBaseLocal(base.carpeta()));
+    EXPECT_FALSE(PreparaBaseLocal(base.carpeta())); // an existing file is left alone
+    ParametrosConexion p{kConexionLocal, base.carpeta(), {}, {}, {}, {}};
+    QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(p));
+    EXPECT_TRUE(TablasQueFaltan(db).isEmpty());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA journal_mode"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "wal");
+    CierraBaseDatos(ArmaCadenaConexion(p));
+}
+
+} // namespace
