@@ -1,4 +1,5 @@
 #include "Arranque.h"
+#include "BaseDatos.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "FrmCarat.h"
@@ -36,6 +37,15 @@ int main(int argc, char** argv)
     if (!Arranca(g.RutaPrograma, g, canal))
         return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);
+
+    // A fresh installation gets its local database with every table.
+    if (g.TipoConexion == kConexionLocal) {
+        try {
+            PreparaBaseLocal(g.RutaBD);
+        } catch (const ErrorDatos& e) {
+            Dialogos::Error(nullptr, QStringLiteral("Kem2018"), QStringLiteral("Main"), e.numero(), e.descripcion());
+        }
+    }
 
     std::unique_ptr<Kem> principal;
     FrmCarat caratula(g.RutaPrograma + kArchivoCaratula);

@@ -38,6 +38,17 @@ bool leeDirec(EstadoGlobal& g, CanalMensajes& canal)
         lector.siguienteCampo(p.usuario);
     }
     p.claveBD = g.ClaveBD;
+    // The other kind's block, so that the connection window offers its values again.
+    QString otro;
+    if (lector.siguienteCampo(otro)) {
+        if (otro == kConexionLocal && p.tipo == kConexionServidor) {
+            lector.siguienteCampo(p.rutaBD);
+        } else if (otro == kConexionServidor && p.tipo == kConexionLocal) {
+            lector.siguienteCampo(p.servidor);
+            lector.siguienteCampo(p.catalogo);
+            lector.siguienteCampo(p.usuario);
+        }
+    }
     g.TipoConexion = p.tipo;
     g.RutaBD = p.rutaBD;
     g.ServidorSQL = p.servidor;
@@ -85,9 +96,23 @@ void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
 
 QStringList DirecPrimeraVez(const QString& rutaPrograma)
 {
-    return {
-        kConexionLocal,      rutaPrograma, kConexionServidor, kServidorPorOmision, QStringLiteral("KEM2018"),
-        QStringLiteral("SA")};
+    return LineasDirec({kConexionLocal, rutaPrograma, kServidorPorOmision, QStringLiteral("KEM2018"),
+                        QStringLiteral("SA"), {}});
+}
+
+QStringList LineasDirec(const ParametrosConexion& p)
+{
+    const QStringList local{kConexionLocal, p.rutaBD};
+    const QStringList servidor{kConexionServidor, p.servidor, p.catalogo, p.usuario};
+    return p.tipo == kConexionServidor ? servidor + local : local + servidor;
+}
+
+bool GuardaDirec(const QString& rutaConfig, const ParametrosConexion& p, QString* error)
+{
+    ResultadoArchivo r = GuardaArchivoAnsi(rutaConfig + kArchivoDirec, LineasDirec(p));
+    if (!r.ok && error)
+        *error = rutaConfig + kArchivoDirec + QStringLiteral(": ") + r.error;
+    return r.ok;
 }
 
 bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal, const QDateTime& ahora)

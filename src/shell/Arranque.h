@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CadenaConexion.h"
 #include "EstadoGlobal.h"
 #include "Mensajes.h"
 
@@ -48,6 +49,10 @@ bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal);
 
 // The six lines of the connection settings written at first run.
 QStringList DirecPrimeraVez(const QString& rutaPrograma);
+// The six lines of the connection settings, the block of the chosen kind first.
+QStringList LineasDirec(const ParametrosConexion& p);
+// Replaces the connection settings file.
+bool GuardaDirec(const QString& rutaConfig, const ParametrosConexion& p, QString* error = nullptr);
 
 // Company name, kept in its own settings file (missing file: empty name).
 QString LeeNombreEmpresa(const QString& rutaConfig);

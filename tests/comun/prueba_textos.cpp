@@ -101,8 +101,9 @@ TEST(Textos, ErroresDelArchivo)
         EXPECT_EQ(c.r.estado, caso.estado) << caso.contenido;
         EXPECT_TRUE(c.t.vacia()) << caso.contenido;
         EXPECT_TRUE(c.r.mensaje.startsWith("/x/ZnLang.VDK")) << caso.contenido;
-        if (caso.mensaje)
+        if (caso.mensaje) {
             EXPECT_EQ(c.r.mensaje, QString::fromUtf8(caso.mensaje));
+        }
     }
 }
 

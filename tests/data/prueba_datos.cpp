@@ -2,11 +2,14 @@
 #include "BaseDatos.h"
 #include "ConsultaLista.h"
 #include "Recordset.h"
+#include "Reparacion.h"
 
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -277,6 +280,75 @@ TEST(Conexion, BaseLocalNuevaTieneTodasLasTablas)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "wal");
     CierraBaseDatos(ArmaCadenaConexion(p));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Reparacion, CompactaYConservaCadaFila)
+{
+    BasePrueba base(Motor::SQLite);
+    ASSERT_TRUE(base.Crea());
+    {
+        Recordset rs(base.db(), "ESTU");
+        rs.Abre();
+        for (int i = 0; i < 300; ++i) {
+            rs.AgregaNuevo();
+            rs.Pon("ESTUNUMER", QString::number(i));
+            rs.Pon("ESTUOBSER", QString(200, u'x'));
+            rs.Pon("ESTUA101", i * 0.5);
+            rs.Actualiza();
+        }
+        // Free pages for the compaction to drop.
+        for (rs.Primero(); rs.Cuenta() > 100;)
+            rs.Elimina(), rs.Siguiente();
+    }
+    const qint64 antes = QFileInfo(base.carpeta() + "Kem2018.db").size();
+    ReparaBaseLocal(base.cadena());
+    EXPECT_FALSE(QFile::exists(base.carpeta() + "KemNVA.db"));
+    EXPECT_FALSE(QFile::exists(base.carpeta() + "Kem2018.db.anterior"));
+    EXPECT_LE(QFileInfo(base.carpeta() + "Kem2018.db").size(), antes);
+
+    Recordset rs(base.db(), "ESTU");
+    rs.Abre();
+    EXPECT_EQ(rs.Cuenta(), 100);
+    ASSERT_TRUE(rs.Busca(Filtro::Clave("ESTUNUMER", "250")));
+    EXPECT_DOUBLE_EQ(rs.Valor("ESTUA101").toDouble(), 125);
+}
+
+TEST(Reparacion, UnaCopiaFallidaNoTocaLaBase)
+{
+    BasePrueba base(Motor::SQLite);
+    ASSERT_TRUE(base.Crea());
+    {
+        Recordset rs(base.db(), "TIPO");
+        rs.Abre();
+        rs.AgregaNuevo();
+        rs.Pon("TIPO", "CAL");
+        rs.Actualiza();
+    }
+    CierraBaseDatos(base.cadena());
+    QFile f(base.carpeta() + "Kem2018.db");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    // The copy cannot be written: a folder stands where it would go.
+    ASSERT_TRUE(QDir().mkpath(base.carpeta() + "KemNVA.db"));
+    try {
+        ReparaBaseLocal(base.cadena());
+        FAIL() << "repaired without a copy";
+    } catch (const ErrorDatos& e) {
+        EXPECT_TRUE(e.descripcion().endsWith("La base de datos no se modificó.")) << e.descripcion().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+    Recordset rs(base.db(), "TIPO");
+    rs.Abre();
+    EXPECT_EQ(rs.Cuenta(), 1);
+
+    ParametrosConexion s{kConexionServidor, {}, "srv", "KEM2018", "kem", "x"};
+    EXPECT_THROW(ReparaBaseLocal(ArmaCadenaConexion(s)), ErrorDatos);
 }
 
 } // namespace

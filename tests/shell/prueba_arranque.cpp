@@ -41,6 +41,10 @@ TEST(Arranque, PrimeraVezEscribeLaConexionLocal)
     EXPECT_EQ(g.TipoConexion, "JET4");
     EXPECT_EQ(g.RutaBD, c.programa());
     EXPECT_EQ(g.CadenaConexion, "Provider=SQLite;Data Source=" + c.programa() + "Kem2018.db;");
+    // The server block is read too, so the connection window offers it unchanged.
+    EXPECT_EQ(g.ServidorSQL, "localhost");
+    EXPECT_EQ(g.CatalogoSQL, "KEM2018");
+    EXPECT_EQ(g.UsuarioSQL, "SA");
     EXPECT_EQ(g.ClaveEscritura, "KemEsc18");
     EXPECT_EQ(g.ClaveLectura, "KemLee18");
     EXPECT_EQ(g.IdiomaActual, 1);

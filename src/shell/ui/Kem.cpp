@@ -6,6 +6,9 @@
 #include "EstadoGlobal.h"
 #include "FrmClave.h"
 #include "FrmContra.h"
+#include "FrmDirec.h"
+#include "Reparacion.h"
+#include "ErrorDatos.h"
 #include "FrmEmpresa.h"
 #include "Textos.h"
 #include "Ventanas.h"
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QApplication>
 #include <QProcess>
 
 namespace kem {
@@ -54,8 +58,8 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     m = agregaMenu("MUtil", 13, "&Utilerías");
     agregaItem(m, "MImpre", 14, "&Impresora", nullptr);
     m->addSeparator();
-    agregaItem(m, "MUCone", kSinEntrada, "&Conexión a la Base de Datos", nullptr);
-    agregaItem(m, "MURepa", 15, "&Reparar Base de Datos", nullptr);
+    agregaItem(m, "MUCone", kSinEntrada, "&Conexión a la Base de Datos", &Kem::MUCone_Click);
+    agregaItem(m, "MURepa", 15, "&Reparar Base de Datos", &Kem::MURepa_Click);
     agregaItem(m, "MUConv", 16, "&Importar Base de Datos versión 2.x", nullptr);
     agregaItem(m, "MUConv04", 17, "&Importar Base de Datos versión 3.x ó 2002", nullptr);
     m->addSeparator();
@@ -128,6 +132,41 @@ void Kem::MUAccL_Click()
 void Kem::MUAccE_Click()
 {
     cambiaClave(1, kArchivoClaveEscritura, 2);
+}
+
+void Kem::MUCone_Click()
+{
+    AbreUnica(frmDirec_, [this] { return new FrmDirec(estado_, this); });
+}
+
+void Kem::MURepa_Click()
+{
+    CanalVentanas canal(this);
+    estado_.ClaveBD = LeeContra(estado_.RutaConfig + kArchivoClaveBD, 1, canal);
+    if (estado_.ClaveBD == kLeeContraErr) {
+        QApplication::exit(1);
+        return;
+    }
+    if (estado_.TipoConexion != kConexionLocal) {
+        Dialogos::Muestra(this, Texto(69, 8), Icono::Informacion);
+        return;
+    }
+    // The file is replaced: no other window may hold it open.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->inherits("QMenu")) {
+            Dialogos::Muestra(this, Texto(69, 10), Icono::Aviso);
+            return;
+        }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ReparaBaseLocal(estado_.CadenaConexion);
+    } catch (const ErrorDatos& e) {
+        QApplication::restoreOverrideCursor();
+        Dialogos::Error(this, QStringLiteral("Kem"), QStringLiteral("MURepa_Click"), e.numero(), e.descripcion());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Dialogos::Muestra(this, QStringLiteral("OK"), Icono::Informacion);
 }
 
 void Kem::MUComprobe_Click()

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -34,6 +35,8 @@ private:
     QMenu* agregaMenu(const char* nombre, int entrada, const char* espanol);
     QAction* agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol, Accion accion);
 
+    void MUCone_Click();
+    void MURepa_Click();
     void MUAccL_Click();
     void MUAccE_Click();
     void MUComprobe_Click();
@@ -41,7 +44,22 @@ private:
     void MHelpPDF_Click();
     void cambiaClave(int seccionTitulo, const QString& archivo, int algoritmo);
 
+    // Opens an ordinary window once; later calls bring it forward.
+    template <typename V, typename F>
+    V* AbreUnica(QPointer<V>& ventana, F crea)
+    {
+        if (!ventana) {
+            ventana = crea();
+            ventana->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        ventana->show();
+        ventana->raise();
+        ventana->activateWindow();
+        return ventana;
+    }
+
     EstadoGlobal& estado_;
+    QPointer<class FrmDirec> frmDirec_;
     QMap<QString, QAction*> items_;
     QMap<QString, QMenu*> menus_;
 };

@@ -1,0 +1,83 @@
+#include "Formatos.h"
+
+#include <cmath>
+
+namespace kem {
+
+namespace {
+
+// Decimal digits of |v| rounded half away from zero at 'decimales' places, as an integer text
+// and a fraction text.
+void redondea(double v, int decimales, QString& entera, QString& fraccion)
+{
+    // 15 significant digits, as the value would be written.
+    const QString e = QString::number(std::fabs(v), 'e', 14); // d.dddddddddddddde±XX
+    QString digitos = e.left(1) + e.mid(2, 14);
+    const int exponente = e.mid(e.indexOf(u'e') + 1).toInt();
+    // Position of the decimal point within digitos: after exponente + 1 digits.
+    int punto = exponente + 1;
+    if (punto < 0) {
+        digitos = QString(-punto, u'0') + digitos;
+        punto = 0;
+    }
+    if (digitos.size() < punto + decimales + 1)
+        digitos += QString(punto + decimales + 1 - digitos.size(), u'0');
+    QString corte = digitos.left(punto + decimales);
+    const bool sube = digitos.at(punto + decimales) >= u'5';
+    if (sube) {
+        int i = int(corte.size()) - 1;
+        while (i >= 0 && corte.at(i) == u'9') {
+            corte[i] = u'0';
+            --i;
+        }
+        if (i >= 0)
+            corte[i] = QChar(corte.at(i).unicode() + 1);
+        else {
+            corte.prepend(u'1');
+            ++punto;
+        }
+    }
+    entera = corte.left(punto);
+    fraccion = corte.mid(punto);
+    while (entera.size() > 1 && entera.startsWith(u'0'))
+        entera.remove(0, 1);
+    if (entera.isEmpty())
+        entera = QStringLiteral("0");
+}
+
+} // namespace
+
+QString FormatoNumero(double valor, const QString& patronOriginal)
+{
+    QString patron = patronOriginal;
+    const bool porciento = patron.endsWith(u'%');
+    if (porciento) {
+        patron.chop(1);
+        valor *= 100;
+    }
+    const qsizetype punto = patron.indexOf(u'.');
+    const QString pEntera = punto < 0 ? patron : patron.left(punto);
+    const QString pFraccion = punto < 0 ? QString() : patron.mid(punto + 1);
+    const int minEnteros = int(pEntera.count(u'0'));
+    const int minDecimales = int(pFraccion.count(u'0'));
+    const int maxDecimales = int(pFraccion.size());
+
+    QString entera, fraccion;
+    redondea(valor, maxDecimales, entera, fraccion);
+    while (fraccion.size() > minDecimales && fraccion.endsWith(u'0'))
+        fraccion.chop(1);
+    if (entera == u"0" && minEnteros == 0)
+        entera.clear();
+    if (entera.size() < minEnteros)
+        entera = QString(minEnteros - entera.size(), u'0') + entera;
+
+    const bool cero = (entera.isEmpty() || entera.count(u'0') == entera.size()) && fraccion.count(u'0') == fraccion.size();
+    QString r = (valor < 0 && !cero ? QStringLiteral("-") : QString()) + entera;
+    if (punto >= 0)
+        r += u'.' + fraccion;
+    if (porciento)
+        r += u'%';
+    return r;
+}
+
+} // namespace kem

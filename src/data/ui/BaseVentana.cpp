@@ -1,0 +1,40 @@
+#include "BaseVentana.h"
+
+#include "BaseDatos.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "Textos.h"
+
+#include <QApplication>
+
+namespace kem {
+
+std::optional<QSqlDatabase> BaseDeVentana(QWidget* padre, const QString& modulo, const QString& rutina)
+{
+    try {
+        QSqlDatabase db = AbreBaseDatos(Global().CadenaConexion);
+        const QStringList faltan = TablasQueFaltan(db);
+        if (!faltan.isEmpty()) {
+            auto r = Dialogos::Muestra(padre,
+                                       Texto(69, 6) + QStringLiteral("\n") + faltan.join(QStringLiteral(", ")) +
+                                           QStringLiteral("\n\n") + Texto(69, 7),
+                                       Icono::Pregunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (r != QMessageBox::Yes)
+                return std::nullopt;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                CreaTablas(db, faltan);
+            } catch (...) {
+                QApplication::restoreOverrideCursor();
+                throw;
+            }
+            QApplication::restoreOverrideCursor();
+        }
+        return db;
+    } catch (const ErrorDatos& e) {
+        Dialogos::Error(padre, modulo, rutina, e.numero(), e.descripcion());
+    }
+    return std::nullopt;
+}
+
+} // namespace kem

@@ -1,0 +1,29 @@
+#include "Formatos.h"
+
+#include "ImprimeQt.h"
+
+#include <gtest/gtest.h>
+
+using namespace kem;
+
+TEST(Formatos, PatronesNumericos)
+{
+    const struct
+    {
+        double valor;
+        const char *patron, *texto;
+    } casos[] = {
+        {3.14159, "#######0.0000", "3.1416"}, {-0.00004, "#######0.0000", "0.0000"},
+        {0.256, "0.0%", "25.6%"},             {1, "0.0%", "100.0%"},
+        {12.25, "##0.0", "12.3"},             {0.04, "##0.0", "0.0"},
+        {2, "###0.##", "2."},                 {2.5, "0.##", "2.5"},
+        {2.675, "0.00", "2.68"},              {1.005, "0.00", "1.01"},
+        {-2.5, "##", "-3"},                   {0.4, "##", ""},
+        {0.5, "#.##", ".5"},                  {999.996, "0.00", "1000.00"},
+        {1234567.891, "0.000", "1234567.891"}, {-1.25, "0.0", "-1.3"},
+        {5.15, "0.00", "5.15"},               {1e-7, "0.000", "0.000"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatoNumero(c.valor, QString::fromLatin1(c.patron)), QString::fromLatin1(c.texto))
+            << c.valor << " " << c.patron;
+}
