@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# Screenshots of the start-up windows for the manual, taken under Xvfb with a window manager.
+# Screenshots of the program's windows for the manual, taken under Xvfb with a window manager.
 #   tools/capturas.sh <output folder> [language]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-salida=${1:?output folder}
+salida=$(realpath -m "${1:?output folder}")
 idioma=${2:-1}
 mkdir -p "$salida"
 pantalla=:77
 
 carpeta=$(mktemp -d)
-cp -r build/Kem2018/. "$carpeta"
-rm -f "$carpeta"/Vdk/{PathInit,ZNDIREC,EMPRESA}.VDK "$carpeta"/Vdk/Kem2018.lock "$carpeta"/Kem2018.db
-printf '"Metalúrgica del Norte"\r\n' | iconv -f UTF-8 -t WINDOWS-1252 > "$carpeta/Vdk/EMPRESA.VDK"
-sed -i "1s/^[0-9]*/$idioma/" "$carpeta/Vdk/ZnLang.VDK"
-
 Xvfb $pantalla -screen 0 1024x700x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$carpeta"' EXIT
@@ -22,7 +17,37 @@ export DISPLAY=$pantalla
 command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & sleep 0.5; }
 
 captura() { import -window root "$1.tmp.png"; convert "$1.tmp.png" -trim +repage "$1"; rm "$1.tmp.png"; }
+# The active window with its frame.
+capturaVentana() {
+  eval "$(xdotool getactivewindow getwindowgeometry --shell)"
+  # xdotool reports the client 22 pixels lower than the frame top of openbox draws it.
+  import -window root -crop "$((WIDTH + 2))x$((HEIGHT + 23))+$((X - 1))+$((Y - 45))" +repage "$1"
+}
 
+# A fresh copy of the run folder; $1 = connection settings to start with (empty: first run).
+prepara() {
+  rm -rf "$carpeta"/*
+  cp -r build/Kem2018/. "$carpeta"
+  rm -f "$carpeta"/Vdk/{PathInit,ZNDIREC,EMPRESA}.VDK "$carpeta"/Vdk/Kem2018.lock "$carpeta"/Kem2018.db
+  printf '"Metalúrgica del Norte"\r\n' | iconv -f UTF-8 -t WINDOWS-1252 > "$carpeta/Vdk/EMPRESA.VDK"
+  sed -i "1s/^[0-9]*/$idioma/" "$carpeta/Vdk/ZnLang.VDK"
+  if [ -n "${1:-}" ]; then
+    printf 'x\r\n' > "$carpeta/Vdk/PathInit.VDK"
+    printf '%s' "$1" > "$carpeta/Vdk/ZNDIREC.VDK"
+  fi
+}
+
+# Starts the program and logs in with the write password.
+entra() {
+  "$carpeta/Kem2018" >/dev/null 2>&1 &
+  programa=$!
+  sleep "${1:-4.4}"
+  xdotool type --delay 40 KemEsc18
+  xdotool key Return
+  sleep 0.8
+}
+
+prepara
 "$carpeta/Kem2018" >/dev/null 2>&1 &
 programa=$!
 sleep 1.2
@@ -35,4 +60,18 @@ sleep 0.8
 xdotool key alt+u
 sleep 0.6
 captura "$salida/principal.png"
+# Connection settings on the local database.
+xdotool key c
+sleep 0.8
+capturaVentana "$salida/conexion-local.png"
+kill $programa
+
+# Connection settings on a server.
+prepara $'SQLSERVER\r\ndb.planta.local:5432\r\nKEM2018\r\ncalidad\r\nJET4\r\n/opt/kem2018/\r\n'
+entra
+xdotool key alt+u
+sleep 0.5
+xdotool key c
+sleep 0.8
+capturaVentana "$salida/conexion-servidor.png"
 kill $programa

@@ -72,6 +72,7 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     capa->addWidget(FrameJET4);
     capa->addWidget(OpSQL2000);
     capa->addWidget(FrameSQL2000);
+    capa->addStretch();
     auto* pie = new QHBoxLayout;
     pie->addWidget(chkPredet);
     pie->addStretch();
