@@ -143,6 +143,13 @@ RejillaLista::RejillaLista(QWidget* padre) : QWidget(padre)
     connect(vista_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { Q_EMIT dobleClic(i.row()); });
 }
 
+RejillaLista::~RejillaLista()
+{
+    // Closing the children moves the header once more; the filter boxes are gone by then.
+    disconnect(vista_->horizontalHeader(), nullptr, this, nullptr);
+    disconnect(vista_->horizontalScrollBar(), nullptr, this, nullptr);
+}
+
 void RejillaLista::creaFiltros()
 {
     const int n = modelo_->columnCount();

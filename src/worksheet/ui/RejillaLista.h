@@ -56,6 +56,7 @@ class RejillaLista : public QWidget
     Q_OBJECT
 public:
     explicit RejillaLista(QWidget* padre = nullptr);
+    ~RejillaLista() override;
 
     ModeloLista* modelo() const { return modelo_; }
     QTableView* vista() const { return vista_; }
