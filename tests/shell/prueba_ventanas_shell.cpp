@@ -221,7 +221,7 @@ private Q_SLOTS:
                                     "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
-        for (const char* n : {"MUCone", "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUEmpresa", "MHelpPDF"})
+        for (const char* n : {"MRCrit", "MUCone", "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
         for (const char* n : {"MITipo", "MREstu", "MImpre", "MUConv"})
             QVERIFY2(!k.Item(n)->isEnabled(), n);

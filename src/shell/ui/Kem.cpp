@@ -7,6 +7,7 @@
 #include "FrmClave.h"
 #include "FrmContra.h"
 #include "FrmDirec.h"
+#include "KemCrit.h"
 #include "Reparacion.h"
 #include "ErrorDatos.h"
 #include "FrmEmpresa.h"
@@ -53,7 +54,7 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     agregaItem(m, "MCList", 12, "&Listados de Calibraciones", nullptr);
     m = agregaMenu("MKem", 6, "Estudios &Kem");
     agregaItem(m, "MREstu", 7, "&Estudios Kem", nullptr);
-    agregaItem(m, "MRCrit", 8, "&Criterios", nullptr);
+    agregaItem(m, "MRCrit", 8, "&Criterios", &Kem::MRCrit_Click);
     agregaItem(m, "MRList", 9, "&Listados de Kem", nullptr);
     m = agregaMenu("MUtil", 13, "&Utilerías");
     agregaItem(m, "MImpre", 14, "&Impresora", nullptr);
@@ -132,6 +133,11 @@ void Kem::MUAccL_Click()
 void Kem::MUAccE_Click()
 {
     cambiaClave(1, kArchivoClaveEscritura, 2);
+}
+
+void Kem::MRCrit_Click()
+{
+    AbreUnica(kemCrit_, [this] { return new KemCrit(estado_, this); });
 }
 
 void Kem::MUCone_Click()

@@ -35,6 +35,7 @@ private:
     QMenu* agregaMenu(const char* nombre, int entrada, const char* espanol);
     QAction* agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol, Accion accion);
 
+    void MRCrit_Click();
     void MUCone_Click();
     void MURepa_Click();
     void MUAccL_Click();
@@ -60,6 +61,7 @@ private:
 
     EstadoGlobal& estado_;
     QPointer<class FrmDirec> frmDirec_;
+    QPointer<class KemCrit> kemCrit_;
     QMap<QString, QAction*> items_;
     QMap<QString, QMenu*> menus_;
 };
