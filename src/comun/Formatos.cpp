@@ -1,5 +1,7 @@
 #include "Formatos.h"
 
+#include "Textos.h"
+
 #include <cmath>
 
 namespace kem {
@@ -78,6 +80,29 @@ QString FormatoNumero(double valor, const QString& patronOriginal)
     if (porciento)
         r += u'%';
     return r;
+}
+
+namespace {
+const char* const kMesesEs[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
+const char* const kMesesEn[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+} // namespace
+
+QString FormatoFecha(const QDate& fecha)
+{
+    if (!fecha.isValid())
+        return {};
+    const char* const* meses = IdiomaTextos() == 1 ? kMesesEs : kMesesEn;
+    return QString::number(fecha.day()) + u'/' + QLatin1String(meses[fecha.month() - 1]) + u'/' +
+           QString::number(fecha.year());
+}
+
+int NumeroMes(const QString& texto)
+{
+    const QString t = texto.trimmed().toLower().left(3);
+    for (int m = 0; m < 12; ++m)
+        if (t == QLatin1String(kMesesEs[m]) || t == QLatin1String(kMesesEn[m]))
+            return m + 1;
+    return 0;
 }
 
 } // namespace kem

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace kem {
@@ -9,5 +10,11 @@ namespace kem {
 // Rounding is half away from zero on the 15-digit decimal value, so 2.675 with "0.00" gives
 // "2.68". Examples: "#######0.0000", "0.0%", "##0.0", "###0.##", "0.##", "##".
 QString FormatoNumero(double valor, const QString& patron);
+
+// A date as "d/mmm/yyyy" (13/dic/2026), with the month abbreviations of the language of the texts
+// (Spanish ene..dic for language 1, English jan..dec otherwise); empty for a null date.
+QString FormatoFecha(const QDate& fecha);
+// The month number (1..12) of an abbreviation or name in Spanish or English; 0 when none.
+int NumeroMes(const QString& texto);
 
 } // namespace kem

@@ -45,3 +45,42 @@ TEST(ArregloCeldas, FueraDeLimitesEsError9)
     EXPECT_THROW(a.EliminaFilas(1, 2), ErrorDatos);
     EXPECT_THROW(a.InsertaFilas(3, 1), ErrorDatos);
 }
+
+#include "Fechas.h"
+#include "Formatos.h"
+#include "Textos.h"
+
+TEST(Fechas, Futuro)
+{
+    const struct
+    {
+        QDate fecha;
+        double meses, dias;
+        QDate esperada;
+    } casos[] = {
+        {{2018, 1, 31}, 1, 0, {2018, 2, 28}},  {{2018, 1, 31}, 1, 45, {2018, 4, 14}},
+        {{2018, 1, 31}, 0, 45, {2018, 3, 17}}, {{2020, 1, 31}, 1, 0, {2020, 2, 29}},
+        {{2018, 3, 31}, -1, 0, {2018, 2, 28}}, {{2018, 12, 15}, 12, 0, {2019, 12, 15}},
+        {{2018, 5, 10}, 2.5, 0.5, {2018, 7, 10}}, {{2018, 5, 10}, 3.5, 1.5, {2018, 9, 12}},
+        {{}, 6, 0, {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Futuro(c.fecha, c.meses, c.dias), c.esperada) << c.fecha.toString().toStdString();
+}
+
+TEST(Fechas, FormatoYLectura)
+{
+    InstalaTextos(nullptr, 1);
+    EXPECT_EQ(FormatoFecha(QDate(2026, 9, 3)), "3/sep/2026");
+    EXPECT_EQ(FormatoFecha(QDate(2026, 12, 13)), "13/dic/2026");
+    EXPECT_EQ(FormatoFecha({}), "");
+    InstalaTextos(nullptr, 2);
+    EXPECT_EQ(FormatoFecha(QDate(2026, 1, 5)), "5/jan/2026");
+    InstalaTextos(nullptr, 1);
+    EXPECT_EQ(LeeFecha("13/dic/2026"), QDate(2026, 12, 13));
+    EXPECT_EQ(LeeFecha("5/Jan/2026"), QDate(2026, 1, 5));
+    EXPECT_EQ(LeeFecha("1/2/18"), QDate(2018, 2, 1));
+    EXPECT_EQ(LeeFecha("2026-12-13"), QDate(2026, 12, 13));
+    EXPECT_FALSE(LeeFecha("31/feb/2026").isValid());
+    EXPECT_FALSE(LeeFecha("").isValid());
+}
