@@ -73,7 +73,8 @@ QString FormatoNumero(double valor, const QString& patronOriginal)
     if (entera.size() < minEnteros)
         entera = QString(minEnteros - entera.size(), u'0') + entera;
 
-    const bool cero = (entera.isEmpty() || entera.count(u'0') == entera.size()) && fraccion.count(u'0') == fraccion.size();
+    const bool cero =
+        (entera.isEmpty() || entera.count(u'0') == entera.size()) && fraccion.count(u'0') == fraccion.size();
     QString r = (valor < 0 && !cero ? QStringLiteral("-") : QString()) + entera;
     if (punto >= 0)
         r += u'.' + fraccion;
@@ -83,8 +84,10 @@ QString FormatoNumero(double valor, const QString& patronOriginal)
 }
 
 namespace {
-const char* const kMesesEs[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
-const char* const kMesesEn[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+const char* const kMesesEs[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                "jul", "ago", "sep", "oct", "nov", "dic"};
+const char* const kMesesEn[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                "jul", "aug", "sep", "oct", "nov", "dec"};
 } // namespace
 
 QString FormatoFecha(const QDate& fecha)

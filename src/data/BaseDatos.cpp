@@ -33,7 +33,8 @@ void ejecuta(QSqlDatabase& db, const QString& sql)
 
 QString destinoServidor(const ParametrosConexion& p)
 {
-    return p.servidor + QStringLiteral(" / ") + p.catalogo + QStringLiteral(" (") + p.usuario + QStringLiteral(")");
+    return p.servidor + QStringLiteral(" / ") + p.catalogo + QStringLiteral(" (") + p.usuario +
+           QStringLiteral(")");
 }
 
 } // namespace
@@ -106,7 +107,8 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
         }
         QSqlDatabase::removeDatabase(nombre);
         throw ErrorDatos(kErrFormatoNoReconocido, mensaje(2, "No se puede abrir la base de datos") +
-                                                      QStringLiteral(" ") + archivo + QStringLiteral("\n") + porque);
+                                                      QStringLiteral(" ") + archivo + QStringLiteral("\n") +
+                                                      porque);
     }
     if (p.tipo == kConexionServidor) {
         QString porque;
@@ -129,8 +131,9 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
             porque.replace(p.claveBD, QStringLiteral("********"));
         }
         QSqlDatabase::removeDatabase(nombre);
-        throw ErrorDatos(kErrConexion, mensaje(3, "No se puede conectar con el servidor") + QStringLiteral(" ") +
-                                           destinoServidor(p) + QStringLiteral("\n") + porque);
+        throw ErrorDatos(kErrConexion, mensaje(3, "No se puede conectar con el servidor") +
+                                           QStringLiteral(" ") + destinoServidor(p) + QStringLiteral("\n") +
+                                           porque);
     }
     throw ErrorDatos(kErrConexion, mensaje(4, "La conexión a la base de datos no está configurada."));
 }
@@ -209,9 +212,9 @@ bool PreparaBaseLocal(const QString& rutaBD)
     }
     if (!ok) {
         QFile::remove(temporal);
-        throw ErrorDatos(kErrActualizacion,
-                         mensaje(5, "No se puede crear la base de datos") + QStringLiteral(" ") + archivo +
-                             QStringLiteral("\n") + porque);
+        throw ErrorDatos(kErrActualizacion, mensaje(5, "No se puede crear la base de datos") +
+                                                QStringLiteral(" ") + archivo + QStringLiteral("\n") +
+                                                porque);
     }
     return true;
 }

@@ -9,7 +9,8 @@ namespace kem {
 
 namespace {
 
-QSqlQuery ejecuta(const QSqlDatabase& db, const QString& sql, const QVariantList& parametros, const QString& tabla)
+QSqlQuery ejecuta(const QSqlDatabase& db, const QString& sql, const QVariantList& parametros,
+                  const QString& tabla)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -47,7 +48,8 @@ QString ConsultaLista::ordenSql() const
 {
     QStringList partes;
     for (const OrdenLista& o : orden_)
-        partes.append(tabla_->columna(o.columna)->nombre + (o.descendente ? QStringLiteral(" DESC") : QString()));
+        partes.append(tabla_->columna(o.columna)->nombre +
+                      (o.descendente ? QStringLiteral(" DESC") : QString()));
     return QStringLiteral(" ORDER BY ") + partes.join(QStringLiteral(", "));
 }
 
@@ -61,7 +63,8 @@ void ConsultaLista::Refresca(const Filtro& filtro, const QVector<OrdenLista>& or
     const SqlConParametros anterior = donde_;
     donde_ = donde;
     try {
-        QSqlQuery q = ejecuta(db_, QStringLiteral("SELECT count(*)") + desde(), donde_.parametros, tabla_->nombre);
+        QSqlQuery q =
+            ejecuta(db_, QStringLiteral("SELECT count(*)") + desde(), donde_.parametros, tabla_->nombre);
         cuenta_ = q.next() ? q.value(0).toInt() : 0;
     } catch (...) {
         donde_ = anterior;
@@ -77,8 +80,8 @@ QVector<QVector<QVariant>> ConsultaLista::Filas(int desdeFila, int cuantas) cons
     for (const ColumnaEsquema* c : columnas_)
         nombres.append(c->nombre);
     nombres.append(tabla_->clave);
-    const QString sql = QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + desde() + ordenSql() +
-                        QStringLiteral(" LIMIT %1 OFFSET %2").arg(cuantas).arg(desdeFila);
+    const QString sql = QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + desde() +
+                        ordenSql() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(cuantas).arg(desdeFila);
     QSqlQuery q = ejecuta(db_, sql, donde_.parametros, tabla_->nombre);
     QVector<QVector<QVariant>> filas;
     const int n = int(columnas_.size());
@@ -96,8 +99,8 @@ int ConsultaLista::FilaDeClave(const QString& clave) const
 {
     const ColumnaEsquema* c = tabla_->columna(tabla_->clave);
     const QString sql = QStringLiteral("SELECT n FROM (SELECT ") + c->nombre +
-                        QStringLiteral(" AS k, ROW_NUMBER() OVER (") + ordenSql().trimmed() + QStringLiteral(") AS n") +
-                        desde() + QStringLiteral(") numeradas WHERE k = ?");
+                        QStringLiteral(" AS k, ROW_NUMBER() OVER (") + ordenSql().trimmed() +
+                        QStringLiteral(") AS n") + desde() + QStringLiteral(") numeradas WHERE k = ?");
     QVariantList parametros = donde_.parametros;
     parametros.append(clave);
     QSqlQuery q = ejecuta(db_, sql, parametros, tabla_->nombre);

@@ -4,12 +4,27 @@ namespace kem {
 
 namespace {
 
-ColumnaEsquema txt(const QString& n, int ancho) { return {n, TipoColumna::Texto, ancho}; }
-ColumnaEsquema memo(const QString& n) { return {n, TipoColumna::Memo, 0}; }
-ColumnaEsquema num(const QString& n) { return {n, TipoColumna::Numero, 0}; }
-ColumnaEsquema fecha(const QString& n) { return {n, TipoColumna::Fecha, 0}; }
+ColumnaEsquema txt(const QString& n, int ancho)
+{
+    return {n, TipoColumna::Texto, ancho};
+}
+ColumnaEsquema memo(const QString& n)
+{
+    return {n, TipoColumna::Memo, 0};
+}
+ColumnaEsquema num(const QString& n)
+{
+    return {n, TipoColumna::Numero, 0};
+}
+ColumnaEsquema fecha(const QString& n)
+{
+    return {n, TipoColumna::Fecha, 0};
+}
 
-QString dos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString dos(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 // The header columns shared by the study tables, by suffix.
 ColumnaEsquema encabezado(const QString& prefijo, const QString& sufijo)
@@ -67,11 +82,11 @@ TablaEsquema inst()
                    QStringLiteral("INSTCLAVE"),
                    {txt("INSTCLAVE", 15), txt("INSTDESCR", 40), txt("INSTMARCA", 15), txt("INSTMODEL", 15),
                     txt("INSTCATAL", 15), txt("INSTSERIE", 15), txt("INSTRESOL", 20), txt("INSTASIGN", 20),
-                    txt("INSTLOCAL", 20), txt("INSTCLASI", 8), num("INSTRCALM"), num("INSTRCALD"),
-                    fecha("INSTULCAL"), fecha("INSTPRCAL"), txt("INSTDISPC", 15), num("INSTRKEMM"),
-                    num("INSTRKEMD"), fecha("INSTULKEM"), fecha("INSTPRKEM"), txt("INSTDISPO", 15),
-                    memo("INSTOBSER"), txt("INSTCONEX", 11), num("INSTPUERT"), memo("INSTDOCU1"),
-                    memo("INSTDOCU2"), memo("INSTDOCU3")},
+                    txt("INSTLOCAL", 20), txt("INSTCLASI", 8),  num("INSTRCALM"),     num("INSTRCALD"),
+                    fecha("INSTULCAL"),   fecha("INSTPRCAL"),   txt("INSTDISPC", 15), num("INSTRKEMM"),
+                    num("INSTRKEMD"),     fecha("INSTULKEM"),   fecha("INSTPRKEM"),   txt("INSTDISPO", 15),
+                    memo("INSTOBSER"),    txt("INSTCONEX", 11), num("INSTPUERT"),     memo("INSTDOCU1"),
+                    memo("INSTDOCU2"),    memo("INSTDOCU3")},
                    {}};
     t.indices = indicesLista(t.clave, {"INSTCLASI", "INSTDESCR", "INSTPRCAL", "INSTPRKEM", "INSTLOCAL"});
     return t;
@@ -81,19 +96,21 @@ TablaEsquema cone()
 {
     return {QStringLiteral("CONE"),
             QStringLiteral("CLAVE"),
-            {txt("CLAVE", 8), txt("DESCR", 40), txt("TIPOC", 6), txt("BAUDI", 6), txt("PARID", 1), txt("BDATO", 1),
-             txt("BPARO", 1), num("BUFFE"), num("RCVTH"), txt("RMTIP", 15), num("TCPPR"), num("INICI"),
-             num("TERMI"), txt("TABLA", 1)},
+            {txt("CLAVE", 8), txt("DESCR", 40), txt("TIPOC", 6), txt("BAUDI", 6), txt("PARID", 1),
+             txt("BDATO", 1), txt("BPARO", 1), num("BUFFE"), num("RCVTH"), txt("RMTIP", 15), num("TCPPR"),
+             num("INICI"), num("TERMI"), txt("TABLA", 1)},
             {}};
 }
 
 TablaEsquema estu()
 {
-    TablaEsquema t{QStringLiteral("ESTU"), QStringLiteral("ESTUNUMER"),
-                   encabezados(QStringLiteral("ESTU"), {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC",
-                                                        "UNIDA", "TOLER", "NSIGM", "METOD", "NOPER", "NMUES",
-                                                        "NINTE", "OBSER", "DECIM", "VEERR", "VOERR", "RRERR"}),
-                   {}};
+    TablaEsquema t{
+        QStringLiteral("ESTU"),
+        QStringLiteral("ESTUNUMER"),
+        encabezados(QStringLiteral("ESTU"),
+                    {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC", "UNIDA", "TOLER", "NSIGM", "METOD",
+                     "NOPER", "NMUES", "NINTE", "OBSER", "DECIM", "VEERR", "VOERR", "RRERR"}),
+        {}};
     // Appraiser A..C with trials 1..3 and A..E with trial 1, parts 01..10. The attribute
     // reference values and the analytic rows use names inside this same set.
     for (QChar op : QStringLiteral("ABCDE"))
@@ -105,17 +122,18 @@ TablaEsquema estu()
         for (int intento = 1; intento <= 3; ++intento)
             t.columnas.append(txt(QStringLiteral("ESTUAC") + op + QString::number(intento), 50));
     t.columnas.append(txt(QStringLiteral("ESTUACRE"), 50));
-    t.indices = indicesLista(t.clave, {"ESTUFECHA", "ESTUINSTR", "ESTUREALI", "ESTUPRODU", "ESTUCARAC",
-                                       "ESTUMETOD", "ESTURRERR"});
+    t.indices = indicesLista(
+        t.clave, {"ESTUFECHA", "ESTUINSTR", "ESTUREALI", "ESTUPRODU", "ESTUCARAC", "ESTUMETOD", "ESTURRERR"});
     return t;
 }
 
 TablaEsquema bias()
 {
-    TablaEsquema t{QStringLiteral("BIAS"), QStringLiteral("BiasNUMER"),
-                   encabezados(QStringLiteral("Bias"), {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC",
-                                                        "UNIDA", "TOLER", "VREFE", "METOD", "NOPER", "NMUES",
-                                                        "NINTE", "OBSER", "DECIM"}),
+    TablaEsquema t{QStringLiteral("BIAS"),
+                   QStringLiteral("BiasNUMER"),
+                   encabezados(QStringLiteral("Bias"),
+                               {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC", "UNIDA", "TOLER",
+                                "VREFE", "METOD", "NOPER", "NMUES", "NINTE", "OBSER", "DECIM"}),
                    {}};
     for (int sub = 1; sub <= 25; ++sub)
         for (int intento = 1; intento <= 5; ++intento)
@@ -126,10 +144,11 @@ TablaEsquema bias()
 
 TablaEsquema stab()
 {
-    TablaEsquema t{QStringLiteral("STAB"), QStringLiteral("STABNUMER"),
-                   encabezados(QStringLiteral("STAB"), {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC",
-                                                        "UNIDA", "TOLER", "NSIGM", "NOPER", "NMUES", "NINTE",
-                                                        "OBSER", "DECIM", "METOD", "VEERR"}),
+    TablaEsquema t{QStringLiteral("STAB"),
+                   QStringLiteral("STABNUMER"),
+                   encabezados(QStringLiteral("STAB"),
+                               {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC", "UNIDA", "TOLER",
+                                "NSIGM", "NOPER", "NMUES", "NINTE", "OBSER", "DECIM", "METOD", "VEERR"}),
                    {}};
     for (int sub = 1; sub <= 25; ++sub)
         t.columnas.append(fecha(QStringLiteral("STABFEC") + dos(sub)));
@@ -144,12 +163,13 @@ TablaEsquema cali()
 {
     TablaEsquema t{QStringLiteral("CALI"),
                    QStringLiteral("CALINUMER"),
-                   {txt("CALINUMER", 10), fecha("CALIFECHA"), txt("CALIINSTR", 15), txt("CALIREALI", 20),
-                    txt("CaliPROCE", 20), txt("CaliCOAMB", 30), txt("CaliDOCUM", 20), txt("CALIPRODU", 30),
-                    txt("CALICARAC", 30), txt("CALIUNIDA", 8), num("CALITOLER"), num("CALINMUES"),
-                    num("CALININTE"), memo("CALIOBSER"), num("CALIDECIM"), txt("CaliDGRAL", 15),
-                    txt("CALIPATRO", 255), txt("CALIMEDIC", 255), txt("CALIEXACT", 255), txt("CALIPCERR", 255),
-                    txt("CaliFCOBE", 14)},
+                   {txt("CALINUMER", 10),  fecha("CALIFECHA"),    txt("CALIINSTR", 15),
+                    txt("CALIREALI", 20),  txt("CaliPROCE", 20),  txt("CaliCOAMB", 30),
+                    txt("CaliDOCUM", 20),  txt("CALIPRODU", 30),  txt("CALICARAC", 30),
+                    txt("CALIUNIDA", 8),   num("CALITOLER"),      num("CALINMUES"),
+                    num("CALININTE"),      memo("CALIOBSER"),     num("CALIDECIM"),
+                    txt("CaliDGRAL", 15),  txt("CALIPATRO", 255), txt("CALIMEDIC", 255),
+                    txt("CALIEXACT", 255), txt("CALIPCERR", 255), txt("CaliFCOBE", 14)},
                    {}};
     for (int p = 1; p <= 10; ++p)
         t.columnas.append(num(QStringLiteral("CaliP") + dos(p)));
@@ -167,9 +187,12 @@ TablaEsquema cali()
 QString tipoSql(const ColumnaEsquema& c, Motor motor)
 {
     switch (c.tipo) {
-    case TipoColumna::Texto: return QStringLiteral("VARCHAR(%1)").arg(c.ancho);
-    case TipoColumna::Memo: return QStringLiteral("TEXT");
-    case TipoColumna::Numero: return QStringLiteral("DOUBLE PRECISION");
+    case TipoColumna::Texto:
+        return QStringLiteral("VARCHAR(%1)").arg(c.ancho);
+    case TipoColumna::Memo:
+        return QStringLiteral("TEXT");
+    case TipoColumna::Numero:
+        return QStringLiteral("DOUBLE PRECISION");
     case TipoColumna::Fecha:
         return motor == Motor::PostgreSQL ? QStringLiteral("TIMESTAMP(0)") : QStringLiteral("DATETIME");
     }
@@ -181,10 +204,14 @@ QString tipoSql(const ColumnaEsquema& c, Motor motor)
 int ColumnaEsquema::codigoTipo() const
 {
     switch (tipo) {
-    case TipoColumna::Numero: return kTipoDoble;
-    case TipoColumna::Fecha: return kTipoFecha;
-    case TipoColumna::Memo: return kTipoNoOrdenable;
-    case TipoColumna::Texto: break;
+    case TipoColumna::Numero:
+        return kTipoDoble;
+    case TipoColumna::Fecha:
+        return kTipoFecha;
+    case TipoColumna::Memo:
+        return kTipoNoOrdenable;
+    case TipoColumna::Texto:
+        break;
     }
     return kTipoTexto;
 }
@@ -221,8 +248,8 @@ QStringList SqlCreaTabla(const TablaEsquema& t, Motor motor)
                     columnas.join(QStringLiteral(", ")) + QStringLiteral(")")};
     for (const QStringList& indice : t.indices)
         sql.append(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_") + t.nombre + u'_' + indice.first() +
-                   QStringLiteral(" ON ") + t.nombre + QStringLiteral(" (") + indice.join(QStringLiteral(", ")) +
-                   QStringLiteral(")"));
+                   QStringLiteral(" ON ") + t.nombre + QStringLiteral(" (") +
+                   indice.join(QStringLiteral(", ")) + QStringLiteral(")"));
     return sql;
 }
 

@@ -6,9 +6,19 @@
 
 namespace kem {
 
-enum class Motor { SQLite, PostgreSQL };
+enum class Motor
+{
+    SQLite,
+    PostgreSQL
+};
 
-enum class TipoColumna { Texto, Memo, Numero, Fecha };
+enum class TipoColumna
+{
+    Texto,
+    Memo,
+    Numero,
+    Fecha
+};
 
 // Type codes of the record layer: numeric columns sort and filter by value; 12 cannot be sorted.
 inline constexpr int kTipoEntero16 = 2;

@@ -25,7 +25,8 @@ QVariant fechaDeTexto(const QString& t)
         if (d.isValid())
             return d;
     }
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "d/M/yyyy H:mm:ss"}) {
+    for (const char* f :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz", "d/M/yyyy H:mm:ss"}) {
         QDateTime d = QDateTime::fromString(s, QLatin1String(f));
         if (d.isValid())
             return d;
@@ -123,7 +124,8 @@ QVariant ValorParaColumna(const ColumnaEsquema& columna, const QVariant& valor, 
         return v;
     }
     case TipoColumna::Fecha: {
-        QVariant f = tipo == QMetaType::QDate || tipo == QMetaType::QDateTime ? valor : fechaDeTexto(valor.toString());
+        QVariant f =
+            tipo == QMetaType::QDate || tipo == QMetaType::QDateTime ? valor : fechaDeTexto(valor.toString());
         if (valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty())
             return {};
         if (!f.isValid())
@@ -159,10 +161,14 @@ QString TextoDeValor(const QVariant& valor)
     if (valor.isNull() || !valor.isValid())
         return {};
     switch (valor.typeId()) {
-    case QMetaType::Double: return QString::number(valor.toDouble(), 'g', 15);
-    case QMetaType::QDate: return valor.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return valor.toString();
+    case QMetaType::Double:
+        return QString::number(valor.toDouble(), 'g', 15);
+    case QMetaType::QDate:
+        return valor.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return valor.toString();
     }
 }
 

@@ -9,7 +9,8 @@ namespace kem {
 
 // How a column is compared with a value. Every value is bound as a parameter; the
 // text comparisons other than Igual ignore case and take the value literally.
-enum class Comparacion {
+enum class Comparacion
+{
     Igual,       // column = value
     Como,        // like the value, literally (case-insensitive equality)
     Empieza,     // begins with the value

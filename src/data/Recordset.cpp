@@ -48,7 +48,8 @@ void Recordset::Abre(const Filtro& filtro, const QStringList& orden)
             throw ErrorDatos(kErrColumnaNoEncontrada, tabla_->nombre + QStringLiteral(".") + c);
         columnasOrden.append(col->nombre);
     }
-    QString sql = QStringLiteral("SELECT ") + listaColumnas(*tabla_) + QStringLiteral(" FROM ") + tabla_->nombre;
+    QString sql =
+        QStringLiteral("SELECT ") + listaColumnas(*tabla_) + QStringLiteral(" FROM ") + tabla_->nombre;
     if (!donde.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + donde.sql;
     sql += QStringLiteral(" ORDER BY ") + columnasOrden.join(QStringLiteral(", "));
@@ -82,14 +83,25 @@ bool Recordset::Busca(const Filtro& filtro)
         for (const Condicion& c : filtro.partes) {
             const QVariant v = filas_[i][posicion(c.columna)];
             const ColumnaEsquema& col = tabla_->columnas[posicion(c.columna)];
-            const QString a = TextoDeValor(v), b = TextoDeValor(ValorLeido(col, ValorParaColumna(col, c.valor, Motor::SQLite)));
+            const QString a = TextoDeValor(v),
+                          b = TextoDeValor(ValorLeido(col, ValorParaColumna(col, c.valor, Motor::SQLite)));
             bool cumple = false;
             switch (c.comparacion) {
-            case Comparacion::Igual: cumple = a == b; break;
-            case Comparacion::IgualNumero: cumple = v.toDouble() == c.valor.toString().toDouble(); break;
-            case Comparacion::Como: cumple = a.compare(c.valor.toString(), Qt::CaseInsensitive) == 0; break;
-            case Comparacion::Empieza: cumple = a.startsWith(c.valor.toString(), Qt::CaseInsensitive); break;
-            case Comparacion::Contiene: cumple = a.contains(c.valor.toString(), Qt::CaseInsensitive); break;
+            case Comparacion::Igual:
+                cumple = a == b;
+                break;
+            case Comparacion::IgualNumero:
+                cumple = v.toDouble() == c.valor.toString().toDouble();
+                break;
+            case Comparacion::Como:
+                cumple = a.compare(c.valor.toString(), Qt::CaseInsensitive) == 0;
+                break;
+            case Comparacion::Empieza:
+                cumple = a.startsWith(c.valor.toString(), Qt::CaseInsensitive);
+                break;
+            case Comparacion::Contiene:
+                cumple = a.contains(c.valor.toString(), Qt::CaseInsensitive);
+                break;
             }
             todas = todas && cumple;
             alguna = alguna || cumple;
@@ -150,7 +162,10 @@ void Recordset::exigeActual() const
         throw ErrorDatos(kErrSinRegistroActual, tabla_->nombre);
 }
 
-QVariant Recordset::Valor(const QString& columna) const { return Valor(posicion(columna)); }
+QVariant Recordset::Valor(const QString& columna) const
+{
+    return Valor(posicion(columna));
+}
 
 QVariant Recordset::Valor(int i) const
 {
@@ -160,7 +175,10 @@ QVariant Recordset::Valor(int i) const
     return modo_ != Modo::Ninguno ? edicion_[i] : filas_[actual_][i];
 }
 
-int Recordset::TipoColumna(const QString& columna) const { return tabla_->columnas[posicion(columna)].codigoTipo(); }
+int Recordset::TipoColumna(const QString& columna) const
+{
+    return tabla_->columnas[posicion(columna)].codigoTipo();
+}
 
 QVector<QVariant>& Recordset::buffer()
 {
@@ -173,7 +191,10 @@ QVector<QVariant>& Recordset::buffer()
     return edicion_;
 }
 
-void Recordset::Pon(const QString& columna, const QVariant& valor) { Pon(posicion(columna), valor); }
+void Recordset::Pon(const QString& columna, const QVariant& valor)
+{
+    Pon(posicion(columna), valor);
+}
 
 void Recordset::Pon(int i, const QVariant& valor)
 {
@@ -193,7 +214,10 @@ void Recordset::AgregaNuevo()
     modo_ = Modo::Nuevo;
 }
 
-void Recordset::CancelaEdicion() { modo_ = Modo::Ninguno; }
+void Recordset::CancelaEdicion()
+{
+    modo_ = Modo::Ninguno;
+}
 
 void Recordset::Actualiza()
 {
@@ -233,7 +257,8 @@ void Recordset::Actualiza()
     if (!q.exec())
         throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
     if (modo_ == Modo::Edicion && q.numRowsAffected() == 0)
-        throw ErrorDatos(kErrActualizacion, tabla_->nombre + QStringLiteral(": ") + filas_[actual_][iClave].toString());
+        throw ErrorDatos(kErrActualizacion,
+                         tabla_->nombre + QStringLiteral(": ") + filas_[actual_][iClave].toString());
 
     if (modo_ == Modo::Nuevo) {
         filas_.append(edicion_);

@@ -53,7 +53,12 @@ public:
     bool Editando() const { return modo_ != Modo::Ninguno; }
 
 private:
-    enum class Modo { Ninguno, Edicion, Nuevo };
+    enum class Modo
+    {
+        Ninguno,
+        Edicion,
+        Nuevo
+    };
     int posicion(const QString& columna) const;
     void exigeActual() const;
     QVector<QVariant>& buffer();

@@ -19,8 +19,7 @@ QString mensaje(int entrada, const char* espanol)
 }
 
 // Runs f on a private connection to a database file.
-template <typename F>
-void conArchivo(const QString& archivo, F&& f)
+template <typename F> void conArchivo(const QString& archivo, F&& f)
 {
     const QString nombre = QStringLiteral("kem-repara");
     std::exception_ptr error;
@@ -73,7 +72,8 @@ void ReparaBaseLocal(const QString& cadena)
     const QString original = p.rutaBD + kArchivoBDLocal;
     const QString nueva = p.rutaBD + kArchivoBDCompacta;
     if (!QFile::exists(original))
-        throw ErrorDatos(kErrArchivoNoEncontrado, mensaje(1, "No se encontró la base de datos") + u' ' + original);
+        throw ErrorDatos(kErrArchivoNoEncontrado,
+                         mensaje(1, "No se encontró la base de datos") + u' ' + original);
 
     CierraBaseDatos(cadena);
     QFile::remove(nueva);
@@ -91,8 +91,8 @@ void ReparaBaseLocal(const QString& cadena)
             QSqlQuery q = ejecuta(db, QStringLiteral("PRAGMA integrity_check"));
             const QString integridad = q.next() ? q.value(0).toString() : QString();
             if (integridad != u"ok")
-                throw ErrorDatos(kErrActualizacion, mensaje(11, "La copia compactada no pasó la revisión:") +
-                                                        u' ' + integridad);
+                throw ErrorDatos(kErrActualizacion,
+                                 mensaje(11, "La copia compactada no pasó la revisión:") + u' ' + integridad);
             const QStringList faltan = TablasQueFaltan(db);
             if (!faltan.isEmpty())
                 throw ErrorDatos(kErrActualizacion, mensaje(11, "La copia compactada no pasó la revisión:") +
@@ -100,8 +100,9 @@ void ReparaBaseLocal(const QString& cadena)
             const QMap<QString, qint64> despues = cuentas(db);
             for (auto it = antes.cbegin(); it != antes.cend(); ++it)
                 if (despues.value(it.key()) != it.value())
-                    throw ErrorDatos(kErrActualizacion, mensaje(11, "La copia compactada no pasó la revisión:") +
-                                                            u' ' + it.key());
+                    throw ErrorDatos(kErrActualizacion,
+                                     mensaje(11, "La copia compactada no pasó la revisión:") + u' ' +
+                                         it.key());
         });
 
         // The old file moves aside until the new one is in place; a stale log of the old file
@@ -119,7 +120,8 @@ void ReparaBaseLocal(const QString& cadena)
         QFile::remove(anterior);
     } catch (const ErrorDatos& e) {
         QFile::remove(nueva);
-        throw ErrorDatos(e.numero(), e.descripcion() + QStringLiteral("\n") + mensaje(9, "La base de datos no se modificó."));
+        throw ErrorDatos(e.numero(), e.descripcion() + QStringLiteral("\n") +
+                                         mensaje(9, "La base de datos no se modificó."));
     }
 }
 

@@ -43,7 +43,8 @@ int main(int argc, char** argv)
         try {
             PreparaBaseLocal(g.RutaBD);
         } catch (const ErrorDatos& e) {
-            Dialogos::Error(nullptr, QStringLiteral("Kem2018"), QStringLiteral("Main"), e.numero(), e.descripcion());
+            Dialogos::Error(nullptr, QStringLiteral("Kem2018"), QStringLiteral("Main"), e.numero(),
+                            e.descripcion());
         }
     }
 

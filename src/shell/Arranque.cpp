@@ -96,8 +96,12 @@ void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
 
 QStringList DirecPrimeraVez(const QString& rutaPrograma)
 {
-    return LineasDirec({kConexionLocal, rutaPrograma, kServidorPorOmision, QStringLiteral("KEM2018"),
-                        QStringLiteral("SA"), {}});
+    return LineasDirec({kConexionLocal,
+                        rutaPrograma,
+                        kServidorPorOmision,
+                        QStringLiteral("KEM2018"),
+                        QStringLiteral("SA"),
+                        {}});
 }
 
 QStringList LineasDirec(const ParametrosConexion& p)

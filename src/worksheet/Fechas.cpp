@@ -2,8 +2,8 @@
 
 #include "Formatos.h"
 
-#include <QStringList>
 #include <cmath>
+#include <QStringList>
 
 namespace kem {
 

@@ -6,10 +6,10 @@
 #include "BaseDatos.h"
 #include "CadenaConexion.h"
 
+#include <gtest/gtest.h>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <gtest/gtest.h>
 
 class BasePrueba
 {
@@ -86,11 +86,11 @@ private:
 };
 
 // Starts a test on one engine: skips PostgreSQL when no server is given outside CI.
-#define KEM_BASE_O_SALTA(base)                                                                            \
-    do {                                                                                                  \
-        if (!(base).Crea()) {                                                                             \
-            if (BasePrueba::enCI())                                                                       \
-                FAIL() << "no PostgreSQL server for the tests (KEM_PRUEBA_PG)";                          \
-            GTEST_SKIP() << "no PostgreSQL server (KEM_PRUEBA_PG)";                                       \
-        }                                                                                                 \
+#define KEM_BASE_O_SALTA(base)                                                                               \
+    do {                                                                                                     \
+        if (!(base).Crea()) {                                                                                \
+            if (BasePrueba::enCI())                                                                          \
+                FAIL() << "no PostgreSQL server for the tests (KEM_PRUEBA_PG)";                              \
+            GTEST_SKIP() << "no PostgreSQL server (KEM_PRUEBA_PG)";                                          \
+        }                                                                                                    \
     } while (0)

@@ -7,11 +7,11 @@
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <gtest/gtest.h>
 
 using namespace kem;
 
@@ -131,7 +131,10 @@ TEST_P(Datos, FiltrosTomanElTextoLiteralmente)
     // Parts joined with "or".
     rs.Abre({{{"INSTCLAVE", Comparacion::Igual, "abc"}, {"INSTDESCR", Comparacion::Empieza, "comi"}}, true});
     EXPECT_EQ(rs.Cuenta(), 2);
-    EXPECT_EQ(numeroDeError([&] { rs.Abre({{{"INSTNADA", Comparacion::Igual, "x"}}}); }), kErrColumnaNoEncontrada);
+    EXPECT_EQ(numeroDeError([&] {
+                  rs.Abre({{{"INSTNADA", Comparacion::Igual, "x"}}});
+              }),
+              kErrColumnaNoEncontrada);
 }
 
 TEST_P(Datos, MoverAgregarCambiarEliminar)
@@ -223,14 +226,17 @@ TEST_P(Datos, ConsultaDeLista)
     EXPECT_EQ(lista.FilaDeClave("E024"), 17);
     EXPECT_EQ(lista.FilaDeClave("E999"), -1);
 
-    lista.Refresca({{{"ESTUNOPER", Comparacion::IgualNumero, "3"}, {"ESTUREALI", Comparacion::Empieza, "an"}}}, {});
+    lista.Refresca(
+        {{{"ESTUNOPER", Comparacion::IgualNumero, "3"}, {"ESTUREALI", Comparacion::Empieza, "an"}}}, {});
     EXPECT_EQ(lista.Cuenta(), 4); // 3, 9, 15, 21
     EXPECT_THROW(lista.Refresca({{{"ESTUNOPER", Comparacion::IgualNumero, "tres"}}}, {}), ErrorDatos);
     EXPECT_EQ(lista.Cuenta(), 4); // a failed filter keeps the previous one
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Datos, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const auto& info) { return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto& info) {
+                             return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 TEST(Conexion, FallasConMensajeClaro)
 {
@@ -339,7 +345,8 @@ TEST(Reparacion, UnaCopiaFallidaNoTocaLaBase)
         ReparaBaseLocal(base.cadena());
         FAIL() << "repaired without a copy";
     } catch (const ErrorDatos& e) {
-        EXPECT_TRUE(e.descripcion().endsWith("La base de datos no se modificó.")) << e.descripcion().toStdString();
+        EXPECT_TRUE(e.descripcion().endsWith("La base de datos no se modificó."))
+            << e.descripcion().toStdString();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), original);

@@ -4,8 +4,8 @@
 
 #include "ImprimeQt.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 using namespace kem;
 
@@ -13,9 +13,12 @@ TEST(Esquema, ColumnasPorTabla)
 {
     // Header columns plus every reading column of the patterns at their largest counts.
     const std::pair<const char*, int> cuentas[] = {
-        {"TIPO", 2 + 20},           {"INST", 26},
-        {"CONE", 14},               {"ESTU", 18 + 3 * 3 * 10 + 2 * 10 + 9 + 1},
-        {"BIAS", 15 + 25 * 5},      {"STAB", 16 + 25 + 25 * 5},
+        {"TIPO", 2 + 20},
+        {"INST", 26},
+        {"CONE", 14},
+        {"ESTU", 18 + 3 * 3 * 10 + 2 * 10 + 9 + 1},
+        {"BIAS", 15 + 25 * 5},
+        {"STAB", 16 + 25 + 25 * 5},
         {"CALI", 21 + 10 + 10 * 12 + 10 + 10},
     };
     ASSERT_EQ(EsquemaKem().size(), 7);
@@ -40,18 +43,19 @@ TEST(Esquema, NombresYTipos)
         TipoColumna tipo;
         int ancho;
     } casos[] = {
-        {"ESTU", "estuA101", TipoColumna::Numero, 0},   {"ESTU", "ESTUE110", TipoColumna::Numero, 0},
-        {"ESTU", "ESTUC310", TipoColumna::Numero, 0},   {"ESTU", "ESTUACC3", TipoColumna::Texto, 50},
-        {"ESTU", "ESTUACRE", TipoColumna::Texto, 50},   {"ESTU", "ESTUOBSER", TipoColumna::Memo, 0},
-        {"BIAS", "BIASNUMER", TipoColumna::Texto, 10},  {"BIAS", "Bias255", TipoColumna::Numero, 0},
-        {"STAB", "STABFEC25", TipoColumna::Fecha, 0},   {"STAB", "STAB011", TipoColumna::Numero, 0},
-        {"CALI", "CaliR1012", TipoColumna::Numero, 0},  {"CALI", "CALIU10", TipoColumna::Texto, 14},
-        {"CALI", "CaliA01", TipoColumna::Texto, 1},     {"INST", "InstClave", TipoColumna::Texto, 15},
-        {"INST", "INSTULKEM", TipoColumna::Fecha, 0},   {"INST", "INSTCONEX", TipoColumna::Texto, 11},
-        {"TIPO", "FUE10", TipoColumna::Texto, 50},      {"CONE", "TABLA", TipoColumna::Texto, 1},
+        {"ESTU", "estuA101", TipoColumna::Numero, 0},  {"ESTU", "ESTUE110", TipoColumna::Numero, 0},
+        {"ESTU", "ESTUC310", TipoColumna::Numero, 0},  {"ESTU", "ESTUACC3", TipoColumna::Texto, 50},
+        {"ESTU", "ESTUACRE", TipoColumna::Texto, 50},  {"ESTU", "ESTUOBSER", TipoColumna::Memo, 0},
+        {"BIAS", "BIASNUMER", TipoColumna::Texto, 10}, {"BIAS", "Bias255", TipoColumna::Numero, 0},
+        {"STAB", "STABFEC25", TipoColumna::Fecha, 0},  {"STAB", "STAB011", TipoColumna::Numero, 0},
+        {"CALI", "CaliR1012", TipoColumna::Numero, 0}, {"CALI", "CALIU10", TipoColumna::Texto, 14},
+        {"CALI", "CaliA01", TipoColumna::Texto, 1},    {"INST", "InstClave", TipoColumna::Texto, 15},
+        {"INST", "INSTULKEM", TipoColumna::Fecha, 0},  {"INST", "INSTCONEX", TipoColumna::Texto, 11},
+        {"TIPO", "FUE10", TipoColumna::Texto, 50},     {"CONE", "TABLA", TipoColumna::Texto, 1},
     };
     for (const auto& c : casos) {
-        const ColumnaEsquema* col = TablaKem(QString::fromLatin1(c.tabla))->columna(QString::fromLatin1(c.columna));
+        const ColumnaEsquema* col =
+            TablaKem(QString::fromLatin1(c.tabla))->columna(QString::fromLatin1(c.columna));
         ASSERT_TRUE(col) << c.tabla << "." << c.columna;
         EXPECT_EQ(col->tipo, c.tipo) << c.columna;
         EXPECT_EQ(col->ancho, c.ancho) << c.columna;

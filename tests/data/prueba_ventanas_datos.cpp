@@ -101,8 +101,9 @@ private Q_SLOTS:
         FrmDirec t(g);
         QVERIFY(t.OpSQL2000->isChecked());
         t.bAceptar_Click();
-        QCOMPARE(c.lee("ZNDIREC.VDK"),
-                 ("SQLSERVER\r\ndb.planta:5433\r\nKEM2018\r\nkem\r\nJET4\r\n" + otra.path() + "/\r\n").toUtf8());
+        QCOMPARE(
+            c.lee("ZNDIREC.VDK"),
+            ("SQLSERVER\r\ndb.planta:5433\r\nKEM2018\r\nkem\r\nJET4\r\n" + otra.path() + "/\r\n").toUtf8());
         EstadoGlobal g2;
         QVERIFY(arranca(c, g2));
         QCOMPARE(g2.CadenaConexion, g.CadenaConexion);
@@ -176,7 +177,8 @@ private Q_SLOTS:
         celdas.Dimensiona(1, 4, 0, 3);
         celdas.PonCelda(1, 0, "Parte 1");
         RejillaHoja h(celdas);
-        h.PonColumnas({{"", 1200, false, {}, 0, true}, {"A", 900, true, "0.00", 8}, {"B", 900, true}, {"C", 900}}, 1);
+        h.PonColumnas(
+            {{"", 1200, false, {}, 0, true}, {"A", 900, true, "0.00", 8}, {"B", 900, true}, {"C", 900}}, 1);
         h.resize(400, 200);
         h.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h));
@@ -186,10 +188,11 @@ private Q_SLOTS:
         QSignalSpy cambio(&h, &RejillaHoja::celdaCambiada);
         QStringList teclas;
         bool rechazar = false;
-        connect(&h, &RejillaHoja::antesDeEditar, this, [&](int, int col, const QString& tecla, bool& cancelar) {
-            teclas.append(tecla);
-            cancelar = rechazar || col == 3;
-        });
+        connect(&h, &RejillaHoja::antesDeEditar, this,
+                [&](int, int col, const QString& tecla, bool& cancelar) {
+                    teclas.append(tecla);
+                    cancelar = rechazar || col == 3;
+                });
         // Typing into a cell: the key that starts the edit is known; Enter stores and moves down.
         h.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&h));

@@ -221,9 +221,10 @@ private Q_SLOTS:
                                     "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
-        for (const char* n : {"MRCrit", "MUCone", "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUEmpresa", "MHelpPDF"})
+        for (const char* n : {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MUCone",
+                              "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
-        for (const char* n : {"MITipo", "MREstu", "MImpre", "MUConv"})
+        for (const char* n : {"MIList", "MCList", "MRList", "MImpre", "MUConv", "MUConv04", "MUPuertos"})
             QVERIFY2(!k.Item(n)->isEnabled(), n);
         QCOMPARE(k.Item("MHelpPDF")->shortcut(), QKeySequence(Qt::Key_F1));
     }

@@ -5,6 +5,7 @@
 #include "ConsultaLista.h"
 #include "Esquema.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <sys/resource.h>
 
 using namespace kem;
@@ -25,9 +25,10 @@ constexpr int kEstudios = 200000;
 constexpr int kInstrumentos = 50000;
 constexpr int kPrimeraPantalla = 200; // the list model's page
 
-const QStringList kColumnasLista{"ESTUNUMER", "ESTUFECHA", "ESTUINSTR", "ESTUREALI", "ESTUPRODU", "ESTUCARAC",
-                                 "ESTUUNIDA", "ESTUDECIM", "ESTUTOLER", "ESTUNSIGM", "ESTUMETOD", "ESTUNOPER",
-                                 "ESTUNMUES", "ESTUNINTE", "ESTUVEERR", "ESTUVOERR", "ESTURRERR", "ESTUOBSER"};
+const QStringList kColumnasLista{"ESTUNUMER", "ESTUFECHA", "ESTUINSTR", "ESTUREALI", "ESTUPRODU",
+                                 "ESTUCARAC", "ESTUUNIDA", "ESTUDECIM", "ESTUTOLER", "ESTUNSIGM",
+                                 "ESTUMETOD", "ESTUNOPER", "ESTUNMUES", "ESTUNINTE", "ESTUVEERR",
+                                 "ESTUVOERR", "ESTURRERR", "ESTUOBSER"};
 
 void llena(QSqlDatabase& db, const TablaEsquema& t, int filas, const QString& prefijo)
 {
@@ -39,8 +40,8 @@ void llena(QSqlDatabase& db, const TablaEsquema& t, int filas, const QString& pr
         marcas.append(QStringLiteral("?"));
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO ") + t.nombre + " (" + cols.join(", ") + ") VALUES (" + marcas.join(", ") +
-              ")");
+    q.prepare(QStringLiteral("INSERT INTO ") + t.nombre + " (" + cols.join(", ") + ") VALUES (" +
+              marcas.join(", ") + ")");
     auto* azar = QRandomGenerator::global();
     db.transaction();
     for (int i = 0; i < filas; ++i) {
@@ -57,7 +58,10 @@ void llena(QSqlDatabase& db, const TablaEsquema& t, int filas, const QString& pr
             else if (c.nombre.endsWith("METOD"))
                 v = metodos[azar->bounded(int(metodos.size()))];
             else
-                v = QStringLiteral("%1 %2").arg(c.nombre.mid(4)).arg(azar->bounded(500)).left(std::max(c.ancho, 20));
+                v = QStringLiteral("%1 %2")
+                        .arg(c.nombre.mid(4))
+                        .arg(azar->bounded(500))
+                        .left(std::max(c.ancho, 20));
             q.addBindValue(v);
         }
         if (!q.exec()) {
@@ -107,9 +111,9 @@ QStringList sentenciasLista(const Filtro& f, const QVector<OrdenLista>& orden)
     QStringList o;
     for (const OrdenLista& x : orden.isEmpty() ? QVector<OrdenLista>{{"ESTUNUMER", false}} : orden)
         o.append(x.columna + (x.descendente ? " DESC" : ""));
-    return {"SELECT count(*)" + desde,
-            "SELECT " + kColumnasLista.join(", ") + ", ESTUNUMER" + desde + " ORDER BY " + o.join(", ") +
-                QStringLiteral(" LIMIT %1 OFFSET 0").arg(kPrimeraPantalla)};
+    return {"SELECT count(*)" + desde, "SELECT " + kColumnasLista.join(", ") + ", ESTUNUMER" + desde +
+                                           " ORDER BY " + o.join(", ") +
+                                           QStringLiteral(" LIMIT %1 OFFSET 0").arg(kPrimeraPantalla)};
 }
 
 } // namespace

@@ -2,23 +2,24 @@
 
 #include "BaseDatos.h"
 #include "Dialogos.h"
-#include "EstadoGlobal.h"
 #include "Textos.h"
 
 #include <QApplication>
 
 namespace kem {
 
-std::optional<QSqlDatabase> BaseDeVentana(QWidget* padre, const QString& modulo, const QString& rutina)
+std::optional<QSqlDatabase> BaseDeVentana(QWidget* padre, const QString& cadena, const QString& modulo,
+                                          const QString& rutina)
 {
     try {
-        QSqlDatabase db = AbreBaseDatos(Global().CadenaConexion);
+        QSqlDatabase db = AbreBaseDatos(cadena);
         const QStringList faltan = TablasQueFaltan(db);
         if (!faltan.isEmpty()) {
-            auto r = Dialogos::Muestra(padre,
-                                       Texto(69, 6) + QStringLiteral("\n") + faltan.join(QStringLiteral(", ")) +
-                                           QStringLiteral("\n\n") + Texto(69, 7),
-                                       Icono::Pregunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            auto r =
+                Dialogos::Muestra(padre,
+                                  Texto(69, 6) + QStringLiteral("\n") + faltan.join(QStringLiteral(", ")) +
+                                      QStringLiteral("\n\n") + Texto(69, 7),
+                                  Icono::Pregunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (r != QMessageBox::Yes)
                 return std::nullopt;
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -96,9 +96,9 @@ void FrmDirec::habilita()
 
 void FrmDirec::CmdRuta_Click()
 {
-    const QString archivo =
-        QFileDialog::getOpenFileName(this, Texto(20, 0), txtJET4->text(), kArchivoBDLocal + QStringLiteral(" (") +
-                                                                               kArchivoBDLocal + QStringLiteral(")"));
+    const QString archivo = QFileDialog::getOpenFileName(this, Texto(20, 0), txtJET4->text(),
+                                                         kArchivoBDLocal + QStringLiteral(" (") +
+                                                             kArchivoBDLocal + QStringLiteral(")"));
     if (archivo.isEmpty())
         return;
     // Only the folder is kept.
@@ -109,7 +109,7 @@ void FrmDirec::CmdRuta_Click()
 void FrmDirec::bAceptar_Click()
 {
     const QString cabecera = QStringLiteral("FrmDirec. bAceptar_Click.\n\n ");
-    ParametrosConexion p{estado_.TipoConexion, estado_.RutaBD,      estado_.ServidorSQL,
+    ParametrosConexion p{estado_.TipoConexion, estado_.RutaBD,     estado_.ServidorSQL,
                          estado_.CatalogoSQL,  estado_.UsuarioSQL, estado_.ClaveBD};
     if (OpSQL2000->isChecked()) {
         p.tipo = kConexionServidor;
@@ -122,15 +122,15 @@ void FrmDirec::bAceptar_Click()
         const QString archivo = carpeta + kArchivoBDLocal;
         if (!QFileInfo(carpeta).isDir()) {
             Dialogos::Muestra(this,
-                              cabecera + QStringLiteral("76: ") + Texto(0, 35) + QStringLiteral("\n\n") + carpeta +
-                                  QStringLiteral("\n") + Texto(20, 11),
+                              cabecera + QStringLiteral("76: ") + Texto(0, 35) + QStringLiteral("\n\n") +
+                                  carpeta + QStringLiteral("\n") + Texto(20, 11),
                               Icono::Aviso);
             return;
         }
         if (!QFileInfo(archivo).isFile()) {
             Dialogos::Muestra(this,
-                              cabecera + QStringLiteral("53: ") + Texto(0, 35) + QStringLiteral("\n\n") + archivo +
-                                  QStringLiteral("\n") + Texto(20, 11),
+                              cabecera + QStringLiteral("53: ") + Texto(0, 35) + QStringLiteral("\n\n") +
+                                  archivo + QStringLiteral("\n") + Texto(20, 11),
                               Icono::Aviso);
             return;
         }
@@ -144,7 +144,8 @@ void FrmDirec::bAceptar_Click()
         const bool ok = GuardaDirec(estado_.RutaConfig, p, &error);
         QApplication::restoreOverrideCursor();
         if (!ok) {
-            Dialogos::Muestra(this, cabecera + QStringLiteral("75: ") + error + QStringLiteral("\n\n"), Icono::Aviso);
+            Dialogos::Muestra(this, cabecera + QStringLiteral("75: ") + error + QStringLiteral("\n\n"),
+                              Icono::Aviso);
             return;
         }
     }

@@ -3,21 +3,22 @@
 #include "Arranque.h"
 #include "Contrasenas.h"
 #include "Dialogos.h"
+#include "ErrorDatos.h"
 #include "EstadoGlobal.h"
 #include "FrmClave.h"
 #include "FrmContra.h"
 #include "FrmDirec.h"
-#include "KemCrit.h"
-#include "Reparacion.h"
-#include "ErrorDatos.h"
 #include "FrmEmpresa.h"
+#include "KemCrit.h"
+#include "ListaKem.h"
+#include "Reparacion.h"
 #include "Textos.h"
 #include "Ventanas.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QApplication>
 #include <QProcess>
 
 namespace kem {
@@ -44,16 +45,17 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
 
     // Items without an action belong to windows not available in this build; they stay disabled.
     QMenu* m = agregaMenu("MInve", 0, "&Instrumentos");
-    agregaItem(m, "MITipo", 1, "&Tipos de Instrumento", nullptr);
-    agregaItem(m, "MICata", 2, "&Inventario de Instrumentos", nullptr);
+    agregaItem(m, "MITipo", 1, "&Tipos de Instrumento", [this] { AbreLista(QStringLiteral("KemTipo1")); });
+    agregaItem(m, "MICata", 2, "&Inventario de Instrumentos",
+               [this] { AbreLista(QStringLiteral("KemInst1")); });
     agregaItem(m, "MIList", 3, "&Listados de Instrumentos", nullptr);
-    agregaItem(nullptr, "MStab", 4, "&Estabilidad", nullptr);
-    agregaItem(nullptr, "MBias", 5, "&Bias", nullptr);
+    agregaItem(nullptr, "MStab", 4, "&Estabilidad", [this] { AbreLista(QStringLiteral("KemStab1")); });
+    agregaItem(nullptr, "MBias", 5, "&Bias", [this] { AbreLista(QStringLiteral("KemBias1")); });
     m = agregaMenu("MCali", 10, "&Calibraciones");
-    agregaItem(m, "MCEstu", 11, "&Calibraciones", nullptr);
+    agregaItem(m, "MCEstu", 11, "&Calibraciones", [this] { AbreLista(QStringLiteral("KemCali1")); });
     agregaItem(m, "MCList", 12, "&Listados de Calibraciones", nullptr);
     m = agregaMenu("MKem", 6, "Estudios &Kem");
-    agregaItem(m, "MREstu", 7, "&Estudios Kem", nullptr);
+    agregaItem(m, "MREstu", 7, "&Estudios Kem", [this] { AbreLista(QStringLiteral("KemEstu1")); });
     agregaItem(m, "MRCrit", 8, "&Criterios", &Kem::MRCrit_Click);
     agregaItem(m, "MRList", 9, "&Listados de Kem", nullptr);
     m = agregaMenu("MUtil", 13, "&Utilerías");
@@ -87,15 +89,16 @@ QMenu* Kem::agregaMenu(const char* nombre, int entrada, const char* espanol)
     return m;
 }
 
-QAction* Kem::agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol, Accion accion)
+QAction* Kem::agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol,
+                         std::function<void()> accion)
 {
     const QString texto = entrada == kSinEntrada ? QString::fromUtf8(espanol) : Texto(1, entrada);
     // A top-level item without a submenu acts directly from the menu bar.
     QAction* a = menu ? menu->addAction(texto) : menuBar()->addAction(texto);
     a->setObjectName(QLatin1String(nombre));
-    a->setEnabled(accion != nullptr);
+    a->setEnabled(bool(accion));
     if (accion)
-        connect(a, &QAction::triggered, this, accion);
+        connect(a, &QAction::triggered, this, std::move(accion));
     items_.insert(QLatin1String(nombre), a);
     return a;
 }
@@ -135,6 +138,23 @@ void Kem::MUAccE_Click()
     cambiaClave(1, kArchivoClaveEscritura, 2);
 }
 
+void Kem::AbreLista(const QString& nombre)
+{
+    QPointer<ListaKem>& lista = listas_[nombre];
+    if (!lista) {
+        auto* nueva = new ListaKem(estado_, nombre, this);
+        nueva->setAttribute(Qt::WA_DeleteOnClose);
+        if (!nueva->Abre()) {
+            nueva->close();
+            return;
+        }
+        lista = nueva;
+    }
+    lista->show();
+    lista->raise();
+    lista->activateWindow();
+}
+
 void Kem::MRCrit_Click()
 {
     AbreUnica(kemCrit_, [this] { return new KemCrit(estado_, this); });
@@ -168,7 +188,8 @@ void Kem::MURepa_Click()
         ReparaBaseLocal(estado_.CadenaConexion);
     } catch (const ErrorDatos& e) {
         QApplication::restoreOverrideCursor();
-        Dialogos::Error(this, QStringLiteral("Kem"), QStringLiteral("MURepa_Click"), e.numero(), e.descripcion());
+        Dialogos::Error(this, QStringLiteral("Kem"), QStringLiteral("MURepa_Click"), e.numero(),
+                        e.descripcion());
         return;
     }
     QApplication::restoreOverrideCursor();

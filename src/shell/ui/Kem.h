@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -29,11 +30,19 @@ public:
     QLabel* Caratula;
 
     void PonTitulo();
+    // Opens a browser list once; later calls bring it forward.
+    void AbreLista(const QString& nombre);
 
 private:
-    using Accion = void (Kem::*)();
+    using Accion = std::function<void()>;
     QMenu* agregaMenu(const char* nombre, int entrada, const char* espanol);
     QAction* agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol, Accion accion);
+    template <typename M>
+    QAction* agregaItem(QMenu* menu, const char* nombre, int entrada, const char* espanol,
+                        M miembro) requires std::is_member_function_pointer_v<M>
+    {
+        return agregaItem(menu, nombre, entrada, espanol, Accion([this, miembro] { (this->*miembro)(); }));
+    }
 
     void MRCrit_Click();
     void MUCone_Click();
@@ -46,8 +55,7 @@ private:
     void cambiaClave(int seccionTitulo, const QString& archivo, int algoritmo);
 
     // Opens an ordinary window once; later calls bring it forward.
-    template <typename V, typename F>
-    V* AbreUnica(QPointer<V>& ventana, F crea)
+    template <typename V, typename F> V* AbreUnica(QPointer<V>& ventana, F crea)
     {
         if (!ventana) {
             ventana = crea();
@@ -62,6 +70,7 @@ private:
     EstadoGlobal& estado_;
     QPointer<class FrmDirec> frmDirec_;
     QPointer<class KemCrit> kemCrit_;
+    QMap<QString, QPointer<class ListaKem>> listas_;
     QMap<QString, QAction*> items_;
     QMap<QString, QMenu*> menus_;
 };

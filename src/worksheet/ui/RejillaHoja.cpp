@@ -13,7 +13,10 @@
 
 namespace kem {
 
-ModeloCeldas::ModeloCeldas(ArregloCeldas& celdas, QObject* padre) : QAbstractTableModel(padre), celdas_(celdas) {}
+ModeloCeldas::ModeloCeldas(ArregloCeldas& celdas, QObject* padre)
+    : QAbstractTableModel(padre), celdas_(celdas)
+{
+}
 
 void ModeloCeldas::Reenlaza()
 {
@@ -33,8 +36,14 @@ void ModeloCeldas::Repinta()
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-int ModeloCeldas::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : celdas_.Filas(); }
-int ModeloCeldas::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : celdas_.Columnas(); }
+int ModeloCeldas::rowCount(const QModelIndex& p) const
+{
+    return p.isValid() ? 0 : celdas_.Filas();
+}
+int ModeloCeldas::columnCount(const QModelIndex& p) const
+{
+    return p.isValid() ? 0 : celdas_.Columnas();
+}
 
 QString ModeloCeldas::TextoMostrado(int fila, int col) const
 {
@@ -55,8 +64,10 @@ QVariant ModeloCeldas::data(const QModelIndex& i, int rol) const
         return {};
     const int fila = celdas_.FilaMin() + i.row(), col = celdas_.ColMin() + i.column();
     switch (rol) {
-    case Qt::DisplayRole: return TextoMostrado(fila, col);
-    case Qt::EditRole: return celdas_.Celda(fila, col);
+    case Qt::DisplayRole:
+        return TextoMostrado(fila, col);
+    case Qt::EditRole:
+        return celdas_.Celda(fila, col);
     case Qt::TextAlignmentRole:
         if (i.column() < columnas_.size() && columnas_[i.column()].centrada)
             return int(Qt::AlignCenter);
@@ -68,7 +79,8 @@ QVariant ModeloCeldas::data(const QModelIndex& i, int rol) const
                 return c;
         }
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -115,8 +127,8 @@ bool VistaHoja::edit(const QModelIndex& indice, EditTrigger disparo, QEvent* eve
             tecla = static_cast<QKeyEvent*>(evento)->text();
         bool cancelar = false;
         auto* m = static_cast<ModeloCeldas*>(model());
-        Q_EMIT antesDeEditar(m->celdas().FilaMin() + indice.row(), m->celdas().ColMin() + indice.column(), tecla,
-                             cancelar);
+        Q_EMIT antesDeEditar(m->celdas().FilaMin() + indice.row(), m->celdas().ColMin() + indice.column(),
+                             tecla, cancelar);
         if (cancelar)
             return false;
     }
@@ -168,8 +180,10 @@ RejillaHoja::RejillaHoja(ArregloCeldas& celdas, QWidget* padre) : QWidget(padre)
     der_->setSelectionModel(izq_->selectionModel());
     izq_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     izq_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(izq_->verticalScrollBar(), &QScrollBar::valueChanged, der_->verticalScrollBar(), &QScrollBar::setValue);
-    connect(der_->verticalScrollBar(), &QScrollBar::valueChanged, izq_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(izq_->verticalScrollBar(), &QScrollBar::valueChanged, der_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(der_->verticalScrollBar(), &QScrollBar::valueChanged, izq_->verticalScrollBar(),
+            &QScrollBar::setValue);
     connect(modelo_, &ModeloCeldas::celdaCambiada, this, &RejillaHoja::celdaCambiada);
 
     auto* capa = new QHBoxLayout(this);
@@ -215,7 +229,10 @@ void RejillaHoja::OcultaEnDerecha(int col, bool oculta)
     der_->setColumnHidden(col - modelo_->celdas().ColMin(), oculta);
 }
 
-void RejillaHoja::PonAnchoIzquierdaTwips(int twips) { izq_->setFixedWidth(Twips(twips)); }
+void RejillaHoja::PonAnchoIzquierdaTwips(int twips)
+{
+    izq_->setFixedWidth(Twips(twips));
+}
 
 int RejillaHoja::FilaActual() const
 {
@@ -277,8 +294,8 @@ void RejillaHoja::PegaBloque(const QString& texto)
             if (!i.isValid() || !(modelo_->flags(i) & Qt::ItemIsEditable))
                 continue;
             bool cancelar = false;
-            Q_EMIT antesDeEditar(modelo_->celdas().FilaMin() + i.row(), modelo_->celdas().ColMin() + i.column(),
-                                 QString(), cancelar);
+            Q_EMIT antesDeEditar(modelo_->celdas().FilaMin() + i.row(),
+                                 modelo_->celdas().ColMin() + i.column(), QString(), cancelar);
             if (!cancelar)
                 modelo_->setData(i, campos[c].trimmed(), Qt::EditRole);
         }

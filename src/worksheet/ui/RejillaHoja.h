@@ -2,11 +2,11 @@
 
 #include "ArregloCeldas.h"
 
+#include <functional>
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
 #include <QWidget>
-#include <functional>
 
 namespace kem {
 
@@ -15,8 +15,8 @@ struct ColumnaHoja
     QString titulo;
     int anchoTwips = 900;
     bool centrada = false;
-    QString formato;   // number format ("##", "0.000") applied to numeric texts; empty shows the text
-    int largoMax = 0;  // longest input, 0 for any
+    QString formato;  // number format ("##", "0.000") applied to numeric texts; empty shows the text
+    int largoMax = 0; // longest input, 0 for any
     bool bloqueada = false;
 };
 
@@ -96,8 +96,8 @@ public:
     void PonAnchoIzquierdaTwips(int twips);
     void PonSoloLectura(bool si) { modelo_->PonSoloLectura(si); }
 
-    int FilaActual() const;    // array row, or FilaMin()-1 without one
-    int ColumnaActual() const; // array column
+    int FilaActual() const;           // array row, or FilaMin()-1 without one
+    int ColumnaActual() const;        // array column
     void PonCelda(int fila, int col); // makes a cell current
     void Confirma();                  // commits the cell being edited
 

@@ -2,10 +2,11 @@
 
 #include "ErrorDatos.h"
 #include "Filtro.h"
+#include "Formatos.h"
 
+#include "Ventanas.h"
 #include <QDate>
 #include <QDateTime>
-#include "Ventanas.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -20,9 +21,9 @@ namespace {
 QString textoLista(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return FormatoFecha(v.toDate());
     if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        return FormatoFecha(v.toDateTime().date()) + v.toDateTime().toString(QStringLiteral(" HH:mm"));
     return TextoDeValor(v);
 }
 
@@ -78,7 +79,10 @@ QString ModeloLista::Clave(int fila) const
     return f.isEmpty() ? QString() : f.last().toString();
 }
 
-int ModeloLista::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : cuenta_; }
+int ModeloLista::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : cuenta_;
+}
 
 int ModeloLista::columnCount(const QModelIndex& padre) const
 {
@@ -140,7 +144,8 @@ RejillaLista::RejillaLista(QWidget* padre) : QWidget(padre)
     connect(vista_->horizontalHeader(), &QHeaderView::geometriesChanged, this, &RejillaLista::colocaFiltros);
     connect(vista_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &RejillaLista::colocaFiltros);
     connect(vista_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RejillaLista::encabezadoPulsado);
-    connect(vista_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { Q_EMIT dobleClic(i.row()); });
+    connect(vista_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { Q_EMIT dobleClic(i.row()); });
 }
 
 RejillaLista::~RejillaLista()
@@ -207,7 +212,10 @@ void RejillaLista::PonTitulos(const QStringList& titulos)
     Q_EMIT modelo_->headerDataChanged(Qt::Horizontal, 0, modelo_->columnCount() - 1);
 }
 
-void RejillaLista::PonAnchoTwips(int columna, int twips) { vista_->setColumnWidth(columna, Twips(twips)); }
+void RejillaLista::PonAnchoTwips(int columna, int twips)
+{
+    vista_->setColumnWidth(columna, Twips(twips));
+}
 
 void RejillaLista::PonVisible(int columna, bool visible)
 {
@@ -232,7 +240,10 @@ void RejillaLista::LimpiaFiltros()
         f->clear();
 }
 
-int RejillaLista::FilaActual() const { return vista_->currentIndex().isValid() ? vista_->currentIndex().row() : -1; }
+int RejillaLista::FilaActual() const
+{
+    return vista_->currentIndex().isValid() ? vista_->currentIndex().row() : -1;
+}
 
 void RejillaLista::PonFilaActual(int fila)
 {
@@ -255,7 +266,10 @@ void RejillaLista::PonColumnaActual(int columna)
         vista_->setCurrentIndex(modelo_->index(fila, columna));
 }
 
-int RejillaLista::PrimeraColumnaVisible() const { return vista_->columnAt(0); }
+int RejillaLista::PrimeraColumnaVisible() const
+{
+    return vista_->columnAt(0);
+}
 
 void RejillaLista::PonPrimeraColumnaVisible(int columna)
 {
@@ -265,10 +279,19 @@ void RejillaLista::PonPrimeraColumnaVisible(int columna)
                                             vista_->horizontalScrollBar()->value());
 }
 
-QString RejillaLista::ClaveActual() const { return modelo_->Clave(FilaActual()); }
+QString RejillaLista::ClaveActual() const
+{
+    return modelo_->Clave(FilaActual());
+}
 
-void RejillaLista::Libera() { modelo_->Suspende(true); }
+void RejillaLista::Libera()
+{
+    modelo_->Suspende(true);
+}
 
-void RejillaLista::Reanexa() { modelo_->Suspende(false); }
+void RejillaLista::Reanexa()
+{
+    modelo_->Suspende(false);
+}
 
 } // namespace kem

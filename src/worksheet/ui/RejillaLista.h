@@ -2,12 +2,12 @@
 
 #include "ConsultaLista.h"
 
+#include <functional>
+#include <memory>
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 class QLineEdit;
 class QTableView;
@@ -26,7 +26,7 @@ public:
 
     void PonConsulta(std::shared_ptr<ConsultaLista> consulta);
     ConsultaLista* consulta() const { return consulta_.get(); }
-    void Recarga(); // after the query was refreshed
+    void Recarga();         // after the query was refreshed
     void Suspende(bool si); // shows no rows while suspended
     void PonTitulos(const QStringList& titulos) { titulos_ = titulos; }
     void PonColorCelda(ColorCelda f) { color_ = std::move(f); }
