@@ -64,6 +64,29 @@ captura "$salida/principal.png"
 xdotool key c
 sleep 0.8
 capturaVentana "$salida/conexion-local.png"
+xdotool key Escape
+kill $programa
+sleep 0.5
+
+# The lists, on the sample records.
+sqlite3 "$carpeta/Kem2018.db" < tools/datos-ejemplo.sql
+entra 4.4
+xdotool key alt+i
+sleep 0.4
+xdotool key i
+sleep 1.2
+xdotool key --repeat 13 --delay 30 Right
+sleep 0.4
+capturaVentana "$salida/lista-inventario.png"
+xdotool search --name "Kemtrix" windowactivate --sync 2>/dev/null || true
+sleep 0.4
+xdotool key alt+k
+sleep 0.4
+xdotool key e
+sleep 1.2
+xdotool key --repeat 17 --delay 30 Right
+sleep 0.4
+capturaVentana "$salida/lista-estudios.png"
 kill $programa
 
 # Connection settings on a server.
