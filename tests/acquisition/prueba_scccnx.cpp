@@ -6,6 +6,7 @@
 #include "SCCCnx.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -59,22 +60,15 @@ private Q_SLOTS:
     {
         carpeta = std::make_unique<CarpetaPrueba>();
         g = EstadoGlobal();
-        MensajesGuardados canal;
-        QVERIFY(Arranca(carpeta->programa(), g, canal));
-        InstalaTextos(&g.Textos, g.IdiomaActual);
-        PreparaBaseLocal(g.RutaBD);
+        QVERIFY(ArrancaPrueba(*carpeta, g, true));
         db = AbreBaseDatos(g.CadenaConexion);
         g.NivelAcceso = "W";
         agrega("MX200", "9600");
         agrega("DL-10", "4800");
         agrega("QC300", "19200");
 
-        mensajes.clear();
         respuesta = QMessageBox::Yes;
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return respuesta;
-        });
+        RespondeMensajes(mensajes, respuesta);
     }
 
     void cleanup()

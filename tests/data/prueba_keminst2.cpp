@@ -10,6 +10,7 @@
 #include "Ventanas.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -91,9 +92,7 @@ private Q_SLOTS:
         delete carpeta;
         carpeta = new CarpetaPrueba;
         g = EstadoGlobal{};
-        MensajesGuardados canal;
-        QVERIFY(Arranca(carpeta->programa(), g, canal));
-        InstalaTextos(&g.Textos, g.IdiomaActual);
+        QVERIFY(ArrancaPrueba(*carpeta, g));
         QDir().mkpath(carpeta->programa() + "bd");
         const QString ruta = carpeta->programa() + "bd/";
         PreparaBaseLocal(ruta);

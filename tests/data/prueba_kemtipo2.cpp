@@ -6,6 +6,7 @@
 #include "Recordset.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,10 +41,7 @@ private Q_SLOTS:
     {
         carpeta = std::make_unique<CarpetaPrueba>();
         g = EstadoGlobal();
-        MensajesGuardados canal;
-        QVERIFY(Arranca(carpeta->programa(), g, canal));
-        InstalaTextos(&g.Textos, g.IdiomaActual);
-        PreparaBaseLocal(g.RutaBD);
+        QVERIFY(ArrancaPrueba(*carpeta, g, true));
         db = AbreBaseDatos(g.CadenaConexion);
         Recordset rs(db, "TIPO");
         rs.AgregaNuevo();
@@ -53,12 +51,8 @@ private Q_SLOTS:
         rs.Pon("FUE10", "Temperatura");
         rs.Actualiza();
 
-        mensajes.clear();
         respuesta = QMessageBox::Ok;
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return respuesta;
-        });
+        RespondeMensajes(mensajes, respuesta);
     }
 
     void cleanup()

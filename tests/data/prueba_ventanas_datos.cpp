@@ -10,6 +10,7 @@
 #include "RejillaLista.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -29,30 +30,14 @@ class PruebaVentanasDatos : public QObject
 
     QStringList mensajes;
 
-    bool arranca(CarpetaPrueba& c, EstadoGlobal& g)
-    {
-        MensajesGuardados canal;
-        if (!Arranca(c.programa(), g, canal))
-            return false;
-        InstalaTextos(&g.Textos, g.IdiomaActual);
-        return true;
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        mensajes.clear();
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return QMessageBox::Ok;
-        });
-    }
+    void init() { RespondeMensajes(mensajes); }
 
     void direcLocalYServidor()
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         QTemporaryDir otra;
         PreparaBaseLocal(otra.path() + "/");
 
@@ -105,7 +90,7 @@ private Q_SLOTS:
             c.lee("ZNDIREC.VDK"),
             ("SQLSERVER\r\ndb.planta:5433\r\nKEM2018\r\nkem\r\nJET4\r\n" + otra.path() + "/\r\n").toUtf8());
         EstadoGlobal g2;
-        QVERIFY(arranca(c, g2));
+        QVERIFY(ArrancaPrueba(c, g2));
         QCOMPARE(g2.CadenaConexion, g.CadenaConexion);
     }
 

@@ -7,6 +7,7 @@
 #include "RejillaLista.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +27,7 @@ class PruebaVentanasListas : public QObject
     // A program folder with its local database and some studies.
     void prepara(CarpetaPrueba& c, EstadoGlobal& g, const QString& nivel)
     {
-        MensajesGuardados canal;
-        QVERIFY(Arranca(c.programa(), g, canal));
-        InstalaTextos(&g.Textos, g.IdiomaActual);
-        PreparaBaseLocal(g.RutaBD);
+        QVERIFY(ArrancaPrueba(c, g, true));
         g.NivelAcceso = nivel;
         Recordset rs(AbreBaseDatos(g.CadenaConexion), "ESTU");
         rs.Abre();
@@ -58,14 +56,7 @@ class PruebaVentanasListas : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        mensajes.clear();
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return respuesta;
-        });
-    }
+    void init() { RespondeMensajes(mensajes, respuesta); }
 
     void accesoYCuenta()
     {

@@ -8,6 +8,7 @@
 #include "Kem.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,25 +28,8 @@ class PruebaVentanasShell : public QObject
 
     QStringList mensajes;
 
-    // Starts a program folder the way the program does.
-    bool arranca(CarpetaPrueba& c, EstadoGlobal& g)
-    {
-        MensajesGuardados canal;
-        if (!Arranca(c.programa(), g, canal))
-            return false;
-        InstalaTextos(&g.Textos, g.IdiomaActual);
-        return true;
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        mensajes.clear();
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return QMessageBox::Ok;
-        });
-    }
+    void init() { RespondeMensajes(mensajes); }
 
     void contra_data()
     {
@@ -82,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, nivel);
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         MensajesGuardados canal;
         // A blank cannot be written through the password routine; store it scrambled directly.
         c.escribe(kArchivoClaveLectura, "\"" + Revuelve(lectura, 1).toLatin1() + "\"\r\n");
@@ -110,7 +94,7 @@ private Q_SLOTS:
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         CanalVentanas canal;
         {
             FrmContra f(g, canal);
@@ -131,7 +115,7 @@ private Q_SLOTS:
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         CanalVentanas canal;
         FrmClave f(canal);
         f.Archivo = g.RutaConfig + kArchivoClaveEscritura;
@@ -188,7 +172,7 @@ private Q_SLOTS:
         CarpetaPrueba c;
         c.idioma(idioma);
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         QCOMPARE(g.IdiomaActual, idioma);
         Kem k(g);
         QCOMPARE(k.Item("MITipo")->text(), tipos);
@@ -234,7 +218,7 @@ private Q_SLOTS:
         CarpetaPrueba c;
         GuardaNombreEmpresa(c.vdk(), QStringLiteral("Planta Norte"));
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         Kem k(g);
         QCOMPARE(k.windowTitle(), Texto(0, 0) + QStringLiteral("2018.1  Planta Norte"));
     }
@@ -243,7 +227,7 @@ private Q_SLOTS:
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         Kem k(g);
         k.Item("MHelpPDF")->trigger();
         QCOMPARE(mensajes, QStringList{g.RutaPrograma + "Kem2018.PDF\n\n" + Texto(5, 6) + "\n"});

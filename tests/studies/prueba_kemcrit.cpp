@@ -5,6 +5,7 @@
 #include "KemCrit.h"
 
 #include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,15 +21,6 @@ class PruebaKemCrit : public QObject
     Q_OBJECT
 
     QStringList mensajes;
-
-    bool arranca(CarpetaPrueba& c, EstadoGlobal& g)
-    {
-        MensajesGuardados canal;
-        if (!Arranca(c.programa(), g, canal))
-            return false;
-        InstalaTextos(&g.Textos, g.IdiomaActual);
-        return true;
-    }
 
     static void teclea(const std::array<QLineEdit*, 4>& cajas, const QStringList& textos)
     {
@@ -51,14 +43,7 @@ class PruebaKemCrit : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        mensajes.clear();
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return QMessageBox::Ok;
-        });
-    }
+    void init() { RespondeMensajes(mensajes); }
 
     void textos_data()
     {
@@ -82,7 +67,7 @@ private Q_SLOTS:
         CarpetaPrueba c;
         c.idioma(idioma);
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         KemCrit k(g);
         QCOMPARE(k.windowTitle(), titulo);
         QCOMPARE(k.opTol->text(), tolerancia);
@@ -135,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QStringList, reabierto);
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         QVERIFY(!c.existe(kArchivoCriterios));
         {
             KemCrit k(g);
@@ -188,7 +173,7 @@ private Q_SLOTS:
         QFETCH(bool, tolerancia);
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         c.escribe(kArchivoCriterios, archivo);
         KemCrit k(g);
         k.show();
@@ -203,7 +188,7 @@ private Q_SLOTS:
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         const QByteArray archivo("1\r\n7,\"x\"\r\n\"TOL\"\r\n");
         c.escribe(kArchivoCriterios, archivo);
         KemCrit k(g);
@@ -221,7 +206,7 @@ private Q_SLOTS:
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         c.escribe(kArchivoCriterios, "4\r\n10,\"A\"\r\n");
         {
             KemCrit k(g);
@@ -252,7 +237,7 @@ private Q_SLOTS:
     {
         CarpetaPrueba c;
         EstadoGlobal g;
-        QVERIFY(arranca(c, g));
+        QVERIFY(ArrancaPrueba(c, g));
         KemCrit k(g);
         k.show();
         const QImage imagen = k.grab().toImage();

@@ -1,0 +1,38 @@
+#pragma once
+
+// Helpers of the window tests: a started program folder and answered message boxes.
+#include "Arranque.h"
+#include "BaseDatos.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+
+#include "CarpetaPrueba.h"
+
+// Starts a temporary program folder as the program does and installs its texts; with the local
+// database when asked.
+inline bool ArrancaPrueba(CarpetaPrueba& c, kem::EstadoGlobal& g, bool conBase = false)
+{
+    kem::MensajesGuardados canal;
+    if (!kem::Arranca(c.programa(), g, canal))
+        return false;
+    kem::InstalaTextos(&g.Textos, g.IdiomaActual);
+    if (conBase)
+        kem::PreparaBaseLocal(g.RutaBD);
+    return true;
+}
+
+// Answers every message box with 'respuesta' and keeps its text in 'mensajes'.
+inline void RespondeMensajes(QStringList& mensajes, const QMessageBox::StandardButton& respuesta)
+{
+    mensajes.clear();
+    kem::Dialogos::PonRespondedor([&mensajes, &respuesta](const kem::Dialogos::Peticion& p) {
+        mensajes.append(p.texto);
+        return respuesta;
+    });
+}
+
+inline void RespondeMensajes(QStringList& mensajes)
+{
+    static const QMessageBox::StandardButton ok = QMessageBox::Ok;
+    RespondeMensajes(mensajes, ok);
+}
