@@ -498,4 +498,3 @@ void KemInst2::bAceptar_Click()
 }
 
 } // namespace kem
-
