@@ -14,8 +14,8 @@ struct Encabezado
     int ancho;
 };
 
-QVector<ColumnaLista> columnasDe(const QString& tabla, int seccion,
-                                 std::initializer_list<Encabezado> encabezados, int anchoPorOmision = 1500)
+QVector<ColumnaLista> columnasDe(const QString& tabla, int seccion, const QVector<Encabezado>& encabezados,
+                                 int anchoPorOmision = 1500)
 {
     const TablaEsquema* t = TablaKem(tabla);
     QVector<ColumnaLista> r;
@@ -34,64 +34,44 @@ QVector<ColumnaLista> columnasDe(const QString& tabla, int seccion,
 
 DefinicionLista DefinicionDe(const QString& nombre)
 {
+    // The first columns every study list shares.
+    const QVector<Encabezado> estudio{{"NUMER", 1, 1350}, {"FECHA", 2, 1350}, {"INSTR", 3, 1800},
+                                      {"REALI", 4, 1800}, {"PRODU", 5, 2100}, {"CARAC", 6, 2100},
+                                      {"UNIDA", 7, 1000}, {"TOLER", 9, 1000}};
     if (nombre == u"KemEstu1")
         return {nombre, 9, QStringLiteral("ESTU"),
                 columnasDe(QStringLiteral("ESTU"), 9,
-                           {{"NUMER", 1, 1350},
-                            {"FECHA", 2, 1350},
-                            {"INSTR", 3, 1800},
-                            {"REALI", 4, 1800},
-                            {"PRODU", 5, 2100},
-                            {"CARAC", 6, 2100},
-                            {"UNIDA", 7, 1000},
-                            {"TOLER", 9, 1000},
-                            {"NSIGM", 10, 1000},
-                            {"METOD", 12, 1000},
-                            {"NOPER", 13, 1000},
-                            {"NMUES", 14, 1000},
-                            {"NINTE", 15, 1000},
-                            {"OBSER", 19, 4500},
-                            {"DECIM", 8, 1000},
-                            {"VEERR", 16, 1500},
-                            {"VOERR", 17, 1500},
-                            {"RRERR", 18, 1500}}),
+                           estudio + QVector<Encabezado>{{"NSIGM", 10, 1000},
+                                                         {"METOD", 12, 1000},
+                                                         {"NOPER", 13, 1000},
+                                                         {"NMUES", 14, 1000},
+                                                         {"NINTE", 15, 1000},
+                                                         {"OBSER", 19, 4500},
+                                                         {"DECIM", 8, 1000},
+                                                         {"VEERR", 16, 1500},
+                                                         {"VOERR", 17, 1500},
+                                                         {"RRERR", 18, 1500}}),
                 ColoreoLista::Resultados};
     if (nombre == u"KemBias1")
         return {nombre, 25, QStringLiteral("BIAS"),
                 columnasDe(QStringLiteral("BIAS"), 25,
-                           {{"NUMER", 1, 1350},
-                            {"FECHA", 2, 1350},
-                            {"INSTR", 3, 1800},
-                            {"REALI", 4, 1800},
-                            {"PRODU", 5, 2100},
-                            {"CARAC", 6, 2100},
-                            {"UNIDA", 7, 1000},
-                            {"TOLER", 9, 1000},
-                            {"VREFE", 10, 1000},
-                            {"METOD", 12, 1000},
-                            {"NOPER", 13, 1000},
-                            {"NMUES", 14, 1000},
-                            {"NINTE", 15, 1000},
-                            {"OBSER", 19, 4500},
-                            {"DECIM", 8, 1000}})};
+                           estudio + QVector<Encabezado>{{"VREFE", 10, 1000},
+                                                         {"METOD", 12, 1000},
+                                                         {"NOPER", 13, 1000},
+                                                         {"NMUES", 14, 1000},
+                                                         {"NINTE", 15, 1000},
+                                                         {"OBSER", 19, 4500},
+                                                         {"DECIM", 8, 1000}})};
     if (nombre == u"KemStab1")
         return {nombre, 19, QStringLiteral("STAB"),
                 columnasDe(QStringLiteral("STAB"), 19,
-                           {{"NUMER", 1, 1350},
-                            {"FECHA", 2, 1350},
-                            {"INSTR", 3, 1800},
-                            {"REALI", 4, 1800},
-                            {"PRODU", 5, 2100},
-                            {"CARAC", 6, 2100},
-                            {"UNIDA", 7, 1000},
-                            {"TOLER", 9, 1000},
-                            {"NSIGM", 10, 1000},
-                            {"NMUES", 14, 1000},
-                            {"NINTE", 15, 1000},
-                            {"OBSER", 19, 4500},
-                            {"DECIM", 8, 1000},
-                            {"METOD", 12, 1000},
-                            {"VEERR", 16, 1500}})};
+                           estudio + QVector<Encabezado>{{"NSIGM", 10, 1000},
+                                                         {"NMUES", 14, 1000},
+                                                         {"NINTE", 15, 1000},
+                                                         {"OBSER", 19, 4500},
+                                                         {"DECIM", 8, 1000},
+                                                         {"METOD", 12, 1000},
+                                                         {"VEERR", 16, 1500}})};
     if (nombre == u"KemCali1")
         return {
             nombre, 12, QStringLiteral("CALI"),

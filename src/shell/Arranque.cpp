@@ -49,12 +49,7 @@ bool leeDirec(EstadoGlobal& g, CanalMensajes& canal)
             lector.siguienteCampo(p.usuario);
         }
     }
-    g.TipoConexion = p.tipo;
-    g.RutaBD = p.rutaBD;
-    g.ServidorSQL = p.servidor;
-    g.CatalogoSQL = p.catalogo;
-    g.UsuarioSQL = p.usuario;
-    g.CadenaConexion = ArmaCadenaConexion(p);
+    PonConexion(g, p);
     return true;
 }
 
@@ -86,6 +81,16 @@ CandadoInstancia::CandadoInstancia(const QString& rutaConfig)
 }
 
 CandadoInstancia::~CandadoInstancia() = default;
+
+void PonConexion(EstadoGlobal& g, const ParametrosConexion& p)
+{
+    g.TipoConexion = p.tipo;
+    g.RutaBD = p.rutaBD;
+    g.ServidorSQL = p.servidor;
+    g.CatalogoSQL = p.catalogo;
+    g.UsuarioSQL = p.usuario;
+    g.CadenaConexion = ArmaCadenaConexion(p);
+}
 
 void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
 {

@@ -44,6 +44,9 @@ void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma);
 bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal,
              const QDateTime& ahora = QDateTime::currentDateTime());
 
+// Takes a connection into the shared state and builds its connection text (the password is ClaveBD).
+void PonConexion(EstadoGlobal& g, const ParametrosConexion& p);
+
 // Reads the database, read and write passwords; false (after telling the user) when a file is missing.
 bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal);
 

@@ -149,12 +149,7 @@ void FrmDirec::bAceptar_Click()
             return;
         }
     }
-    estado_.TipoConexion = p.tipo;
-    estado_.RutaBD = p.rutaBD;
-    estado_.ServidorSQL = p.servidor;
-    estado_.CatalogoSQL = p.catalogo;
-    estado_.UsuarioSQL = p.usuario;
-    estado_.CadenaConexion = ArmaCadenaConexion(p);
+    PonConexion(estado_, p);
     close();
 }
 
