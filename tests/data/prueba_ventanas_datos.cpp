@@ -1,6 +1,7 @@
 #include "Arranque.h"
 #include "ArregloCeldas.h"
 #include "BaseDatos.h"
+#include "BaseVentana.h"
 #include "ConsultaLista.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace kem;
@@ -92,6 +94,44 @@ private Q_SLOTS:
         EstadoGlobal g2;
         QVERIFY(ArrancaPrueba(c, g2));
         QCOMPARE(g2.CadenaConexion, g.CadenaConexion);
+    }
+
+    void tablasQueFaltan()
+    {
+        // An empty database: the window asks, and creates every table only on Yes.
+        QTemporaryDir dir;
+        const QString ruta = dir.path() + "/";
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "vacia");
+            db.setDatabaseName(ruta + "Kem2018.db");
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("CREATE TABLE OTRA (X INTEGER)");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("vacia");
+        const QString cadena = ArmaCadenaConexion({kConexionLocal, ruta, {}, {}, {}, {}});
+        QMessageBox::StandardButton respuesta = QMessageBox::No;
+        RespondeMensajes(mensajes, respuesta);
+        QVERIFY(!BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load"));
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith(Texto(69, 6) + "\nTIPO, INST, CONE, ESTU, BIAS, STAB, CALI"));
+        respuesta = QMessageBox::Yes;
+        auto db = BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load");
+        QVERIFY(db);
+        QVERIFY(TablasQueFaltan(*db).isEmpty());
+        db.reset();
+        CierraBaseDatos(cadena);
+
+        // A file that is not a database: one box naming it, no window.
+        QFile f(ruta + "Kem2018.db");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(2048, 'x'));
+        f.close();
+        mensajes.clear();
+        QVERIFY(!BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load"));
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith("KemTipo1. Form_Load.\n\n3343.- "));
+        QVERIFY(mensajes[0].contains(ruta + "Kem2018.db"));
     }
 
     void rejillaLista()
