@@ -3,7 +3,6 @@
 #include "ArchivoAnsi.h"
 #include "LectorCampos.h"
 
-#include <QCoreApplication>
 
 namespace kem {
 
@@ -21,6 +20,12 @@ TablaTextos::TablaTextos(int secciones, int entradas, int idiomas)
     : maxSeccion_(secciones), maxEntrada_(entradas), idiomas_(idiomas)
 {
     celdas_.resize(size_t(secciones + 1) * size_t(entradas + 1) * size_t(idiomas + 1));
+}
+
+TablaTextos::~TablaTextos()
+{
+    if (g_tabla == this)
+        g_tabla = nullptr;
 }
 
 qsizetype TablaTextos::indice(int seccion, int entrada, int idioma) const

@@ -11,6 +11,11 @@ class TablaTextos
 public:
     TablaTextos() = default;
     TablaTextos(int secciones, int entradas, int idiomas); // highest section, highest entry, count
+    TablaTextos(const TablaTextos&) = default;
+    TablaTextos(TablaTextos&&) = default;
+    TablaTextos& operator=(const TablaTextos&) = default;
+    TablaTextos& operator=(TablaTextos&&) = default;
+    ~TablaTextos(); // stops being the installed table
 
     int maxSeccion() const { return maxSeccion_; }
     int maxEntrada() const { return maxEntrada_; }

@@ -99,6 +99,9 @@ private Q_SLOTS:
     void tablasQueFaltan()
     {
         // An empty database: the window asks, and creates every table only on Yes.
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        QVERIFY(ArrancaPrueba(c, g));
         QTemporaryDir dir;
         const QString ruta = dir.path() + "/";
         {
