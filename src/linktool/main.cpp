@@ -1,0 +1,26 @@
+#include "Comprobe.h"
+#include "Textos.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+// Comprobe: the link analyser, started from Kem2018's menu or on its own.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString ruta = QCoreApplication::applicationDirPath() + QStringLiteral("/");
+
+    // InitIdioma: the language texts of the program folder.
+    static kem::TablaTextos textos;
+    int idioma = 1;
+    const kem::ResultadoTextos r = kem::CargaTextos(ruta + QStringLiteral("Vdk/ZnLang.VDK"), textos, idioma);
+    if (r.estado != kem::ResultadoTextos::Ok) {
+        QMessageBox::critical(nullptr, QStringLiteral("Comprobe"), r.mensaje);
+        return 1;
+    }
+    kem::InstalaTextos(&textos, idioma);
+
+    kem::Comprobe ventana(ruta);
+    ventana.show();
+    return app.exec();
+}
