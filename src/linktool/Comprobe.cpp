@@ -148,8 +148,9 @@ Comprobe::Comprobe(const QString& rutaPrograma, QWidget* padre)
 
     PonTextos();
     ListasPorOmision();
-    setMinimumSize(Px(6550), Px(5400));
-    resize(Px(10350), Px(7875));
+    // The stated limits, or larger where the controls need it (they would overlap otherwise).
+    setMinimumSize(QSize(Px(6550), Px(5400)).expandedTo(minimumSizeHint()));
+    resize(QSize(Px(10350), Px(7875)).expandedTo(minimumSizeHint()));
 }
 
 QWidget* Comprobe::creaPestanaSerie()
