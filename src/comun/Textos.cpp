@@ -3,7 +3,6 @@
 #include "ArchivoAnsi.h"
 #include "LectorCampos.h"
 
-
 namespace kem {
 
 namespace {
