@@ -58,10 +58,7 @@ class PruebaScccnx : public QObject
 private Q_SLOTS:
     void init()
     {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        g = EstadoGlobal();
-        QVERIFY(ArrancaPrueba(*carpeta, g, true));
-        db = AbreBaseDatos(g.CadenaConexion);
+        QVERIFY(AbreProgramaPrueba(carpeta, g, db));
         g.NivelAcceso = "W";
         agrega("MX200", "9600");
         agrega("DL-10", "4800");
@@ -71,13 +68,7 @@ private Q_SLOTS:
         RespondeMensajes(mensajes, respuesta);
     }
 
-    void cleanup()
-    {
-        Dialogos::PonRespondedor({});
-        db = {};
-        CierraBaseDatos(g.CadenaConexion);
-        carpeta.reset();
-    }
+    void cleanup() { CierraProgramaPrueba(carpeta, g, db); }
 
     void rejillaYOrdenPorEncabezado()
     {

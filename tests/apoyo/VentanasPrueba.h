@@ -8,6 +8,8 @@
 
 #include "CarpetaPrueba.h"
 
+#include <memory>
+
 // Starts a temporary program folder as the program does and installs its texts; with the local
 // database when asked.
 inline bool ArrancaPrueba(CarpetaPrueba& c, kem::EstadoGlobal& g, bool conBase = false)
@@ -19,6 +21,27 @@ inline bool ArrancaPrueba(CarpetaPrueba& c, kem::EstadoGlobal& g, bool conBase =
     if (conBase)
         kem::PreparaBaseLocal(g.RutaBD);
     return true;
+}
+
+// A fresh started folder with its local database open, for the tests of windows that take a database.
+inline bool AbreProgramaPrueba(std::unique_ptr<CarpetaPrueba>& carpeta, kem::EstadoGlobal& g,
+                               QSqlDatabase& db)
+{
+    carpeta = std::make_unique<CarpetaPrueba>();
+    g = kem::EstadoGlobal();
+    if (!ArrancaPrueba(*carpeta, g, true))
+        return false;
+    db = kem::AbreBaseDatos(g.CadenaConexion);
+    return true;
+}
+
+inline void CierraProgramaPrueba(std::unique_ptr<CarpetaPrueba>& carpeta, kem::EstadoGlobal& g,
+                                 QSqlDatabase& db)
+{
+    kem::Dialogos::PonRespondedor({});
+    db = {};
+    kem::CierraBaseDatos(g.CadenaConexion);
+    carpeta.reset();
 }
 
 // Answers every message box with 'respuesta' and keeps its text in 'mensajes'.

@@ -39,10 +39,7 @@ class PruebaKemtipo2 : public QObject
 private Q_SLOTS:
     void init()
     {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        g = EstadoGlobal();
-        QVERIFY(ArrancaPrueba(*carpeta, g, true));
-        db = AbreBaseDatos(g.CadenaConexion);
+        QVERIFY(AbreProgramaPrueba(carpeta, g, db));
         Recordset rs(db, "TIPO");
         rs.AgregaNuevo();
         rs.Pon("TIPO", "VERN");
@@ -55,13 +52,7 @@ private Q_SLOTS:
         RespondeMensajes(mensajes, respuesta);
     }
 
-    void cleanup()
-    {
-        Dialogos::PonRespondedor({});
-        db = {};
-        CierraBaseDatos(g.CadenaConexion);
-        carpeta.reset();
-    }
+    void cleanup() { CierraProgramaPrueba(carpeta, g, db); }
 
     void altaConClaveExistentePreguntaAntesDeReemplazar()
     {
