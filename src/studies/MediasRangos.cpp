@@ -1,0 +1,4 @@
+#include "MediasRangos.h"
+
+namespace kem {
+} // namespace kem

@@ -1,0 +1,4 @@
+#include "GraficasMR.h"
+
+namespace kem {
+} // namespace kem

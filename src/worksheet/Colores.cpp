@@ -1,0 +1,4 @@
+#include "Colores.h"
+
+namespace kem {
+} // namespace kem

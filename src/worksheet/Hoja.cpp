@@ -1,0 +1,98 @@
+#include "Hoja.h"
+
+#include "Estadistica.h"
+
+#include <QtMath>
+#include <cmath>
+
+namespace kem {
+
+double ValCelda(const QString& texto, bool* valido)
+{
+    const QString t = texto.trimmed();
+    if (valido)
+        *valido = true;
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        if (valido)
+            *valido = false;
+        return 0;
+    }
+    return v;
+}
+
+double RaizCuad(double x)
+{
+    return x > 0 ? std::sqrt(x) : 0.0;
+}
+
+int CuentaTecleada(const QString& texto)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return 0;
+    return int(RedondeoPar(v));
+}
+
+QString LimitaTexto(const QString& texto, int minimo, int maximo)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok)
+        return texto;
+    if (v < minimo)
+        return QString::number(minimo);
+    if (v > maximo)
+        return QString::number(maximo);
+    return texto;
+}
+
+int LimitaDecimales(QString& texto)
+{
+    int d = CuentaTecleada(texto);
+    if (d < 1) {
+        d = 1;
+        texto = QStringLiteral("1");
+    } else if (d > 6) {
+        d = 6;
+        texto = QStringLiteral("6");
+    }
+    return d;
+}
+
+QString FormatoDecimales(int d, int extra)
+{
+    static const QString f = QStringLiteral("#######0.00000000");
+    return f.mid(d + extra - 1, 10);
+}
+
+QVector<PasoLectura> OrdenAleatorio(int operadores, int partes, int intentos,
+                                    const std::function<double()>& azar)
+{
+    QVector<PasoLectura> pasos;
+    if (partes < 1)
+        return pasos;
+    pasos.reserve(operadores * partes * intentos);
+    for (int i = 1; i <= intentos; ++i) {
+        for (int j = 1; j <= operadores; ++j) {
+            QVector<bool> hecho(partes, false);
+            int faltan = partes;
+            while (faltan > 0) {
+                int s = int(partes * azar() + 1);
+                s = qBound(1, s, partes);
+                if (!hecho[s - 1]) {
+                    hecho[s - 1] = true;
+                    --faltan;
+                    pasos.push_back({j, i, s});
+                }
+            }
+        }
+    }
+    return pasos;
+}
+
+} // namespace kem

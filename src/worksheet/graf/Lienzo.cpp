@@ -1,0 +1,4 @@
+#include "Lienzo.h"
+
+namespace kem {
+} // namespace kem

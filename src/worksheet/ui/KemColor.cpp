@@ -1,0 +1,1 @@
+#include "KemColor.h"
