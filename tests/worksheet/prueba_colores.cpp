@@ -1,3 +1,3 @@
 #include <gtest/gtest.h>
 
-TEST(Pendiente, Vacio) {}
+TEST(PendienteColores, Vacio) {}
