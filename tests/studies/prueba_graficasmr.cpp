@@ -1,3 +1,11 @@
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 TEST(Pendiente, Vacio) {}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
