@@ -1,4 +1,372 @@
 #include "MediasRangos.h"
 
+#include "ErrorDatos.h"
+#include "Estadistica.h"
+#include "Formatos.h"
+#include "Hoja.h"
+#include "Textos.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <QLocale>
+
 namespace kem {
+
+namespace {
+
+using namespace mr;
+
+constexpr long kErrSubindice = 9;
+const QString kCuadrado = QStringLiteral(" \u00B2");
+const QString kFormatoPorcentaje = QStringLiteral("#######0.00");
+
+// Factors of the method; an index outside a table gives 0.
+double FactorD4(int intentos)
+{
+    return intentos == 2 ? 3.268 : intentos == 3 ? 2.574 : 0;
+}
+
+double FactorK1(int intentos)
+{
+    return intentos == 2 ? 0.8862 : intentos == 3 ? 0.5908 : 0;
+}
+
+double FactorK2(int operadores)
+{
+    return operadores == 2 ? 0.7071 : operadores == 3 ? 0.5231 : 0;
+}
+
+double FactorK3(int partes)
+{
+    static constexpr double k3[] = {0.7071, 0.5231, 0.4467, 0.403, 0.3742, 0.3534, 0.3375, 0.3249, 0.3146};
+    return partes >= 2 && partes <= 10 ? k3[partes - 2] : 0;
+}
+
+QString LetraOperador(int k)
+{
+    return QString(QChar(u'A' + k - 1));
+}
+
+// Writes the labels of every block and the last row, then blanks the data of separator rows.
+void RotulaTabla(ArregloCeldas& celdas, int operadores, int intentos)
+{
+    const int bloque = intentos + 3;
+    for (int k = 1; k <= operadores; ++k) {
+        const QString letra = LetraOperador(k);
+        const int inicio = (k - 1) * bloque;
+        for (int i = 0; i < bloque; ++i) {
+            const int fila = inicio + i;
+            QString rotulo, intento;
+            if (i < intentos) {
+                rotulo = letra;
+                intento = QString::number(i + 1);
+            } else if (i == intentos) {
+                rotulo = u'X' + letra;
+            } else if (i == intentos + 1) {
+                rotulo = u'R' + letra;
+            }
+            celdas.PonCelda(fila, kColLetra, letra);
+            celdas.PonCelda(fila, kColRotulo, rotulo);
+            celdas.PonCelda(fila, kColIntento, intento);
+        }
+    }
+    const int ultima = operadores * bloque;
+    celdas.PonCelda(ultima, kColLetra, QStringLiteral("X"));
+    celdas.PonCelda(ultima, kColRotulo, QStringLiteral("X"));
+    celdas.PonCelda(ultima, kColIntento, QString());
+    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
+        if (celdas.Celda(fila, kColRotulo).isEmpty())
+            for (int c = kColParte1; c <= celdas.ColMax(); ++c)
+                celdas.PonCelda(fila, c, QString());
+}
+
+// The default text of a stored number: plain notation, the shortest text that reads back the same.
+QString TextoNumero(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return v.toString();
+    if (d == 0)
+        return QStringLiteral("0");
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+int FilaLecturaMR(int k, int t, int intentos)
+{
+    return (k - 1) * (intentos + 3) + t - 1;
+}
+
+void DimensionaTablaMR(ArregloCeldas& celdas, int operadores, int intentos)
+{
+    celdas.Dimensiona(0, operadores * (intentos + 3), 0, kColFila);
+    RotulaTabla(celdas, operadores, intentos);
+}
+
+void AjustaTablaMR(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores,
+                   int nuevosIntentos)
+{
+    // Trial rows: after the last surviving trial row of every block, from the last block up.
+    if (nuevosIntentos > intentos) {
+        for (int k = operadores; k >= 1; --k)
+            celdas.InsertaFilas((k - 1) * (intentos + 3) + intentos, nuevosIntentos - intentos);
+    } else if (nuevosIntentos < intentos) {
+        for (int k = operadores; k >= 1; --k)
+            celdas.EliminaFilas((k - 1) * (intentos + 3) + nuevosIntentos, intentos - nuevosIntentos);
+    }
+    intentos = nuevosIntentos;
+
+    // Operator blocks: in front of the last row.
+    const int ultima = celdas.FilaMax();
+    const int d = nuevosOperadores * (nuevosIntentos + 3) - ultima;
+    if (d > 0)
+        celdas.InsertaFilas(ultima, d);
+    else if (d < 0)
+        celdas.EliminaFilas(ultima + d, -d);
+    operadores = nuevosOperadores;
+
+    RotulaTabla(celdas, operadores, intentos);
+}
+
+QString CampoLecturaMR(int k, int t, int p)
+{
+    return QStringLiteral("ESTU") + LetraOperador(k) + QString::number(t) +
+           QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+}
+
+void CargaLecturasMR(ArregloCeldas& celdas, int operadores, int intentos,
+                     const std::function<QVariant(const QString&)>& campo)
+{
+    for (int k = 1; k <= operadores; ++k)
+        for (int t = 1; t <= intentos; ++t)
+            for (int p = 1; p <= kMaxPartes; ++p)
+                celdas.PonCelda(FilaLecturaMR(k, t, intentos), p + kColParte1 - 1,
+                                TextoNumero(campo(CampoLecturaMR(k, t, p))));
+}
+
+QVector<QPair<QString, QVariant>> CamposLecturasMR(const ArregloCeldas& celdas, int operadores, int partes,
+                                                   int intentos)
+{
+    // Every row that is a reading row: a trial number in column 2 and an operator letter up to N.
+    QVector<QPair<QString, QVariant>> campos;
+    const QChar ultimaLetra(u'A' + operadores - 1);
+    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila) {
+        const QString intento = celdas.Celda(fila, kColIntento);
+        const QString rotulo = celdas.Celda(fila, kColRotulo);
+        if (intento.isEmpty() || rotulo.isEmpty() || rotulo[0] < u'A' || rotulo[0] > ultimaLetra)
+            continue;
+        const int t = intento.toInt();
+        if (t < 1 || t > intentos)
+            continue;
+        const int k = rotulo[0].unicode() - u'A' + 1;
+        for (int p = 1; p <= partes; ++p)
+            campos.append(
+                {CampoLecturaMR(k, t, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
+    }
+    return campos;
+}
+
+ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const Criterios* criterios)
+{
+    ResultadoMR r;
+    const int n = std::clamp(CuentaTecleada(entrada.operadores), 1, kMaxOperadores);
+    const int np = std::clamp(CuentaTecleada(entrada.muestras), 1, kMaxPartes);
+    const int nt = std::clamp(CuentaTecleada(entrada.intentos), kMinIntentos, kMaxIntentos);
+    r.operadores = n;
+    r.partes = np;
+    r.intentos = nt;
+    if (celdas.FilaMax() != n * (nt + 3) || celdas.ColMax() < kColFila)
+        throw ErrorDatos(kErrSubindice, QStringLiteral("the readings are not laid out for %1 operators and "
+                                                       "%2 trials")
+                                            .arg(n)
+                                            .arg(nt));
+
+    // Readings x[k][p][t], 0-based; a text that is not a number counts as 0.
+    double x[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    bool valida[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    for (int k = 0; k < n; ++k)
+        for (int t = 0; t < nt; ++t)
+            for (int p = 0; p < np; ++p) {
+                bool ok = true;
+                x[k][p][t] = ValCelda(celdas.Celda(FilaLecturaMR(k + 1, t + 1, nt), p + kColParte1), &ok);
+                valida[k][p][t] = ok;
+                if (!ok)
+                    ++r.lecturasInvalidas;
+            }
+
+    // Sums, ranges and averages.
+    double sumaIntento[kMaxOperadores][kMaxIntentos] = {}; // over parts
+    double sumaParte[kMaxOperadores][kMaxPartes] = {};     // over trials
+    double rango[kMaxOperadores][kMaxPartes] = {};
+    double rangoOperador[kMaxOperadores] = {}, mediaOperador[kMaxOperadores] = {};
+    for (int k = 0; k < n; ++k) {
+        double total = 0, sumaRangos = 0;
+        for (int p = 0; p < np; ++p) {
+            double mayor = -1e30, menor = 1e30;
+            for (int t = 0; t < nt; ++t) {
+                const double v = x[k][p][t];
+                sumaIntento[k][t] += v;
+                sumaParte[k][p] += v;
+                total += v;
+                mayor = std::max(mayor, v);
+                menor = std::min(menor, v);
+            }
+            rango[k][p] = mayor - menor;
+            sumaRangos += rango[k][p];
+        }
+        rangoOperador[k] = sumaRangos / np;
+        mediaOperador[k] = total / nt / np;
+    }
+    double sumaRk = 0;
+    for (int k = 0; k < n; ++k)
+        sumaRk += rangoOperador[k];
+    const double rPromedio = sumaRk / n;
+    const double xDiff = *std::max_element(mediaOperador, mediaOperador + n) -
+                         *std::min_element(mediaOperador, mediaOperador + n);
+
+    const double uclr = rPromedio * FactorD4(nt);
+    for (int k = 0; k < n; ++k)
+        for (int p = 0; p < np; ++p)
+            if (rango[k][p] > uclr)
+                r.lcRojo = true;
+    r.limiteRangos = uclr;
+
+    double mediaParte[kMaxPartes] = {};
+    for (int p = 0; p < np; ++p) {
+        double s = 0;
+        for (int k = 0; k < n; ++k)
+            s += sumaParte[k][p];
+        mediaParte[p] = Divide(s, n * nt);
+    }
+    const double rPartes =
+        *std::max_element(mediaParte, mediaParte + np) - *std::min_element(mediaParte, mediaParte + np);
+
+    // Decimals and formats.
+    QString textoDecimales = entrada.decimales;
+    const int d = LimitaDecimales(textoDecimales);
+    r.decimales = d;
+    if (textoDecimales != entrada.decimales)
+        r.decimalesCorregidos = textoDecimales;
+    const QString fd = FormatoDecimales(d, 0), fd1 = FormatoDecimales(d, 1), fd2 = FormatoDecimales(d, 2);
+
+    // Derived cells of the grid.
+    double sumaMediasParte = 0;
+    for (int k = 0; k < n; ++k) {
+        for (int t = 0; t < nt; ++t) {
+            const int fila = FilaLecturaMR(k + 1, t + 1, nt);
+            for (int p = 0; p < np; ++p)
+                if (valida[k][p][t]) // text that is not a number stays for the user to fix
+                    celdas.PonCelda(fila, p + kColParte1, FormatoNumero(x[k][p][t], fd));
+            celdas.PonCelda(fila, kColFila, FormatoNumero(sumaIntento[k][t] / np, fd1));
+        }
+        const int filaMedia = FilaLecturaMR(k + 1, nt + 1, nt), filaRango = filaMedia + 1;
+        for (int p = 0; p < np; ++p) {
+            celdas.PonCelda(filaMedia, p + kColParte1, FormatoNumero(sumaParte[k][p] / nt, fd1));
+            celdas.PonCelda(filaRango, p + kColParte1, FormatoNumero(rango[k][p], fd));
+        }
+        celdas.PonCelda(filaMedia, kColFila, FormatoNumero(mediaOperador[k], fd2));
+        celdas.PonCelda(filaRango, kColFila, FormatoNumero(rangoOperador[k], fd1));
+    }
+    const int ultima = n * (nt + 3);
+    for (int p = 0; p < np; ++p) {
+        celdas.PonCelda(ultima, p + kColParte1, FormatoNumero(mediaParte[p], fd1));
+        sumaMediasParte += mediaParte[p];
+    }
+    celdas.PonCelda(ultima, kColFila, FormatoNumero(sumaMediasParte / np, fd2));
+
+    QMap<QString, QString>& e = r.etiquetas;
+    e[QStringLiteral("lblRP")] = Texto(9, 75) + u' ' + FormatoNumero(rPromedio, fd2);
+    e[QStringLiteral("lblRO")] = Texto(9, 76) + u' ' + FormatoNumero(xDiff, fd2);
+    e[QStringLiteral("lblRM")] = Texto(9, 77) + u' ' + FormatoNumero(rPartes, fd1);
+    e[QStringLiteral("lblLC")] = FormatoNumero(uclr, fd2);
+
+    // Variation components.
+    const double sigmaTol = Divide(ValCelda(entrada.tolerancia), ValCelda(entrada.nSigma));
+    const double k1 = FactorK1(nt), k2 = FactorK2(n), k3 = FactorK3(np);
+    const double ev = rPromedio * k1;
+    const double av = RaizCuad(std::pow(xDiff * k2, 2) - ev * ev / (np * nt));
+    const double grr = RaizCuad(ev * ev + av * av);
+    const double pv = rPartes * k3;
+    const double tv = RaizCuad(grr * grr + pv * pv);
+    const double ndc = std::floor(1.41 * Divide(pv, grr));
+    r.ev = ev;
+    r.av = av;
+    r.grr = grr;
+    r.pv = pv;
+    r.tv = tv;
+    r.ndc = int(std::clamp(ndc, double(INT_MIN), double(INT_MAX)));
+    r.porcGrrTol = 100 * Divide(grr, sigmaTol);
+    r.porcGrrVt = 100 * Divide(grr, tv);
+
+    auto cuadrado = [&](double v) { return FormatoNumero(v, fd2) + kCuadrado; };
+    e[QStringLiteral("LRepeR")] = FormatoNumero(rPromedio, fd2);
+    e[QStringLiteral("LRepeK1")] = FormatoNumero(k1, fd2);
+    e[QStringLiteral("LReproX2")] = cuadrado(xDiff);
+    e[QStringLiteral("LReproK22")] = cuadrado(k2);
+    e[QStringLiteral("LReproVE2")] = cuadrado(ev);
+    e[QStringLiteral("LRepronxr")] = FormatoNumero(np, QStringLiteral("##")) + QStringLiteral(" x ") +
+                                     FormatoNumero(nt, QStringLiteral("#"));
+    e[QStringLiteral("LKemVO2")] = cuadrado(av);
+    e[QStringLiteral("LKemVE2")] = cuadrado(ev);
+    e[QStringLiteral("LVPR")] = FormatoNumero(rPartes, fd2);
+    e[QStringLiteral("LVPK3")] = FormatoNumero(k3, fd2);
+    e[QStringLiteral("LVTKem2")] = cuadrado(grr);
+    e[QStringLiteral("LVTVP2")] = cuadrado(pv);
+    e[QStringLiteral("LVTKem3")] = FormatoNumero(grr, fd2);
+    e[QStringLiteral("LVTVP3")] = FormatoNumero(pv, fd2);
+
+    const std::array<std::pair<const char*, double>, 5> filas = {
+        {{"lblRepe", ev}, {"lblRepro", av}, {"lblKem", grr}, {"lblVarPro", pv}, {"lblVarTot", tv}}};
+    for (const auto& [nombre, valor] : filas) {
+        const QString base = QLatin1String(nombre);
+        e[base] = FormatoNumero(valor, fd2);
+        e[base + QStringLiteral("Tol")] = FormatoNumero(100 * Divide(valor, sigmaTol), kFormatoPorcentaje);
+        e[base + QStringLiteral("Var")] = FormatoNumero(100 * Divide(valor, tv), kFormatoPorcentaje);
+    }
+    e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));
+
+    // Disposition.
+    e[QStringLiteral("Diagnostico")] = QString();
+    if (criterios) {
+        r.colorKemTol = ClasificaPorcentaje(r.porcGrrTol, *criterios).color;
+        r.colorKemVar = ClasificaPorcentaje(r.porcGrrVt, *criterios).color;
+        const Clasificacion decision =
+            ClasificaPorcentaje(criterios->base == kBaseTolerancia ? r.porcGrrTol : r.porcGrrVt, *criterios);
+        e[QStringLiteral("Diagnostico")] = decision.disposicion;
+        r.colorDiagnostico = decision.color;
+    }
+    return r;
+}
+
+QStringList PorcentajesGuardadosMR(const ResultadoMR& r, const QString& baseCriterio)
+{
+    const QString sufijo = baseCriterio == kBaseTolerancia ? QStringLiteral("Tol") : QStringLiteral("Var");
+    QStringList textos;
+    for (const char* fila : {"lblRepe", "lblRepro", "lblKem"})
+        textos << r.etiquetas.value(QLatin1String(fila) + sufijo);
+    return textos;
+}
+
+QStringList EtiquetasMR()
+{
+    return {QStringLiteral("lblRepe"),   QStringLiteral("lblRepeTol"),   QStringLiteral("lblRepeVar"),
+            QStringLiteral("lblRepro"),  QStringLiteral("lblReproTol"),  QStringLiteral("lblReproVar"),
+            QStringLiteral("lblKem"),    QStringLiteral("lblKemTol"),    QStringLiteral("lblKemVar"),
+            QStringLiteral("lblVarPro"), QStringLiteral("lblVarProTol"), QStringLiteral("lblVarProVar"),
+            QStringLiteral("lblVarTot"), QStringLiteral("lblVarTotTol"), QStringLiteral("lblVarTotVar"),
+            QStringLiteral("LRepeR"),    QStringLiteral("LRepeK1"),      QStringLiteral("LReproX2"),
+            QStringLiteral("LReproK22"), QStringLiteral("LReproVE2"),    QStringLiteral("LRepronxr"),
+            QStringLiteral("LKemVO2"),   QStringLiteral("LKemVE2"),      QStringLiteral("LVPR"),
+            QStringLiteral("LVPK3"),     QStringLiteral("LVTKem2"),      QStringLiteral("LVTVP2"),
+            QStringLiteral("LVTKem3"),   QStringLiteral("LVTVP3"),       QStringLiteral("lblNDC"),
+            QStringLiteral("lblRM"),     QStringLiteral("lblRP"),        QStringLiteral("lblRO"),
+            QStringLiteral("lblLC"),     QStringLiteral("Diagnostico")};
+}
+
 } // namespace kem
