@@ -16,7 +16,7 @@ public:
         if (!conArchivos)
             return;
         copia(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/ZnLang.VDK"), vdk() + QStringLiteral("ZnLang.VDK"));
-        for (const char* f : {"KEMPASS.VDK", "KEMPASSR.VDK", "KEMPASSW.VDK"})
+        for (const char* f : {"KEMPASS.VDK", "KEMPASSR.VDK", "KEMPASSW.VDK", "ColoresV.VDK"})
             copia(QStringLiteral(KEM_PRUEBA_VDK_ENTREGA "/") + QLatin1String(f), vdk() + QLatin1String(f));
     }
 

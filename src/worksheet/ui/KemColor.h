@@ -2,8 +2,8 @@
 
 #include "Colores.h"
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class QPushButton;
 
@@ -35,6 +35,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Escape and every other way of rejecting are refused: the only way out is "Aceptar".
+    void reject() override;
+    QColor color(int indice) const;
+    void PintaBotones();
+
     QString ruta_;
     int juego_;
     JuegoColores colores_;
