@@ -1,4 +1,183 @@
-int main()
+#include "Arranque.h"
+#include "Colores.h"
+#include "Criterios.h"
+#include "EstudioJson.h"
+#include "GraficasMR.h"
+#include "Rutas.h"
+#include "Textos.h"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QGuiApplication>
+
+using namespace kem;
+
+namespace {
+
+const char* const kUso =
+    R"(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
+
+Computes one R&R study of the average-and-range method and prints every result the
+worksheet shows as one JSON object (UTF-8) on standard output.
+
+Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
+whose keys are the column names of the study table (any case): header values as the
+typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null.
+ESTUMETOD must be "L"; a record without ESTUMETOD is taken as "L". ESTUFECHA is
+"yyyy-MM-dd" or an ISO date-time.
+
+Output: the text of every result label, keyed by its control name ("lblKemTol",
+"Diagnostico", ...), and "Tabla": the rows of the computed grid, each an array of
+the texts of columns 0 to 13.
+
+Options:
+  --criterios FILE  acceptance criteria file (default: Vdk/KEMCRITE.VDK of the program
+                    folder; when that one is missing there is no disposition)
+  --grafica NAME    draw a chart: "X-R Stacked", "X-R UnStacked", "Run Chart by Part",
+                    "Scatter Plot", "Whiskers Chart", "Error Chart", or StackProc,
+                    GVarProc, RunChartProc, ScatterProc, WhiskerProc, ErrorProc (any case)
+  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica)
+  --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
+                    and company name (default: the folder of kemcalc); for tests and
+                    batch use
+  -h, --help        this text
+
+Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
+of range, a reading that is not a number, unknown chart) or a file that cannot be read
+or written. Errors are one line on standard error.
+)";
+
+[[noreturn]] void Falla(const QString& mensaje)
 {
+    throw ErrorKemcalc{mensaje};
+}
+
+QByteArray LeeEntrada(const QString& archivo)
+{
+    QFile f;
+    const bool ok = archivo.isEmpty() || archivo == QLatin1String("-")
+                        ? f.open(stdin, QIODevice::ReadOnly)
+                        : (f.setFileName(archivo), f.open(QIODevice::ReadOnly));
+    if (!ok)
+        Falla(QStringLiteral("cannot read %1: %2")
+                  .arg(archivo.isEmpty() ? QStringLiteral("standard input") : archivo, f.errorString()));
+    const QByteArray datos = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        Falla(QStringLiteral("cannot read %1: %2").arg(archivo, f.errorString()));
+    return datos;
+}
+
+int Ejecuta(QGuiApplication& app)
+{
+    QCommandLineParser opciones;
+    const QCommandLineOption criteriosOp(QStringLiteral("criterios"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption graficaOp(QStringLiteral("grafica"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption salidaOp(QStringLiteral("salida"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption programaOp(QStringLiteral("programa"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption ayudaOp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    opciones.addOptions({criteriosOp, graficaOp, salidaOp, programaOp, ayudaOp});
+    opciones.addPositionalArgument(QStringLiteral("STUDY.json"), {});
+    if (!opciones.parse(app.arguments()))
+        Falla(opciones.errorText());
+    if (opciones.isSet(ayudaOp)) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    const QStringList archivos = opciones.positionalArguments();
+    if (archivos.size() > 1)
+        Falla(QStringLiteral("one study file at most (see --help)"));
+
+    std::optional<GraficaMR> grafica;
+    if (opciones.isSet(graficaOp)) {
+        grafica = GraficaMRDeNombre(opciones.value(graficaOp));
+        if (!grafica)
+            Falla(QStringLiteral("unknown chart \"%1\"").arg(opciones.value(graficaOp)));
+        if (opciones.value(salidaOp).trimmed().isEmpty())
+            Falla(QStringLiteral("--grafica needs --salida FILE"));
+    } else if (opciones.isSet(salidaOp)) {
+        Falla(QStringLiteral("--salida needs --grafica NAME"));
+    }
+
+    const QString programa = CompletaRuta(
+        opciones.isSet(programaOp) ? opciones.value(programaOp) : QCoreApplication::applicationDirPath());
+    const QString vdk = programa + QStringLiteral("Vdk/");
+
+    // The language texts of the program folder, so the labels read as in the worksheet.
+    static TablaTextos textos;
+    int idioma = 1;
+    const ResultadoTextos rt = CargaTextos(vdk + kArchivoTextos, textos, idioma);
+    if (rt.estado != ResultadoTextos::Ok)
+        Falla(QStringLiteral("cannot read the language texts %1").arg(vdk + kArchivoTextos));
+    InstalaTextos(&textos, idioma);
+
+    Criterios criterios;
+    bool hayCriterios = true;
+    if (opciones.isSet(criteriosOp)) {
+        const ErrorArchivo e = LeeCriterios(opciones.value(criteriosOp), criterios);
+        if (e.hay())
+            Falla(QStringLiteral("cannot read the criteria: %1").arg(e.descripcion));
+    } else {
+        hayCriterios = !LeeCriterios(vdk + kArchivoCriterios, criterios).hay();
+    }
+
+    const RegistroJson registro = RegistroJson::Lee(LeeEntrada(archivos.value(0)));
+    EstudioMR estudio = EvaluaMR(registro, hayCriterios ? &criterios : nullptr);
+
+    if (grafica) {
+        DatosGraficaMR datos;
+        datos.celdas = &estudio.celdas;
+        datos.operadores = estudio.resultado.operadores;
+        datos.partes = estudio.resultado.partes;
+        datos.intentos = estudio.resultado.intentos;
+        datos.decimales = estudio.resultado.decimales;
+        datos.encabezado = estudio.encabezado;
+        datos.encabezado.empresa = LeeNombreEmpresa(vdk);
+
+        bool dibujada = false;
+        QString error;
+        const bool guardada = GuardaGrafica(
+            opciones.value(salidaOp), LeeColores(vdk + kArchivoColores, 2), FuenteGrafica{},
+            [&](LienzoGraf& l) { dibujada = DibujaGraficaMR(l, *grafica, datos); }, &error);
+        if (!guardada)
+            Falla(error.isEmpty() ? QStringLiteral("cannot write %1").arg(opciones.value(salidaOp)) : error);
+        if (!dibujada)
+            Falla(QStringLiteral("the study has no data to chart"));
+    }
+
+    const QByteArray salida = SalidaJson(estudio);
+    std::fwrite(salida.constData(), 1, size_t(salida.size()), stdout);
+    std::fflush(stdout);
     return 0;
+}
+
+// Qt's own notices (fonts, runtime folders) would break the one-line error rule.
+void CallaQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
+{
+    if (tipo == QtFatalMsg)
+        std::fprintf(stderr, "kemcalc: %s\n", texto.simplified().toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Runs on a server without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(CallaQt);
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kemcalc"));
+    try {
+        return Ejecuta(app);
+    } catch (const ErrorKemcalc& e) {
+        QString linea = e.mensaje.simplified();
+        std::fprintf(stderr, "kemcalc: %s\n", linea.toUtf8().constData());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kemcalc: internal error: %s\n", e.what());
+        return 1;
+    }
 }

@@ -1,3 +1,252 @@
-#include <gtest/gtest.h>
+#include "CarpetaPrueba.h"
+#include "Criterios.h"
+#include "ImprimeQt.h"
+#include "MediasRangos.h"
+#include "Textos.h"
 
-TEST(Pendiente, Vacio) {}
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtMath>
+
+using namespace kem;
+
+namespace {
+
+struct Salida
+{
+    int estado = -1;
+    QByteArray out, err;
+};
+
+// A program folder with texts, criteria, a colour set 2 and a company name.
+class Programa : public CarpetaPrueba
+{
+public:
+    Programa()
+    {
+        escribe(QStringLiteral("KEMCRITE.VDK"),
+                "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
+                "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
+        QByteArray juego;
+        for (int i = 0; i < 21; ++i)
+            juego += QByteArray::number(100 + i * 7) + "050" +
+                     QByteArray::number(250 - i * 9).rightJustified(3, '0');
+        escribe(QStringLiteral("ColoresV.VDK"), QByteArray(189, ' ') + juego);
+        escribe(QStringLiteral("EMPRESA.VDK"), "\"Planta Uno\"\r\n");
+    }
+
+    Salida Ejecuta(QStringList args, const QByteArray& entrada = {}) const
+    {
+        args.prepend(programa());
+        args.prepend(QStringLiteral("--programa"));
+        QProcess p;
+        p.start(QStringLiteral(KEM_KEMCALC), args);
+        p.write(entrada);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+};
+
+double Lectura(int k, int t, int p)
+{
+    return std::round((0.5 + 0.08 * std::sin(p) + 0.01 * k + 0.006 * std::cos(7 * k + 3 * t + p)) * 1e4) /
+           1e4;
+}
+
+// A stored record of N operators, P parts, T trials; readings of every part 1..10.
+QJsonObject Registro(int n, int p, int t)
+{
+    QJsonObject o{{"ESTUNUMER", "R-7"},
+                  {"ESTUFECHA", "2024-03-05"},
+                  {"ESTUINSTR", "MIC-01"},
+                  {"ESTUPRODU", "Eje"},
+                  {"ESTUCARAC", "Diámetro"},
+                  {"ESTUUNIDA", "mm"},
+                  {"ESTUTOLER", "0.4"},
+                  {"ESTUNSIGM", "5.15"},
+                  {"ESTUMETOD", "L"},
+                  {"ESTUNOPER", QString::number(n)},
+                  {"ESTUNMUES", QString::number(p)},
+                  {"ESTUNINTE", QString::number(t)},
+                  {"ESTUDECIM", "4"}};
+    for (int k = 1; k <= n; ++k)
+        for (int i = 1; i <= t; ++i)
+            for (int q = 1; q <= 10; ++q)
+                o.insert(CampoLecturaMR(k, i, q), Lectura(k, i, q));
+    return o;
+}
+
+QByteArray Json(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject Con(QJsonObject o, const char* campo, const QJsonValue& v)
+{
+    o.insert(QLatin1String(campo), v);
+    return o;
+}
+
+// What the worksheet shows for the record, computed here with the same texts and criteria.
+struct Esperado
+{
+    ArregloCeldas celdas;
+    ResultadoMR r;
+};
+
+Esperado Calcula(const Programa& prog, const QJsonObject& o, const QString& archivoCriterios)
+{
+    static TablaTextos textos;
+    int idioma = 1;
+    EXPECT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    Criterios c;
+    EXPECT_FALSE(LeeCriterios(archivoCriterios, c).hay());
+
+    Esperado e;
+    const int n = o.value("ESTUNOPER").toString().toInt();
+    const int t = o.value("ESTUNINTE").toString().toInt();
+    DimensionaTablaMR(e.celdas, n, t);
+    CargaLecturasMR(e.celdas, n, t, [&](const QString& campo) { return o.value(campo).toVariant(); });
+    const EntradaMR entrada{o.value("ESTUNOPER").toString(), o.value("ESTUNMUES").toString(),
+                            o.value("ESTUNINTE").toString(), o.value("ESTUTOLER").toString(),
+                            o.value("ESTUNSIGM").toString(), o.value("ESTUDECIM").toString()};
+    e.r = RecalculaMR(e.celdas, entrada, &c);
+    return e;
+}
+
+void ComparaConHoja(const Salida& s, const Esperado& e)
+{
+    ASSERT_EQ(s.estado, 0) << s.err.constData();
+    EXPECT_TRUE(s.err.isEmpty()) << s.err.constData();
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(s.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << s.out.constData();
+
+    ASSERT_FALSE(e.r.etiquetas.isEmpty());
+    for (auto i = e.r.etiquetas.begin(); i != e.r.etiquetas.end(); ++i)
+        EXPECT_EQ(o.value(i.key()).toString(), i.value()) << i.key().toStdString();
+    EXPECT_EQ(o.size(), e.r.etiquetas.size() + 1);
+
+    const QJsonArray tabla = o.value("Tabla").toArray();
+    ASSERT_EQ(tabla.size(), e.celdas.Filas());
+    for (int f = 0; f < tabla.size(); ++f) {
+        const QJsonArray fila = tabla[f].toArray();
+        ASSERT_EQ(fila.size(), 14) << "row " << f;
+        for (int c = 0; c < 14; ++c)
+            EXPECT_EQ(fila[c].toString(), e.celdas.Celda(f, c)) << "row " << f << " column " << c;
+    }
+}
+
+} // namespace
+
+TEST(Kemcalc, EntradaMalaUnaLineaYEstadoDos)
+{
+    const Programa prog;
+    const QJsonObject bueno = Registro(2, 5, 2);
+    const QString png = prog.programa() + QStringLiteral("g.png");
+    struct Caso
+    {
+        const char* nombre;
+        QStringList args;
+        QByteArray entrada;
+    };
+    const Caso casos[] = {
+        {"not JSON", {}, "{\"ESTUNOPER\": "},
+        {"empty input", {}, ""},
+        {"an array", {}, "[1, 2]"},
+        {"method A", {}, Json(Con(bueno, "ESTUMETOD", "A"))},
+        {"unknown method", {}, Json(Con(bueno, "estumetod", "Q"))},
+        {"no operators", {}, Json(Con(bueno, "ESTUNOPER", "0"))},
+        {"four operators", {}, Json(Con(bueno, "ESTUNOPER", 4))},
+        {"operators not a number", {}, Json(Con(bueno, "ESTUNOPER", "dos"))},
+        {"eleven parts", {}, Json(Con(bueno, "ESTUNMUES", "11"))},
+        {"parts missing", {}, Json(Con(bueno, "ESTUNMUES", QJsonValue::Null))},
+        {"one trial", {}, Json(Con(bueno, "ESTUNINTE", "1"))},
+        {"four trials", {}, Json(Con(bueno, "EstuNInte", "4"))},
+        {"reading as text", {}, Json(Con(bueno, "ESTUB205", "0.5"))},
+        {"reading as boolean", {}, Json(Con(bueno, "estua110", true))},
+        {"date not a date", {}, Json(Con(bueno, "ESTUFECHA", "5/mar/2024"))},
+        {"unknown chart", {"--grafica", "Pie Chart", "--salida", png}, Json(bueno)},
+        {"chart without file", {"--grafica", "GVarProc"}, Json(bueno)},
+        {"unknown option", {"--ruido"}, Json(bueno)},
+        {"study file missing", {prog.programa() + "no.json"}, {}},
+        {"criteria file missing", {"--criterios", prog.programa() + "no.VDK"}, Json(bueno)},
+        {"chart in a missing folder",
+         {"--grafica", "GVarProc", "--salida", prog.programa() + "no/g.png"},
+         Json(bueno)},
+        {"chart of unknown type",
+         {"--grafica", "GVarProc", "--salida", prog.programa() + "g.bmp"},
+         Json(bueno)},
+    };
+    for (const Caso& c : casos) {
+        const Salida s = prog.Ejecuta(c.args, c.entrada);
+        EXPECT_EQ(s.estado, 2) << c.nombre;
+        EXPECT_TRUE(s.out.isEmpty()) << c.nombre;
+        EXPECT_TRUE(s.err.startsWith("kemcalc: ")) << c.nombre << ": " << s.err.constData();
+        EXPECT_EQ(s.err.count('\n'), 1) << c.nombre << ": " << s.err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(png));
+}
+
+TEST(Kemcalc, EstudioComoLoMuestraLaHoja)
+{
+    const Programa prog;
+    const QJsonObject o = Registro(3, 10, 3);
+    ComparaConHoja(prog.Ejecuta({}, Json(o)), Calcula(prog, o, prog.vdk() + QStringLiteral("KEMCRITE.VDK")));
+
+    // Keys in any case, counts typed as numbers, no method: the same study from a file.
+    QJsonObject variado;
+    for (auto i = o.begin(); i != o.end(); ++i)
+        if (i.key() != QLatin1String("ESTUMETOD"))
+            variado.insert(i.key().toLower(), i.value());
+    variado.insert("estunoper", 3);
+    prog.escribe(QStringLiteral("estudio.json"), Json(variado));
+    ComparaConHoja(prog.Ejecuta({prog.vdk() + QStringLiteral("estudio.json")}),
+                   Calcula(prog, o, prog.vdk() + QStringLiteral("KEMCRITE.VDK")));
+}
+
+TEST(Kemcalc, CriteriosDeOtroArchivo)
+{
+    const Programa prog;
+    prog.escribe(QStringLiteral("otros.VDK"), "2\r\n99,\"Sirve\"\r\n100,\"Apenas\"\r\n\"TOL\"\r\n");
+    const QJsonObject o = Registro(2, 10, 2);
+    const QString otros = prog.vdk() + QStringLiteral("otros.VDK");
+    const Esperado e = Calcula(prog, o, otros);
+    ComparaConHoja(prog.Ejecuta({"--criterios", otros}, Json(o)), e);
+    EXPECT_EQ(e.r.etiquetas.value("Diagnostico"), QStringLiteral("Sirve"));
+}
+
+TEST(Kemcalc, GraficaEnArchivo)
+{
+    const Programa prog;
+    const QByteArray estudio = Json(Registro(3, 10, 3));
+    struct Caso
+    {
+        const char* grafica;
+        const char* archivo;
+        QByteArray inicio;
+    };
+    const Caso casos[] = {
+        {"X-R UnStacked", "g.png", "\x89PNG"},
+        {"scatterproc", "g.pdf", "%PDF"},
+        {"Error Chart", "g.svg", "<?xml"},
+    };
+    for (const Caso& c : casos) {
+        const QString archivo = prog.programa() + QLatin1String(c.archivo);
+        const Salida s = prog.Ejecuta({"--grafica", c.grafica, "--salida", archivo}, estudio);
+        ASSERT_EQ(s.estado, 0) << c.grafica << ": " << s.err.constData();
+        EXPECT_TRUE(s.out.startsWith("{")) << c.grafica;
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.archivo;
+        const QByteArray contenido = f.readAll();
+        EXPECT_GT(contenido.size(), 1000) << c.archivo;
+        EXPECT_TRUE(contenido.startsWith(c.inicio)) << c.archivo;
+    }
+}
