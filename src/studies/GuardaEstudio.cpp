@@ -1,1 +1,75 @@
 #include "GuardaEstudio.h"
+
+#include "BaseDatos.h"
+#include "Fechas.h"
+#include "Recordset.h"
+
+namespace kem {
+
+namespace {
+Filtro filtroInstrumento(const QString& clave)
+{
+    return {{{QStringLiteral("INSTCLAVE"), Comparacion::Como, clave.trimmed()}}, false};
+}
+} // namespace
+
+InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave)
+{
+    InstrumentoEstudio r;
+    if (clave.trimmed().isEmpty())
+        return r;
+    Recordset rs(db, QStringLiteral("INST"));
+    rs.Abre(filtroInstrumento(clave));
+    if (rs.EOF_())
+        return r;
+    r.existe = true;
+    r.clave = rs.Texto(QStringLiteral("INSTCLAVE"));
+    const QVariant u = rs.Valor(QStringLiteral("INSTULKEM"));
+    r.ultimoEstudio = u.typeId() == QMetaType::QDateTime ? u.toDateTime().date() : u.toDate();
+    r.meses = rs.Valor(QStringLiteral("INSTRKEMM")).toDouble();
+    r.dias = rs.Valor(QStringLiteral("INSTRKEMD")).toDouble();
+    return r;
+}
+
+ActualizacionInstrumento ActualizacionPorEstudio(const InstrumentoEstudio& inst, const QDate& fecha,
+                                                 const QString& disposicion)
+{
+    return {inst.clave, fecha, Futuro(fecha, inst.meses, inst.dias), disposicion.trimmed()};
+}
+
+bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave, const QVariant& clave)
+{
+    Recordset rs(db, tabla);
+    rs.Abre(Filtro::Clave(campoClave, clave));
+    return !rs.EOF_();
+}
+
+void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+                   const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst)
+{
+    QVariant clave;
+    for (const auto& c : campos)
+        if (c.first.compare(campoClave, Qt::CaseInsensitive) == 0)
+            clave = c.second;
+    Transaccion tr(db);
+    Recordset rs(db, tabla);
+    rs.Abre(Filtro::Clave(campoClave, clave));
+    if (rs.EOF_())
+        rs.AgregaNuevo();
+    for (const auto& c : campos)
+        rs.Pon(c.first, c.second);
+    rs.Actualiza();
+    if (inst) {
+        Recordset ri(db, QStringLiteral("INST"));
+        ri.Abre(filtroInstrumento(inst->clave));
+        if (!ri.EOF_()) {
+            ri.Pon(QStringLiteral("INSTULKEM"), inst->ultimo);
+            ri.Pon(QStringLiteral("INSTPRKEM"), inst->proximo.isValid() ? QVariant(inst->proximo) : QVariant());
+            ri.Pon(QStringLiteral("INSTDISPO"), inst->disposicion);
+            ri.Actualiza();
+        }
+    }
+    tr.confirma();
+}
+
+} // namespace kem

@@ -1,4 +1,50 @@
 #pragma once
 
+#include <QDate>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
 namespace kem {
+
+using CamposRegistro = QVector<QPair<QString, QVariant>>;
+
+// The instrument a study names, as the save needs it.
+struct InstrumentoEstudio
+{
+    bool existe = false;
+    QString clave;       // as stored
+    QDate ultimoEstudio; // INSTULKEM
+    double meses = 0;    // INSTRKEMM
+    double dias = 0;     // INSTRKEMD
+};
+
+// The instrument of a key (compared without regard to case, taken literally). Throws ErrorDatos.
+InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave);
+
+// What a save writes into the instrument: last and next R&R dates and the disposition.
+struct ActualizacionInstrumento
+{
+    QString clave;
+    QDate ultimo;
+    QDate proximo;
+    QString disposicion;
+};
+
+// The R&R date update of an instrument for a study date: the next date is Futuro of the interval.
+ActualizacionInstrumento ActualizacionPorEstudio(const InstrumentoEstudio& inst, const QDate& fecha,
+                                                 const QString& disposicion);
+
+bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+                    const QVariant& clave); // throws ErrorDatos
+
+// Writes a study in one transaction: the record with the key of 'campoClave' (added when missing;
+// otherwise only the columns given change), then the instrument update when given. Nothing is
+// written when any step fails. Throws ErrorDatos.
+void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+                   const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst);
+
 } // namespace kem

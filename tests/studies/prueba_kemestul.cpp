@@ -1,10 +1,405 @@
+// The average-and-range worksheet through its frame: modes, layout, random order, save, charts.
+#include "Arranque.h"
+#include "BaseDatos.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "Formatos.h"
+#include "ImpresionHoja.h"
+#include "KemEstuL.h"
+#include "KemEstuX.h"
+#include "Recordset.h"
+#include "RejillaHoja.h"
+#include "Textos.h"
+
+#include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QtTest>
+
+using namespace kem;
+
+namespace {
+// Readings of a 2 x 3 x 2 study: operator, trial, part.
+double lectura(int k, int t, int p)
+{
+    return 10 + p * 0.5 + k * 0.02 + (t == 2 ? 0.01 : 0) + (k == 2 && p == 3 ? 0.2 : 0);
+}
+} // namespace
 
 class PruebaKemEstuL : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    EstadoGlobal g;
+    QSqlDatabase db;
+    QStringList mensajes;
+    QList<QMessageBox::StandardButton> respuestas; // answers to the next questions; Ok when empty
+
+    void agrega(const QString& tabla, const QVector<QPair<QString, QVariant>>& campos)
+    {
+        Recordset rs(db, tabla);
+        rs.Abre();
+        rs.AgregaNuevo();
+        for (const auto& c : campos)
+            rs.Pon(c.first, c.second);
+        rs.Actualiza();
+    }
+    QVariant valor(const QString& tabla, const QString& clave, const QString& valorClave, const QString& columna)
+    {
+        Recordset rs(db, tabla);
+        rs.Abre(Filtro::Clave(clave, valorClave));
+        return rs.EOF_() ? QVariant(QStringLiteral("<ninguno>")) : rs.Valor(columna);
+    }
+    QVariant estudio(const QString& numero, const QString& columna)
+    {
+        return valor("ESTU", "ESTUNUMER", numero, columna);
+    }
+    QVariant instrumento(const QString& columna) { return valor("INST", "INSTCLAVE", "V-001", columna); }
+
+    // A worksheet in "Alta" with the header of a 2 x 3 x 2 study and its readings typed.
+    void llena(KemEstuL& h, const QString& numero = "E-100")
+    {
+        h.Text1[0]->setText(numero);
+        h.CInstr->setEditText("V-001");
+        h.TraeInstDescr();
+        h.Text1[7]->setText("1.5");
+        h.Text1[15]->setText("3");
+        h.SSTab1->setCurrentIndex(1);
+        for (int k = 1; k <= 2; ++k)
+            for (int t = 1; t <= 2; ++t)
+                for (int p = 1; p <= 3; ++p)
+                    h.celdas().PonCelda(FilaLecturaMR(k, t, 2), mr::kColParte1 + p - 1,
+                                        QString::number(lectura(k, t, p)));
+        h.BCalculo_Click();
+    }
+
 private Q_SLOTS:
-    void pendiente() {}
+    void initTestCase()
+    {
+        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
+        });
+    }
+
+    void init()
+    {
+        QVERIFY(AbreProgramaPrueba(carpeta, g, db));
+        carpeta->escribe("KEMCRITE.VDK", "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
+                                         "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
+        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
+        });
+        agrega("INST", {{"INSTCLAVE", "V-001"},
+                        {"INSTDESCR", "Vernier 150 mm"},
+                        {"INSTSERIE", "S123"},
+                        {"INSTRKEMM", 12},
+                        {"INSTRKEMD", 0},
+                        {"INSTULKEM", QDate(2025, 3, 1)},
+                        {"INSTDISPO", "Previa"}});
+        mensajes.clear();
+        respuestas.clear();
+        g.ModoHoja = "Alta";
+        g.ClaveActual.clear();
+    }
+
+    void cleanup() { CierraProgramaPrueba(carpeta, g, db); }
+
+    void altaConValoresPorOmision()
+    {
+        KemEstuL h(g, db);
+        QCOMPARE(h.Text1[7]->text(), QString("1.0"));
+        QCOMPARE(h.Text1[8]->text(), QString("5.15"));
+        QCOMPARE(h.Text1[14]->text(), QString("2"));
+        QCOMPARE(h.Text1[15]->text(), QString("1"));
+        QCOMPARE(h.Text1[16]->text(), QString("2"));
+        QCOMPARE(h.Text1[18]->text(), QString("4"));
+        QCOMPARE(h.celdas().FilaMax(), 2 * (2 + 3));
+        QVERIFY(!h.BGuardar->isEnabled());
+        QVERIFY(!h.SSTab1->isTabEnabled(2));
+        QCOMPARE(h.CInstr->count(), 1);
+        QVERIFY(h.CInstr->itemText(0).startsWith("V-001           Vernier 150 mm S123"));
+        QCOMPARE(h.Label1[25]->text(), Texto(0, 19));
+
+        // Unknown instrument: the key and the language text, capture manual.
+        h.CInstr->setEditText("NADA");
+        h.TraeInstDescr();
+        QCOMPARE(h.CInstr->currentText(), QString("NADA            ") + Texto(0, 18));
+
+        // Counts are clamped as typed and the spin bars are inverted.
+        h.Text1[14]->setText("5");
+        QCOMPARE(h.Text1[14]->text(), QString("3"));
+        h.Text1[15]->setText("0");
+        QCOMPARE(h.Text1[15]->text(), QString("1"));
+        h.VScroll[1]->setValue(3); // Max + Min - 3 = 1
+        QCOMPARE(h.Text1[14]->text(), QString("1"));
+    }
+
+    void pestanaLecturasOrdenAleatorio()
+    {
+        KemEstuL h(g, db);
+        h.Text1[14]->setText("3");
+        h.Text1[15]->setText("10");
+        h.Text1[16]->setText("3");
+        h.SSTab1->setCurrentIndex(1);
+        QVERIFY(h.BGuardar->isEnabled());
+        QCOMPARE(h.OrdenLectura().size(), 90);
+        QCOMPARE(h.Paso(), 1);
+        const PasoLectura primero = h.OrdenLectura()[0];
+        QCOMPARE(h.Table2->FilaActual(), FilaLecturaMR(primero.operador, primero.intento, 3));
+        QCOMPARE(h.Table2->ColumnaActual(), mr::kColParte1 + primero.parte - 1);
+        h.BAleaPrev_Click();
+        QCOMPARE(h.Paso(), 1);
+        for (int i = 0; i < 100; ++i)
+            h.BAleaProx_Click();
+        QCOMPARE(h.Paso(), 90);
+
+        // A cell edit makes the results stale.
+        h.Table2->modelo()->setData(h.Table2->modelo()->index(0, 3), "1.5", Qt::EditRole);
+        QVERIFY(!h.BGuardar->isEnabled());
+        QVERIFY(!h.SSTab1->isTabEnabled(3));
+    }
+
+    void cambioDeIntentosYOperadores()
+    {
+        KemEstuL h(g, db);
+        h.Text1[14]->setText("3");
+        h.Text1[15]->setText("2");
+        h.SSTab1->setCurrentIndex(1);
+        h.celdas().PonCelda(FilaLecturaMR(3, 2, 2), 3, "7.5");
+        h.SSTab1->setCurrentIndex(0);
+        h.Text1[16]->setText("3");
+        h.SSTab1->setCurrentIndex(1);
+        QCOMPARE(h.celdas().FilaMax(), 3 * 6);
+        QCOMPARE(h.celdas().Celda(FilaLecturaMR(3, 2, 3), 3), QString("7.5000"));
+        QCOMPARE(h.celdas().Celda(FilaLecturaMR(3, 3, 3), 2), QString("3"));
+        h.celdas().PonCelda(FilaLecturaMR(1, 3, 3), 3, "9");
+        h.SSTab1->setCurrentIndex(0);
+        h.Text1[16]->setText("2");
+        h.Text1[14]->setText("2");
+        h.SSTab1->setCurrentIndex(1);
+        QCOMPARE(h.celdas().FilaMax(), 2 * 5);
+        QCOMPARE(h.celdas().Celda(h.celdas().FilaMax(), 1), QString("X"));
+        QCOMPARE(h.celdas().Celda(FilaLecturaMR(2, 2, 2), 1), QString("B"));
+        QCOMPARE(h.resultado().operadores, 2);
+    }
+
+    void guardaAltaConInstrumento()
+    {
+        KemEstuL h(g, db);
+        llena(h);
+        QVERIFY(h.BGuardar->isEnabled());
+        h.dtpFecha->setDate(QDate(2026, 6, 15));
+        h.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(g.ClaveActual, QString("E-100"));
+        QCOMPARE(estudio("E-100", "ESTUMETOD").toString(), QString("L"));
+        QCOMPARE(estudio("E-100", "ESTUINSTR").toString(), QString("V-001"));
+        QCOMPARE(estudio("E-100", "ESTUFECHA").toDate(), QDate(2026, 6, 15));
+        QCOMPARE(estudio("E-100", "ESTUB203").toDouble(), lectura(2, 2, 3));
+        const QString base = g.BaseCriterio;
+        const QString kem = h.etiquetas[base == "TOL" ? "lblKemTol" : "lblKemVar"]->text();
+        QCOMPARE(estudio("E-100", "ESTURRERR").toDouble(), kem.toDouble());
+        QCOMPARE(instrumento("INSTULKEM").toDate(), QDate(2026, 6, 15));
+        QCOMPARE(instrumento("INSTPRKEM").toDate(), QDate(2027, 6, 15));
+        QCOMPARE(instrumento("INSTDISPO").toString(), h.Diagnostico->text().trimmed());
+        QVERIFY(!h.Diagnostico->text().isEmpty());
+
+        // Reopened in "Cambio" it shows the same results.
+        g.ModoHoja = "Cambio";
+        KemEstuL c(g, db);
+        QCOMPARE(c.Text1[15]->text(), QString("3"));
+        QVERIFY(c.BGuardar->isEnabled());
+        for (const QString& n : EtiquetasMR())
+            if (n != "Diagnostico")
+                QCOMPARE(c.etiquetas[n]->text(), h.etiquetas[n]->text());
+        QVERIFY(c.CInstr->currentText().startsWith("V-001           Vernier 150 mm"));
+    }
+
+    void preguntasAlGuardar()
+    {
+        {
+            KemEstuL h(g, db);
+            llena(h);
+            h.BGuardar_Click();
+        }
+        // "Alta" over an existing number: Cancel leaves the study, OK overwrites field by field.
+        KemEstuL h(g, db);
+        llena(h);
+        h.Text1[3]->setText("Otra persona");
+        h.Text1[15]->setText("2");
+        h.SSTab1->setCurrentIndex(1);
+        h.BCalculo_Click();
+        respuestas = {QMessageBox::Cancel};
+        h.BGuardar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith("E-100\n" + Texto(0, 11) + "\n\n" + Texto(0, 12)));
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString());
+        mensajes.clear();
+        h.BGuardar_Click();
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Otra persona"));
+        QCOMPARE(estudio("E-100", "ESTUA103").toDouble(), lectura(1, 1, 3)); // part 3 kept
+
+        // "Cambio" to a number that does not exist: OK adds a second study.
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "E-100";
+        KemEstuL c(g, db);
+        c.Text1[0]->setText("E-200");
+        mensajes.clear();
+        c.BGuardar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith("E-200\n" + Texto(0, 9)));
+        QCOMPARE(estudio("E-200", "ESTUREALI").toString(), QString("Otra persona"));
+        QCOMPARE(estudio("E-100", "ESTUNUMER").toString(), QString("E-100"));
+
+        // A blank number writes nothing.
+        c.Text1[0]->setText("  ");
+        mensajes.clear();
+        c.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList{Texto(0, 8)});
+    }
+
+    void fechaAnteriorAlInstrumento()
+    {
+        agrega("INST", {{"INSTCLAVE", "V-002"}, {"INSTULKEM", QDate(2026, 12, 1)}, {"INSTDISPO", "Previa"}});
+        for (auto respuesta : {QMessageBox::Yes, QMessageBox::No}) {
+            KemEstuL h(g, db);
+            llena(h, respuesta == QMessageBox::Yes ? "E-1" : "E-2");
+            h.CInstr->setEditText("V-002");
+            h.TraeInstDescr();
+            h.dtpFecha->setDate(QDate(2026, 11, 2));
+            mensajes.clear();
+            respuestas = {respuesta};
+            h.BGuardar_Click();
+            QCOMPARE(mensajes.size(), 1);
+            QCOMPARE(mensajes[0], Texto(0, 21) + FormatoFecha(QDate(2026, 11, 2)) + Texto(0, 22) +
+                                      FormatoFecha(QDate(2026, 12, 1)) + ").\n" + Texto(0, 23));
+            const QDate ultimo = valor("INST", "INSTCLAVE", "V-002", "INSTULKEM").toDate();
+            QCOMPARE(ultimo, respuesta == QMessageBox::Yes ? QDate(2026, 12, 1) : QDate(2026, 11, 2));
+        }
+    }
+
+    // A failed transaction writes neither the study nor the instrument, and says so once.
+    void guardadoFallido()
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+        KemEstuL h(g, db);
+        llena(h);
+        const QString anterior = g.ClaveActual;
+        h.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList{Texto(0, 40)});
+        QCOMPARE(estudio("E-100", "ESTUNUMER").toString(), QString("<ninguno>"));
+        QCOMPARE(g.ClaveActual, anterior);
+    }
+
+    void consultaBloquea()
+    {
+        {
+            KemEstuL h(g, db);
+            llena(h);
+            h.dtpFecha->setDate(QDate(2026, 5, 4));
+            h.BGuardar_Click();
+        }
+        g.ModoHoja = "Consulta";
+        g.ClaveActual = "E-100";
+        KemEstuL h(g, db);
+        QVERIFY(h.Text1[0]->isReadOnly());
+        QVERIFY(h.Table2->modelo()->soloLectura());
+        h.dtpFecha->setDate(QDate(2020, 1, 1));
+        QCOMPARE(h.dtpFecha->date(), QDate(2026, 5, 4));
+        h.VScroll[1]->setValue(1);
+        QCOMPARE(h.Text1[14]->text(), QString("2"));
+        h.Text1[3]->setText("cambiado");
+        h.BGuardar_Click();
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString());
+        QCOMPARE(mensajes, QStringList());
+    }
+
+    // The labels of the worksheet are the ones kemcalc prints for the stored record.
+    void etiquetasIgualesAKemcalc()
+    {
+        KemEstuL h(g, db);
+        llena(h);
+        h.BGuardar_Click();
+        Recordset rs(db, "ESTU");
+        rs.Abre(Filtro::Clave("ESTUNUMER", "E-100"));
+        QJsonObject registro;
+        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
+            const QVariant v = rs.Valor(i);
+            if (v.isNull() || v.toString().isEmpty())
+                continue;
+            const QString n = rs.tabla().columnas[i].nombre;
+            registro[n] = v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
+        }
+        QProcess p;
+        p.start(KEM_KEMCALC, {"--programa", carpeta->programa()});
+        QVERIFY(p.waitForStarted());
+        p.write(QJsonDocument(registro).toJson());
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        const QJsonObject salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        for (const QString& n : EtiquetasMR()) {
+            const QString enHoja = n == "Diagnostico" ? h.Diagnostico->text() : h.etiquetas[n]->text();
+            QCOMPARE(salida[n].toString(), enHoja);
+        }
+    }
+
+    void graficasEImpresion()
+    {
+        KemEstuL h(g, db);
+        llena(h);
+        h.resize(900, 700);
+        h.show();
+        h.SSTab1->setCurrentIndex(3);
+        for (int i = 0; i < h.Combo1->count(); ++i) {
+            h.Combo1->setCurrentIndex(i);
+            h.Redibuja();
+            const QImage img = h.ImagenGrafica();
+            QCOMPARE(img.size(), QSize(640, 480));
+            QSet<QRgb> colores;
+            for (int y = 0; y < img.height(); y += 7)
+                for (int x = 0; x < img.width(); x += 7)
+                    colores.insert(img.pixel(x, y));
+            QVERIFY2(colores.size() > 5, qPrintable(h.Combo1->itemText(i)));
+        }
+        const QString pdf = carpeta->programa() + "hoja.pdf";
+        for (int eleccion : {1, 2, 3}) {
+            QFile::remove(pdf);
+            PonDestinoImpresion({eleccion, pdf});
+            h.BImpreForm_Click();
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.read(4) == "%PDF");
+        }
+        PonDestinoImpresion({});
+        QCOMPARE(g.TipoImpresion, 3);
+    }
+
+    void selectorDeMetodo()
+    {
+        KemEstuX x(g, db);
+        QVERIFY(x.OpLargo->isChecked());
+        QVERIFY(!x.OpAnova->isEnabled());
+        QVERIFY(!x.OpAnova->toolTip().isEmpty());
+        QCOMPARE(x.Seleccion(), QString("Largo"));
+        QVERIFY(!AbreHojaEstudio(g, db, "AC", nullptr));
+    }
 };
 
 QTEST_MAIN(PruebaKemEstuL)

@@ -1,3 +1,76 @@
-#include <gtest/gtest.h>
+#include "Hoja.h"
 
-TEST(Pendiente, Vacio) {}
+#include <gtest/gtest.h>
+#include <QSet>
+
+using namespace kem;
+
+TEST(Hoja, ValCeldaYRaizCuad)
+{
+    struct Caso
+    {
+        const char* texto;
+        double valor;
+        bool valido;
+    } casos[] = {{"", 0, true},     {"   ", 0, true},  {"1.25", 1.25, true}, {" -0.5 ", -0.5, true},
+                 {"1,5", 0, false}, {"abc", 0, false}, {"1e3", 1000, true},  {"inf", 0, false}};
+    for (const Caso& c : casos) {
+        bool valido = true;
+        EXPECT_DOUBLE_EQ(ValCelda(QString::fromUtf8(c.texto), &valido), c.valor) << c.texto;
+        EXPECT_EQ(valido, c.valido) << c.texto;
+    }
+    EXPECT_DOUBLE_EQ(RaizCuad(9), 3);
+    EXPECT_EQ(RaizCuad(0), 0);
+    EXPECT_EQ(RaizCuad(-4), 0);
+}
+
+TEST(Hoja, LimitesDeCuentasYDecimales)
+{
+    EXPECT_EQ(LimitaTexto(QStringLiteral("0"), 1, 3), u"1");
+    EXPECT_EQ(LimitaTexto(QStringLiteral("7"), 1, 3), u"3");
+    EXPECT_EQ(LimitaTexto(QStringLiteral("2"), 1, 3), u"2");
+    EXPECT_EQ(LimitaTexto(QString(), 1, 3), QString()); // being typed
+    const struct
+    {
+        const char* texto;
+        int d;
+        const char* corregido;
+    } decimales[] = {{"0", 1, "1"}, {"7", 6, "6"}, {"4", 4, "4"}, {"", 1, "1"}, {"x", 1, "1"}};
+    for (const auto& c : decimales) {
+        QString t = QString::fromUtf8(c.texto);
+        EXPECT_EQ(LimitaDecimales(t), c.d) << c.texto;
+        EXPECT_EQ(t, QString::fromUtf8(c.corregido)) << c.texto;
+    }
+    EXPECT_EQ(FormatoDecimales(4), u"####0.0000");
+    EXPECT_EQ(FormatoDecimales(4, 1), u"###0.00000");
+    EXPECT_EQ(FormatoDecimales(4, 2), u"##0.000000");
+    EXPECT_EQ(FormatoDecimales(1), u"#######0.0");
+    EXPECT_EQ(FormatoDecimales(6, 2), u"0.00000000");
+}
+
+// Every trial pass measures every operator on every part exactly once.
+TEST(Hoja, OrdenAleatorioEsPermutacionPorPasada)
+{
+    quint32 semilla = 12345;
+    auto azar = [&semilla] {
+        semilla = semilla * 1664525u + 1013904223u;
+        return (semilla >> 8) / double(1u << 24);
+    };
+    for (auto [n, p, t] : {std::tuple{3, 10, 3}, std::tuple{1, 1, 2}, std::tuple{2, 5, 2}}) {
+        const QVector<PasoLectura> orden = OrdenAleatorio(n, p, t, azar);
+        ASSERT_EQ(orden.size(), n * p * t);
+        QSet<int> vistas;
+        for (int i = 0; i < orden.size(); ++i) {
+            const PasoLectura& s = orden[i];
+            // Trials are the outer loop, operators the next one.
+            EXPECT_EQ(s.intento, i / (n * p) + 1);
+            EXPECT_EQ(s.operador, (i / p) % n + 1);
+            vistas.insert((s.operador * 10 + s.intento) * 100 + s.parte);
+        }
+        EXPECT_EQ(vistas.size(), n * p * t);
+    }
+    // A generator that keeps cycling over the parts ends every pass.
+    int llamada = 0;
+    const QVector<PasoLectura> fijo = OrdenAleatorio(1, 3, 2, [&llamada] { return (llamada++ % 3) / 3.0; });
+    EXPECT_EQ(fijo.size(), 6);
+}

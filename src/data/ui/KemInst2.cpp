@@ -44,31 +44,6 @@ void LimitaTexto(QPlainTextEdit* caja, int maximo)
     });
 }
 
-// A date picker showing dd/mmm/yyyy with the month names of the language texts.
-class SelectorFecha : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    QString textFromDateTime(const QDateTime& fecha) const override
-    {
-        const QString t = FormatoFecha(fecha.date());
-        return fecha.date().day() < 10 ? u'0' + t : t;
-    }
-    QDateTime dateTimeFromText(const QString& texto) const override
-    {
-        const QDate f = LeeFecha(texto);
-        return f.isValid() ? QDateTime(f, QTime(0, 0)) : dateTime();
-    }
-    QValidator::State validate(QString& texto, int&) const override
-    {
-        const QDate f = LeeFecha(texto);
-        return f.isValid() && f >= minimumDate() && f <= maximumDate() ? QValidator::Acceptable
-                                                                       : QValidator::Intermediate;
-    }
-};
-
 } // namespace
 
 KemInst2::KemInst2(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)

@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "ErrorDatos.h"
 #include "EstadoGlobal.h"
+#include "KemEstuX.h"
 #include "KemInst2.h"
 #include "KemTipo2.h"
 #include "Recordset.h"
@@ -213,7 +214,24 @@ bool ListaKem::abreVentana()
         f.exec();
         return true;
     }
-    // The study worksheets are not part of this build yet.
+    if (n == u"KemEstu1") {
+        if (estado_.ModoHoja == u"Alta") {
+            KemEstuX x(estado_, db_, this);
+            x.exec();
+            return true;
+        }
+        try {
+            Recordset rs(db_, QStringLiteral("ESTU"));
+            rs.Abre(Filtro::Clave(QStringLiteral("ESTUNUMER"), estado_.ClaveActual));
+            if (rs.EOF_())
+                return false;
+            return AbreHojaEstudio(estado_, db_, rs.Texto(QStringLiteral("ESTUMETOD")), this);
+        } catch (const ErrorDatos& e) {
+            Dialogos::Error(this, objectName(), QStringLiteral("abreVentana"), e.numero(), e.descripcion());
+            return false;
+        }
+    }
+    // The other worksheets are not part of this build yet.
     return false;
 }
 

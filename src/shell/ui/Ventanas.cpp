@@ -1,6 +1,8 @@
 #include "Ventanas.h"
 
 #include "Dialogos.h"
+#include "Fechas.h"
+#include "Formatos.h"
 #include "Textos.h"
 
 #include <QDesktopServices>
@@ -89,6 +91,25 @@ bool ViewDocumento(QWidget* padre, const QString& ruta, int seccionFalla, int en
         padre, ruta + QStringLiteral("\n\n") + Texto(seccionFalla, entradaFalla) + QStringLiteral("\n"),
         Icono::Aviso);
     return false;
+}
+
+QString SelectorFecha::textFromDateTime(const QDateTime& fecha) const
+{
+    const QString t = FormatoFecha(fecha.date());
+    return fecha.date().day() < 10 ? u'0' + t : t;
+}
+
+QDateTime SelectorFecha::dateTimeFromText(const QString& texto) const
+{
+    const QDate f = LeeFecha(texto);
+    return f.isValid() ? QDateTime(f, QTime(0, 0)) : dateTime();
+}
+
+QValidator::State SelectorFecha::validate(QString& texto, int&) const
+{
+    const QDate f = LeeFecha(texto);
+    return f.isValid() && f >= minimumDate() && f <= maximumDate() ? QValidator::Acceptable
+                                                                   : QValidator::Intermediate;
 }
 
 } // namespace kem

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <QDateEdit>
 #include <QSize>
 #include <QString>
 
@@ -39,6 +40,18 @@ void SeleccionaAlEntrar(QLineEdit* caja);
 // Opens a document with the desktop's associated program; shows the failure message
 // (path, two line feeds, language text, a line feed) and returns false when it cannot.
 bool ViewDocumento(QWidget* padre, const QString& ruta, int seccionFalla = 7, int entradaFalla = 35);
+
+// A date picker showing dd/mmm/yyyy with the month names of the language texts.
+class SelectorFecha : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    QString textFromDateTime(const QDateTime& fecha) const override;
+    QDateTime dateTimeFromText(const QString& texto) const override;
+    QValidator::State validate(QString& texto, int&) const override;
+};
 
 // Tests replace the desktop opener.
 using AbridorDocumentos = bool (*)(const QString& ruta);

@@ -1,1 +1,304 @@
 #include "KemEstuL.h"
+
+#include "Criterios.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "GraficasMR.h"
+#include "RejillaHoja.h"
+#include "Textos.h"
+#include "Ventanas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kem {
+
+namespace {
+
+DefinicionHoja definicionL()
+{
+    DefinicionHoja d;
+    d.nombre = QStringLiteral("KemEstuL");
+    d.metodo = QStringLiteral("L");
+    d.cabecera = {
+        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
+        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
+        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
+        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
+        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
+        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
+        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
+        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
+        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE")},
+        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
+        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
+    };
+    d.cuentas = {{14, 1, 3, 1, 3}, {15, 1, 10, 1, 10}, {16, 2, 3, 2, 3}, {18, 0, 0, 0, 6}};
+    return d;
+}
+
+QLabel* Titulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setAlignment(a);
+    return l;
+}
+
+} // namespace
+
+KemEstuL::KemEstuL(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
+    : HojaEstudio(estado, std::move(db), definicionL(), padre)
+{
+    construyeLecturas();
+    construyeResultados();
+    Combo1 = new QComboBox(Pagina(3));
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems(NombresGraficasMR());
+    Combo1->setCurrentIndex(-1);
+    Combo1->setMinimumContentsLength(18);
+    FilaGraficas()->addWidget(Combo1);
+    FilaGraficas()->addStretch(1);
+    connect(Combo1, &QComboBox::activated, this, [this](int) { Redibuja(); });
+    Inicia();
+}
+
+QLabel* KemEstuL::caja(const QString& nombre, QWidget* padre, int anchoTwips)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(Twips(anchoTwips));
+    l->setAutoFillBackground(true);
+    etiquetas[nombre] = l;
+    return l;
+}
+
+void KemEstuL::construyeLecturas()
+{
+    auto* h = FilaBajoRejilla();
+    h->addSpacing(Twips(300));
+    h->addWidget(caja(QStringLiteral("lblRM"), Pagina(1), 2400));
+    h->addWidget(caja(QStringLiteral("lblRP"), Pagina(1), 2400));
+    h->addWidget(caja(QStringLiteral("lblRO"), Pagina(1), 2400));
+    h->addSpacing(Twips(150));
+    h->addWidget(Titulo(Texto(9, 36) + u':', Pagina(1)));
+    h->addWidget(caja(QStringLiteral("lblLC"), Pagina(1), 1200));
+    h->addStretch(1);
+    etiquetas[QStringLiteral("lblRM")]->setText(Texto(9, 35));
+    etiquetas[QStringLiteral("lblRP")]->setText(Texto(9, 28));
+    etiquetas[QStringLiteral("lblRO")]->setText(Texto(9, 34));
+}
+
+void KemEstuL::construyeResultados()
+{
+    QWidget* p = Pagina(2);
+    auto* v = new QVBoxLayout(p);
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(Twips(150));
+    g->addWidget(Titulo(Texto(9, 47), p, Qt::AlignCenter), 0, 2);
+    g->addWidget(Titulo(Texto(9, 48), p, Qt::AlignCenter), 0, 3);
+    const struct
+    {
+        int entrada;
+        const char* base;
+    } filas[] = {{37, "lblRepe"}, {38, "lblRepro"}, {39, "lblKem"}, {40, "lblVarPro"}, {41, "lblVarTot"}};
+    int f = 1;
+    for (const auto& fila : filas) {
+        const QString base = QLatin1String(fila.base);
+        g->addWidget(Titulo(Texto(9, fila.entrada), p), f, 0);
+        g->addWidget(caja(base, p, 1500), f, 1);
+        g->addWidget(caja(base + QStringLiteral("Tol"), p, 1500), f, 2);
+        g->addWidget(caja(base + QStringLiteral("Var"), p, 1500), f, 3);
+        ++f;
+    }
+    g->setColumnStretch(0, 1);
+    v->addLayout(g);
+    v->addSpacing(Twips(200));
+
+    // The formulas with their operands.
+    auto* fg = new QGridLayout;
+    fg->setHorizontalSpacing(Twips(90));
+    QFont fijo(QStringLiteral("Liberation Mono"));
+    fijo.setStyleHint(QFont::Monospace);
+    int r = 0;
+    auto formula = [&](const QString& texto, std::initializer_list<const char*> partes) {
+        auto* t = Titulo(texto, p);
+        t->setFont(fijo);
+        fg->addWidget(t, r++, 0, 1, 9);
+        int c = 0;
+        for (const char* parte : partes) {
+            const QString s = QLatin1String(parte);
+            if (s.size() <= 2)
+                fg->addWidget(Titulo(s, p, Qt::AlignCenter), r, c++);
+            else
+                fg->addWidget(caja(s, p, 1500), r, c++);
+        }
+        ++r;
+    };
+    formula(Texto(9, 42), {"=", "LRepeR", "x", "LRepeK1"});
+    formula(Texto(9, 43) + u' ' + Texto(9, 80),
+            {"=", "LReproX2", "x", "LReproK22", "-", "LReproVE2", "/", "LRepronxr"});
+    formula(Texto(9, 44), {"=", "LKemVE2", "+", "LKemVO2"});
+    formula(Texto(9, 45), {"=", "LVPR", "x", "LVPK3"});
+    formula(Texto(9, 46), {"=", "LVTKem2", "+", "LVTVP2"});
+    auto* ndc = Titulo(Texto(9, 78), p);
+    ndc->setFont(fijo);
+    fg->addWidget(ndc, r++, 0, 1, 9);
+    fg->addWidget(Titulo(QStringLiteral("1.41   x"), p, Qt::AlignCenter), r, 1);
+    fg->addWidget(caja(QStringLiteral("LVTVP3"), p, 1500), r, 2);
+    fg->addWidget(Titulo(QStringLiteral("/"), p, Qt::AlignCenter), r, 3);
+    fg->addWidget(caja(QStringLiteral("LVTKem3"), p, 1500), r, 4);
+    fg->addWidget(Titulo(QStringLiteral("="), p, Qt::AlignCenter), r, 5);
+    fg->addWidget(caja(QStringLiteral("lblNDC"), p, 900), r, 6);
+    fg->setColumnStretch(8, 1);
+    v->addLayout(fg);
+    v->addStretch(1);
+    Diagnostico->setParent(p);
+    Diagnostico->setFrameShape(QFrame::Panel);
+    Diagnostico->setFrameShadow(QFrame::Sunken);
+    Diagnostico->setMinimumHeight(Twips(500));
+    v->addWidget(Diagnostico);
+}
+
+void KemEstuL::DimensionaTabla(int operadores, int intentos)
+{
+    DimensionaTablaMR(celdas(), operadores, intentos);
+    operadores_ = operadores;
+    intentos_ = intentos;
+    ponColumnas();
+}
+
+void KemEstuL::AjustaTabla(int operadores, int intentos)
+{
+    AjustaTablaMR(celdas(), operadores_, intentos_, operadores, intentos);
+}
+
+void KemEstuL::CargaLecturas(const std::function<QVariant(const QString&)>& campo)
+{
+    CargaLecturasMR(celdas(), operadores_, intentos_, campo);
+}
+
+void KemEstuL::ponColumnas()
+{
+    QVector<ColumnaHoja> cols(mr::kColFila + 1);
+    auto columna = [](const QString& titulo, int ancho) {
+        ColumnaHoja c;
+        c.titulo = titulo;
+        c.anchoTwips = ancho;
+        c.centrada = true;
+        return c;
+    };
+    cols[mr::kColLetra] = columna(QString(), 0);
+    cols[mr::kColRotulo] = columna(QStringLiteral("Op"), 390);
+    cols[mr::kColIntento] = columna(QStringLiteral("I"), 270);
+    for (int p = 1; p <= mr::kMaxPartes; ++p)
+        cols[mr::kColParte1 + p - 1] = columna(QString::number(p), 1050);
+    cols[mr::kColFila] = columna(Texto(9, 74), 1200);
+    Table2->PonColumnas(cols, mr::kColParte1);
+    Table2->OcultaEnIzquierda(mr::kColLetra, true);
+    Table2->PonAnchoIzquierdaTwips(390 + 270 + 60);
+}
+
+void KemEstuL::Recalcular()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int n = Cuenta(14), t = Cuenta(16);
+    if (n != operadores_ || t != intentos_) {
+        AjustaTablaMR(celdas(), operadores_, intentos_, n, t);
+        Table2->Reenlaza();
+    }
+    Criterios criterios;
+    const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
+    const bool hayCriterios = !e.hay();
+    const EntradaMR entrada{Texto1(14), Texto1(15), Texto1(16), Texto1(7), Texto1(8), Texto1(18)};
+    resultado_ = RecalculaMR(celdas(), entrada, hayCriterios ? &criterios : nullptr);
+    QApplication::restoreOverrideCursor();
+
+    if (resultado_.lecturasInvalidas > 0)
+        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17), Icono::Aviso);
+    if (e.hay() && e.numero != kErrNoEncontrado)
+        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
+    if (resultado_.decimalesCorregidos)
+        PonTexto1(18, *resultado_.decimalesCorregidos);
+
+    // Grid: parts beyond P hidden, the first part column current.
+    Table2->modelo()->Repinta();
+    for (int p = 1; p <= mr::kMaxPartes; ++p)
+        Table2->OcultaEnDerecha(mr::kColParte1 + p - 1, p > resultado_.partes);
+    Table2->OcultaEnDerecha(mr::kColLetra, true);
+    Table2->OcultaEnDerecha(mr::kColRotulo, true);
+    Table2->OcultaEnDerecha(mr::kColIntento, true);
+
+    for (auto it = resultado_.etiquetas.cbegin(); it != resultado_.etiquetas.cend(); ++it) {
+        if (it.key() == u"Diagnostico")
+            Diagnostico->setText(it.value());
+        else if (QLabel* l = etiquetas.value(it.key()))
+            l->setText(it.value());
+    }
+    auto fondo = [](QLabel* l, std::optional<quint32> c) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, c ? QColor::fromRgb(*c) : QApplication::palette().color(QPalette::Window));
+        l->setPalette(pal);
+    };
+    fondo(etiquetas[QStringLiteral("lblKemTol")], resultado_.colorKemTol);
+    fondo(etiquetas[QStringLiteral("lblKemVar")], resultado_.colorKemVar);
+    QPalette pd = Diagnostico->palette();
+    pd.setColor(QPalette::WindowText, resultado_.colorDiagnostico ? QColor::fromRgb(*resultado_.colorDiagnostico)
+                                                                  : QApplication::palette().color(QPalette::WindowText));
+    // A light text colour stays readable on a dark background.
+    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    Diagnostico->setAutoFillBackground(resultado_.colorDiagnostico.has_value());
+    Diagnostico->setPalette(pd);
+    QPalette pl = etiquetas[QStringLiteral("lblLC")]->palette();
+    pl.setColor(QPalette::WindowText, resultado_.lcRojo ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    etiquetas[QStringLiteral("lblLC")]->setPalette(pl);
+}
+
+CamposRegistro KemEstuL::CamposGuardados()
+{
+    CamposRegistro c;
+    const QStringList p = PorcentajesGuardadosMR(resultado_, estado_.BaseCriterio);
+    c.append({QStringLiteral("ESTUVEERR"), p.value(0)});
+    c.append({QStringLiteral("ESTUVOERR"), p.value(1)});
+    c.append({QStringLiteral("ESTURRERR"), p.value(2)});
+    c += CamposLecturasMR(celdas(), operadores_, Cuenta(15), intentos_);
+    return c;
+}
+
+QPoint KemEstuL::CeldaDePaso(const PasoLectura& paso) const
+{
+    return {FilaLecturaMR(paso.operador, paso.intento, intentos_), mr::kColParte1 + paso.parte - 1};
+}
+
+QColor KemEstuL::ColorCelda(int fila, int col) const
+{
+    const ArregloCeldas& a = const_cast<KemEstuL*>(this)->celdas();
+    if (col != a.ColMax() && a.Celda(fila, mr::kColRotulo).startsWith(u'R')) {
+        bool ok = false;
+        const double v = a.Celda(fila, col).toDouble(&ok);
+        return ok && v > resultado_.limiteRangos ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    }
+    return HojaEstudio::ColorCelda(fila, col);
+}
+
+bool KemEstuL::DibujaGrafica(LienzoGraf& l)
+{
+    DatosGraficaMR d;
+    d.celdas = &celdas();
+    d.operadores = resultado_.operadores;
+    d.partes = resultado_.partes;
+    d.intentos = resultado_.intentos;
+    d.decimales = resultado_.decimales;
+    d.encabezado = Encabezado(QString());
+    const int i = Combo1->currentIndex();
+    return DibujaGraficaMR(l, i < 0 ? GraficaMR::PorOperador : GraficaMR(i), d);
+}
+
+} // namespace kem

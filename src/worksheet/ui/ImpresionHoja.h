@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Lienzo.h"
+#include "OpcionesImpresion.h"
+
+#include <QDialog>
+#include <functional>
+
+class QPainter;
+class QPushButton;
+class QRadioButton;
+
+namespace kem {
+
+class HojaEstudio;
+struct EstadoGlobal;
+
+// What to print: 1 report (portrait), 2 chart, 3 both (landscape); 0 cancelled.
+class KemSelTI : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit KemSelTI(int recordado, QWidget* padre = nullptr);
+    QRadioButton *Option1, *Option2, *Option3;
+    QPushButton *bAceptar, *bCancelar;
+    int Eleccion() const { return eleccion_; }
+
+private:
+    int eleccion_ = 0;
+};
+
+// The print flow of a worksheet: what to print (report, chart or both), the printer, the pages.
+void ImprimeHojaEstudio(HojaEstudio& hoja);
+
+// Draws a chart into the next slot of the chart print options on a page.
+void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones, const EstadoGlobal& estado,
+                      const std::function<void(LienzoGraf&)>& dibuja);
+
+// Tests and screenshots print without dialogs: the choice and a PDF file.
+struct DestinoImpresion
+{
+    int eleccion = 0; // 0: ask
+    QString pdf;
+};
+void PonDestinoImpresion(DestinoImpresion d);
+
+} // namespace kem

@@ -1,0 +1,95 @@
+// Saving a study on both engines: one transaction for the record and the instrument.
+#include "GuardaEstudio.h"
+#include "Recordset.h"
+
+#include "BasePrueba.h"
+#include "ImprimeQt.h"
+
+#include <gtest/gtest.h>
+#include <QSqlQuery>
+
+using namespace kem;
+
+namespace {
+
+class Guardado : public ::testing::TestWithParam<Motor>
+{
+protected:
+    void SetUp() override
+    {
+        KEM_BASE_O_SALTA(base);
+        Recordset rs(base.db(), "INST");
+        rs.Abre();
+        rs.AgregaNuevo();
+        rs.Pon("INSTCLAVE", "V-001");
+        rs.Pon("INSTRKEMM", 6);
+        rs.Pon("INSTRKEMD", 2);
+        rs.Pon("INSTULKEM", QDate(2026, 1, 10));
+        rs.Pon("INSTDISPO", "Previa");
+        rs.Actualiza();
+    }
+    QVariant estudio(const QString& numero, const QString& columna)
+    {
+        Recordset rs(base.db(), "ESTU");
+        rs.Abre(Filtro::Clave("ESTUNUMER", numero));
+        return rs.EOF_() ? QVariant("<ninguno>") : rs.Valor(columna);
+    }
+    QVariant instrumento(const QString& columna)
+    {
+        Recordset rs(base.db(), "INST");
+        rs.Abre(Filtro::Clave("INSTCLAVE", "V-001"));
+        return rs.Valor(columna);
+    }
+    BasePrueba base{GetParam()};
+};
+
+TEST_P(Guardado, RegistroEInstrumentoJuntos)
+{
+    const InstrumentoEstudio inst = LeeInstrumentoEstudio(base.db(), "v-001        ");
+    ASSERT_TRUE(inst.existe);
+    EXPECT_EQ(inst.clave, u"V-001");
+    EXPECT_EQ(inst.ultimoEstudio, QDate(2026, 1, 10));
+    EXPECT_FALSE(LeeInstrumentoEstudio(base.db(), "X%").existe);
+
+    const auto act = ActualizacionPorEstudio(inst, QDate(2026, 8, 31), " Aceptable ");
+    EXPECT_EQ(act.proximo, QDate(2027, 3, 2)); // Feb 28 + 2 days
+    GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
+                  {{"ESTUNUMER", "E-1"}, {"ESTUTOLER", "0.50"}, {"ESTUA101", 1.25}, {"ESTUA102", 2.5}}, act);
+    EXPECT_DOUBLE_EQ(estudio("E-1", "ESTUTOLER").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(estudio("E-1", "ESTUA102").toDouble(), 2.5);
+    EXPECT_EQ(instrumento("INSTULKEM").toDate(), QDate(2026, 8, 31));
+    EXPECT_EQ(instrumento("INSTPRKEM").toDate(), QDate(2027, 3, 2));
+    EXPECT_EQ(instrumento("INSTDISPO").toString(), u"Aceptable");
+
+    // Overwriting changes only the columns given: a reading of a part no longer studied stays.
+    GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-1"}, {"ESTUA101", 3.0}}, std::nullopt);
+    EXPECT_DOUBLE_EQ(estudio("E-1", "ESTUA101").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(estudio("E-1", "ESTUA102").toDouble(), 2.5);
+    EXPECT_TRUE(ExisteRegistro(base.db(), "ESTU", "ESTUNUMER", "E-1"));
+    EXPECT_FALSE(ExisteRegistro(base.db(), "ESTU", "ESTUNUMER", "e-1%"));
+}
+
+// A failing instrument update leaves the study unwritten too.
+TEST_P(Guardado, TodoONada)
+{
+    QSqlQuery q(base.db());
+    if (GetParam() == Motor::SQLite) {
+        ASSERT_TRUE(q.exec("CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+    } else {
+        ASSERT_TRUE(q.exec("CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'sin espacio'; END "
+                           "$$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(q.exec("CREATE TRIGGER falla BEFORE UPDATE ON inst FOR EACH ROW EXECUTE FUNCTION falla()"));
+    }
+    const InstrumentoEstudio inst = LeeInstrumentoEstudio(base.db(), "V-001");
+    const auto act = ActualizacionPorEstudio(inst, QDate(2026, 8, 31), "Aceptable");
+    EXPECT_THROW(GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-2"}, {"ESTUA101", 1.0}}, act),
+                 ErrorDatos);
+    EXPECT_EQ(estudio("E-2", "ESTUA101").toString(), u"<ninguno>");
+    EXPECT_EQ(instrumento("INSTDISPO").toString(), u"Previa");
+    EXPECT_EQ(instrumento("INSTULKEM").toDate(), QDate(2026, 1, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motores, Guardado, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
+                         [](const auto& info) { return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL"; });
+
+} // namespace

@@ -1,0 +1,113 @@
+// Screenshots of the study worksheets for the manual: opens a run folder's database, completes a
+// sample study with readings, and saves each tab, each chart, the method selector and a printed page.
+//   capturas_hoja <run folder> <output folder>
+#include "Arranque.h"
+#include "BaseDatos.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "GuardaEstudio.h"
+#include "ImpresionHoja.h"
+#include "KemColor.h"
+#include "KemEstuL.h"
+#include "KemEstuX.h"
+#include "MediasRangos.h"
+#include "Textos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+using namespace kem;
+
+namespace {
+
+// Readings of the sample study: ten parts around 12 mm, three operators with small biases.
+double Lectura(int k, int t, int p)
+{
+    static const double partes[] = {11.962, 12.031, 11.988, 12.054, 11.941, 12.012, 11.976, 12.045, 11.995, 12.021};
+    static const double sesgo[] = {0.0, 0.006, -0.004};
+    const unsigned h = unsigned(k * 7919 + t * 104729 + p * 1299709) * 2654435761u;
+    const double ruido = (int(h >> 20) % 1000) / 1000.0 - 0.5;
+    return partes[p - 1] + sesgo[k - 1] + ruido * 0.012;
+}
+
+void Guarda(QWidget* w, const QString& archivo)
+{
+    w->grab().save(archivo);
+    std::printf("%s\n", qPrintable(archivo));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "capturas_hoja <run folder> <output folder>\n");
+        return 2;
+    }
+    const QString programa = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    const QString salida = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
+    QDir().mkpath(salida);
+    EstadoGlobal& g = Global();
+    MensajesGuardados canal;
+    if (!Arranca(programa, g, canal))
+        return 1;
+    InstalaTextos(&g.Textos, g.IdiomaActual);
+    g.NivelAcceso = QStringLiteral("W");
+    QSqlDatabase db = AbreBaseDatos(g.CadenaConexion);
+    Dialogos::PonRespondedor([](const Dialogos::Peticion&) { return QMessageBox::Yes; });
+
+    // The readings of the sample study.
+    CamposRegistro lecturas{{QStringLiteral("ESTUNUMER"), QStringLiteral("R-0101")}};
+    for (int k = 1; k <= 3; ++k)
+        for (int t = 1; t <= 3; ++t)
+            for (int p = 1; p <= 10; ++p)
+                lecturas.append({CampoLecturaMR(k, t, p), Lectura(k, t, p)});
+    GuardaEstudio(db, QStringLiteral("ESTU"), QStringLiteral("ESTUNUMER"), lecturas, std::nullopt);
+
+    {
+        KemEstuX x(g, db);
+        x.show();
+        app.processEvents();
+        Guarda(&x, salida + QStringLiteral("hoja-metodo.png"));
+    }
+
+    g.ModoHoja = QStringLiteral("Cambio");
+    g.ClaveActual = QStringLiteral("R-0101");
+    KemEstuL h(g, db);
+    h.resize(1000, 640);
+    h.show();
+    app.processEvents();
+    h.BCalculo_Click();
+    h.BGuardar_Click();
+    const char* pestanas[] = {"hoja-encabezado", "hoja-lecturas", "hoja-resultados", "hoja-graficas"};
+    for (int i = 0; i < 4; ++i) {
+        h.SSTab1->setCurrentIndex(i);
+        app.processEvents();
+        Guarda(&h, salida + QLatin1String(pestanas[i]) + QStringLiteral(".png"));
+    }
+    const char* graficas[] = {"grafica-apilada", "grafica-operadores", "grafica-corrida",
+                              "grafica-dispersion", "grafica-bigotes", "grafica-error"};
+    for (int i = 0; i < 6; ++i) {
+        h.Combo1->setCurrentIndex(i);
+        h.Redibuja();
+        h.ImagenGrafica(QSize(960, 720)).save(salida + QLatin1String(graficas[i]) + QStringLiteral(".png"));
+        std::printf("%s\n", graficas[i]);
+    }
+    for (int eleccion : {1, 3}) {
+        PonDestinoImpresion({eleccion, salida + QStringLiteral("impresion-%1.pdf").arg(eleccion)});
+        h.BImpreForm_Click();
+    }
+    {
+        KemColor k(g.RutaConfig + kArchivoColores, 2);
+        k.show();
+        app.processEvents();
+        Guarda(&k, salida + QStringLiteral("colores.png"));
+    }
+    return 0;
+}
