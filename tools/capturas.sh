@@ -98,3 +98,9 @@ xdotool key c
 sleep 0.8
 capturaVentana "$salida/conexion-servidor.png"
 kill $programa
+
+# The worksheets, their charts and a printed page, drawn by the program's own windows.
+prepara
+build/tools/capturas_hoja "$carpeta" "$salida" tools/datos-ejemplo.sql >/dev/null
+pdftoppm -r 60 -png -singlefile "$salida/impresion-3.pdf" "$salida/impresion"
+rm -f "$salida"/impresion-*.pdf

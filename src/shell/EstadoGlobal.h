@@ -42,8 +42,8 @@ struct EstadoGlobal
     OpcionesImpresion OpcImpresion;
 
     QString BaseCriterio = QStringLiteral("TOL");
-    int JuegoColor = 2;          // chart colour set of the worksheet opened last
-    FuenteGrafica FuenteGraf;    // chart font
+    int JuegoColor = 2;       // chart colour set of the worksheet opened last
+    FuenteGrafica FuenteGraf; // chart font
 };
 
 // The one state object of the running program.

@@ -64,7 +64,8 @@ void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
         ri.Abre(filtroInstrumento(inst->clave));
         if (!ri.EOF_()) {
             ri.Pon(QStringLiteral("INSTULKEM"), inst->ultimo);
-            ri.Pon(QStringLiteral("INSTPRKEM"), inst->proximo.isValid() ? QVariant(inst->proximo) : QVariant());
+            ri.Pon(QStringLiteral("INSTPRKEM"),
+                   inst->proximo.isValid() ? QVariant(inst->proximo) : QVariant());
             ri.Pon(QStringLiteral("INSTDISPO"), inst->disposicion);
             ri.Actualiza();
         }

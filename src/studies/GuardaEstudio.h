@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <QDate>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVector>
-#include <optional>
 
 namespace kem {
 

@@ -3,11 +3,11 @@
 #include "ArregloCeldas.h"
 #include "Criterios.h"
 
+#include <functional>
+#include <optional>
 #include <QMap>
 #include <QString>
 #include <QVariant>
-#include <functional>
-#include <optional>
 
 namespace kem {
 
@@ -45,8 +45,8 @@ void CargaLecturasMR(ArregloCeldas& celdas, int operadores, int intentos,
                      const std::function<QVariant(const QString&)>& campo);
 
 // The reading columns a save writes: every reading row of operators 1..N, parts 1..P, as numbers.
-QVector<QPair<QString, QVariant>> CamposLecturasMR(const ArregloCeldas& celdas, int operadores,
-                                                   int partes, int intentos);
+QVector<QPair<QString, QVariant>> CamposLecturasMR(const ArregloCeldas& celdas, int operadores, int partes,
+                                                   int intentos);
 
 // What the computation reads from the header (texts as typed).
 struct EntradaMR
@@ -60,12 +60,12 @@ struct EntradaMR
 struct ResultadoMR
 {
     int operadores = 0, partes = 0, intentos = 0; // N, P, T used
-    int decimales = 4;                           // clamped
-    std::optional<QString> decimalesCorregidos;  // new Text1(18) when it was out of 1..6
-    int lecturasInvalidas = 0;                   // cells that were not numbers (taken as 0)
+    int decimales = 4;                            // clamped
+    std::optional<QString> decimalesCorregidos;   // new Text1(18) when it was out of 1..6
+    int lecturasInvalidas = 0;                    // cells that were not numbers (taken as 0)
     QMap<QString, QString> etiquetas;
-    bool lcRojo = false;                       // a range exceeds the control limit
-    double limiteRangos = 0;                   // UCLR
+    bool lcRojo = false;                                               // a range exceeds the control limit
+    double limiteRangos = 0;                                           // UCLR
     std::optional<quint32> colorKemTol, colorKemVar, colorDiagnostico; // none without criteria
     double ev = 0, av = 0, grr = 0, pv = 0, tv = 0;
     int ndc = 0;

@@ -2,8 +2,8 @@
 
 #include "ErrorArchivo.h"
 
-#include <QString>
 #include <array>
+#include <QString>
 
 namespace kem {
 

@@ -2,8 +2,8 @@
 
 #include "Estadistica.h"
 
-#include <QtMath>
 #include <cmath>
+#include <QtMath>
 
 namespace kem {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 #include <QVector>
-#include <functional>
 
 namespace kem {
 

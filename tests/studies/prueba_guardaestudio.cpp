@@ -74,22 +74,28 @@ TEST_P(Guardado, TodoONada)
 {
     QSqlQuery q(base.db());
     if (GetParam() == Motor::SQLite) {
-        ASSERT_TRUE(q.exec("CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+        ASSERT_TRUE(q.exec(
+            "CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
     } else {
-        ASSERT_TRUE(q.exec("CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'sin espacio'; END "
-                           "$$ LANGUAGE plpgsql"));
-        ASSERT_TRUE(q.exec("CREATE TRIGGER falla BEFORE UPDATE ON inst FOR EACH ROW EXECUTE FUNCTION falla()"));
+        ASSERT_TRUE(
+            q.exec("CREATE FUNCTION falla() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'sin espacio'; END "
+                   "$$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(
+            q.exec("CREATE TRIGGER falla BEFORE UPDATE ON inst FOR EACH ROW EXECUTE FUNCTION falla()"));
     }
     const InstrumentoEstudio inst = LeeInstrumentoEstudio(base.db(), "V-001");
     const auto act = ActualizacionPorEstudio(inst, QDate(2026, 8, 31), "Aceptable");
-    EXPECT_THROW(GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-2"}, {"ESTUA101", 1.0}}, act),
-                 ErrorDatos);
+    EXPECT_THROW(
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-2"}, {"ESTUA101", 1.0}}, act),
+        ErrorDatos);
     EXPECT_EQ(estudio("E-2", "ESTUA101").toString(), u"<ninguno>");
     EXPECT_EQ(instrumento("INSTDISPO").toString(), u"Previa");
     EXPECT_EQ(instrumento("INSTULKEM").toDate(), QDate(2026, 1, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Guardado, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
-                         [](const auto& info) { return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL"; });
+                         [](const auto& info) {
+                             return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
+                         });
 
 } // namespace

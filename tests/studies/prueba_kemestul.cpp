@@ -57,7 +57,8 @@ class PruebaKemEstuL : public QObject
             rs.Pon(c.first, c.second);
         rs.Actualiza();
     }
-    QVariant valor(const QString& tabla, const QString& clave, const QString& valorClave, const QString& columna)
+    QVariant valor(const QString& tabla, const QString& clave, const QString& valorClave,
+                   const QString& columna)
     {
         Recordset rs(db, tabla);
         rs.Abre(Filtro::Clave(clave, valorClave));
@@ -98,8 +99,9 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(AbreProgramaPrueba(carpeta, g, db));
-        carpeta->escribe("KEMCRITE.VDK", "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
-                                         "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
+        carpeta->escribe("KEMCRITE.VDK",
+                         "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
+                         "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
         Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
             mensajes.append(p.texto);
             return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
@@ -297,7 +299,8 @@ private Q_SLOTS:
     void guardadoFallido()
     {
         QSqlQuery q(db);
-        QVERIFY(q.exec("CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+        QVERIFY(q.exec(
+            "CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
         KemEstuL h(g, db);
         llena(h);
         const QString anterior = g.ClaveActual;
@@ -344,7 +347,8 @@ private Q_SLOTS:
             if (v.isNull() || v.toString().isEmpty())
                 continue;
             const QString n = rs.tabla().columnas[i].nombre;
-            registro[n] = v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
+            registro[n] =
+                v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
         }
         QProcess p;
         p.start(KEM_KEMCALC, {"--programa", carpeta->programa()});

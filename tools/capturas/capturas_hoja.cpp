@@ -1,6 +1,6 @@
 // Screenshots of the study worksheets for the manual: opens a run folder's database, completes a
 // sample study with readings, and saves each tab, each chart, the method selector and a printed page.
-//   capturas_hoja <run folder> <output folder>
+//   capturas_hoja <run folder> <output folder> [sample records .sql, loaded into an empty database]
 #include "Arranque.h"
 #include "BaseDatos.h"
 #include "Dialogos.h"
@@ -13,13 +13,18 @@
 #include "MediasRangos.h"
 #include "Textos.h"
 
+#include <cmath>
+#include <cstdio>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstdio>
+#include <random>
 
 using namespace kem;
 
@@ -28,11 +33,12 @@ namespace {
 // Readings of the sample study: ten parts around 12 mm, three operators with small biases.
 double Lectura(int k, int t, int p)
 {
-    static const double partes[] = {11.962, 12.031, 11.988, 12.054, 11.941, 12.012, 11.976, 12.045, 11.995, 12.021};
+    static const double partes[] = {11.962, 12.031, 11.988, 12.054, 11.941,
+                                    12.012, 11.976, 12.045, 11.995, 12.021};
     static const double sesgo[] = {0.0, 0.006, -0.004};
-    const unsigned h = unsigned(k * 7919 + t * 104729 + p * 1299709) * 2654435761u;
-    const double ruido = (int(h >> 20) % 1000) / 1000.0 - 0.5;
-    return partes[p - 1] + sesgo[k - 1] + ruido * 0.012;
+    std::mt19937 azar(unsigned(k * 100 + t * 10 + p));
+    std::normal_distribution<double> ruido(0.0, 0.0045);
+    return std::round((partes[p - 1] + sesgo[k - 1] + ruido(azar)) * 1000) / 1000;
 }
 
 void Guarda(QWidget* w, const QString& archivo)
@@ -59,7 +65,18 @@ int main(int argc, char** argv)
         return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);
     g.NivelAcceso = QStringLiteral("W");
+    PreparaBaseLocal(g.RutaBD);
     QSqlDatabase db = AbreBaseDatos(g.CadenaConexion);
+    if (argc > 3 && QSqlQuery(QStringLiteral("SELECT 1 FROM INST"), db).next() == false) {
+        QFile f(QString::fromLocal8Bit(argv[3]));
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        for (const QString& sql : QString::fromUtf8(f.readAll()).split(u';', Qt::SkipEmptyParts)) {
+            QSqlQuery q(db);
+            if (!sql.trimmed().isEmpty() && !q.exec(sql))
+                std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        }
+    }
     Dialogos::PonRespondedor([](const Dialogos::Peticion&) { return QMessageBox::Yes; });
 
     // The readings of the sample study.
@@ -91,8 +108,8 @@ int main(int argc, char** argv)
         app.processEvents();
         Guarda(&h, salida + QLatin1String(pestanas[i]) + QStringLiteral(".png"));
     }
-    const char* graficas[] = {"grafica-apilada", "grafica-operadores", "grafica-corrida",
-                              "grafica-dispersion", "grafica-bigotes", "grafica-error"};
+    const char* graficas[] = {"grafica-apilada",    "grafica-operadores", "grafica-corrida",
+                              "grafica-dispersion", "grafica-bigotes",    "grafica-error"};
     for (int i = 0; i < 6; ++i) {
         h.Combo1->setCurrentIndex(i);
         h.Redibuja();

@@ -3,20 +3,20 @@
 #include "ArregloCeldas.h"
 #include "Lienzo.h"
 
-#include <QStringList>
 #include <optional>
+#include <QStringList>
 
 namespace kem {
 
 // The six charts of the average-and-range worksheet, in the order of its chart list.
 enum class GraficaMR : int
 {
-    Apilada = 0,   // "X-R Stacked"      StackProc
-    PorOperador,   // "X-R UnStacked"    GVarProc
-    Corrida,       // "Run Chart by Part" RunChartProc
-    Dispersion,    // "Scatter Plot"     ScatterProc
-    Bigotes,       // "Whiskers Chart"   WhiskerProc
-    Error,         // "Error Chart"      ErrorProc
+    Apilada = 0, // "X-R Stacked"      StackProc
+    PorOperador, // "X-R UnStacked"    GVarProc
+    Corrida,     // "Run Chart by Part" RunChartProc
+    Dispersion,  // "Scatter Plot"     ScatterProc
+    Bigotes,     // "Whiskers Chart"   WhiskerProc
+    Error,       // "Error Chart"      ErrorProc
 };
 
 // The texts of the chart list (fixed, not translated).
@@ -29,7 +29,7 @@ struct DatosGraficaMR
 {
     const ArregloCeldas* celdas = nullptr;
     int operadores = 0, partes = 0, intentos = 0;
-    int decimales = 4; // clamped 1..6
+    int decimales = 4;          // clamped 1..6
     EncabezadoDatos encabezado; // titulo is set by the chart
 };
 

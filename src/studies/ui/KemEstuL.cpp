@@ -222,7 +222,8 @@ void KemEstuL::Recalcular()
     QApplication::restoreOverrideCursor();
 
     if (resultado_.lecturasInvalidas > 0)
-        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17), Icono::Aviso);
+        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
+                          Icono::Aviso);
     if (e.hay() && e.numero != kErrNoEncontrado)
         Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
     if (resultado_.decimalesCorregidos)
@@ -244,14 +245,16 @@ void KemEstuL::Recalcular()
     }
     auto fondo = [](QLabel* l, std::optional<quint32> c) {
         QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, c ? QColor::fromRgb(*c) : QApplication::palette().color(QPalette::Window));
+        pal.setColor(QPalette::Window,
+                     c ? QColor::fromRgb(*c) : QApplication::palette().color(QPalette::Window));
         l->setPalette(pal);
     };
     fondo(etiquetas[QStringLiteral("lblKemTol")], resultado_.colorKemTol);
     fondo(etiquetas[QStringLiteral("lblKemVar")], resultado_.colorKemVar);
     QPalette pd = Diagnostico->palette();
-    pd.setColor(QPalette::WindowText, resultado_.colorDiagnostico ? QColor::fromRgb(*resultado_.colorDiagnostico)
-                                                                  : QApplication::palette().color(QPalette::WindowText));
+    pd.setColor(QPalette::WindowText, resultado_.colorDiagnostico
+                                          ? QColor::fromRgb(*resultado_.colorDiagnostico)
+                                          : QApplication::palette().color(QPalette::WindowText));
     // A light text colour stays readable on a dark background.
     pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
     Diagnostico->setAutoFillBackground(resultado_.colorDiagnostico.has_value());

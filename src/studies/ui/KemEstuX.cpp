@@ -90,8 +90,8 @@ QString KemEstuX::Seleccion() const
 void KemEstuX::Command1_Click()
 {
     static const QMap<QString, QString> metodos{
-        {QStringLiteral("Corto"), QStringLiteral("C")},     {QStringLiteral("Largo"), QStringLiteral("L")},
-        {QStringLiteral("Anova"), QStringLiteral("A")},     {QStringLiteral("AtrCorto"), QStringLiteral("AC")},
+        {QStringLiteral("Corto"), QStringLiteral("C")},    {QStringLiteral("Largo"), QStringLiteral("L")},
+        {QStringLiteral("Anova"), QStringLiteral("A")},    {QStringLiteral("AtrCorto"), QStringLiteral("AC")},
         {QStringLiteral("AtrRisk"), QStringLiteral("AR")}, {QStringLiteral("AtrAnali"), QStringLiteral("AL")},
     };
     const QString metodo = metodos.value(Seleccion());

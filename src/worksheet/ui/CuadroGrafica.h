@@ -2,8 +2,8 @@
 
 #include "Lienzo.h"
 
-#include <QWidget>
 #include <functional>
+#include <QWidget>
 
 namespace kem {
 

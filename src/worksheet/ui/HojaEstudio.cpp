@@ -487,8 +487,8 @@ void HojaEstudio::TraeInstDescr()
             Recordset rs(db_, QStringLiteral("INST"));
             rs.Abre(Filtro::Clave(QStringLiteral("INSTCLAVE"), inst.clave));
             if (!rs.EOF_()) {
-                CInstr->setEditText(ClaveRellena(clave) + u' ' + rs.Texto(QStringLiteral("INSTDESCR")) + u' ' +
-                                    rs.Texto(QStringLiteral("INSTSERIE")));
+                CInstr->setEditText(ClaveRellena(clave) + u' ' + rs.Texto(QStringLiteral("INSTDESCR")) +
+                                    u' ' + rs.Texto(QStringLiteral("INSTSERIE")));
                 conexion = rs.Texto(QStringLiteral("INSTCONEX"));
                 puerto = int(rs.Valor(QStringLiteral("INSTPUERT")).toDouble());
             }
@@ -678,9 +678,11 @@ void HojaEstudio::BGuardar_Click()
             bool cambia = inst.existe;
             if (inst.existe && inst.ultimoEstudio.isValid() && inst.ultimoEstudio > fecha) {
                 const QString pregunta = Texto(0, 21) + FormatoFecha(fecha) + Texto(0, 22) +
-                                         FormatoFecha(inst.ultimoEstudio) + QStringLiteral(").\n") + Texto(0, 23);
-                cambia = Dialogos::Muestra(this, pregunta, Icono::Pregunta, QMessageBox::Yes | QMessageBox::No,
-                                           QMessageBox::Yes) != QMessageBox::Yes;
+                                         FormatoFecha(inst.ultimoEstudio) + QStringLiteral(").\n") +
+                                         Texto(0, 23);
+                cambia =
+                    Dialogos::Muestra(this, pregunta, Icono::Pregunta, QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Yes) != QMessageBox::Yes;
             }
             if (cambia)
                 actualizacion = ActualizacionPorEstudio(inst, fecha, Diagnostico->text());
@@ -701,8 +703,10 @@ void HojaEstudio::BGuardar_Click()
         if (e.numero() == kErrActualizacion && def_.avisoGuardadoAlFinal) {
             fallo = true;
         } else {
-            QString texto = def_.nombre + QStringLiteral(". BGuardar.\n\n") + (db_.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) + u'\n' +
-                            QString::number(e.numero()) + QStringLiteral(".- ") + e.descripcion() + u'\n';
+            QString texto =
+                def_.nombre + QStringLiteral(". BGuardar.\n\n") +
+                (db_.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) +
+                u'\n' + QString::number(e.numero()) + QStringLiteral(".- ") + e.descripcion() + u'\n';
             if (e.numero() == kErrActualizacion)
                 texto += QStringLiteral("Los datos no fueron guardados.");
             Dialogos::Muestra(this, texto, Icono::Aviso);

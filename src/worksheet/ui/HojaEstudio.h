@@ -6,10 +6,10 @@
 #include "Hoja.h"
 #include "Lienzo.h"
 
+#include <functional>
 #include <QDialog>
 #include <QMap>
 #include <QSqlDatabase>
-#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -43,8 +43,8 @@ struct CampoCabecera
 struct CuentaCabecera
 {
     int indice;
-    int minimo, maximo;       // LimitaCampo (0, 0: clamped elsewhere)
-    int barraMin, barraMax;   // spin bar range
+    int minimo, maximo;     // LimitaCampo (0, 0: clamped elsewhere)
+    int barraMin, barraMax; // spin bar range
 };
 
 // What differs between the worksheets that share this frame.
@@ -57,7 +57,7 @@ struct DefinicionHoja
     QString campoInstr = QStringLiteral("ESTUINSTR");
     QString campoMetodo = QStringLiteral("ESTUMETOD");
     QString metodo;
-    int seccion = 9;          // language section of the captions
+    int seccion = 9; // language section of the captions
     int entradaTitulo = 20;
     int entradaMetodo = 33;
     int entradasPestanas[4] = {21, 22, 23, 24};
@@ -84,12 +84,12 @@ public:
     ~HojaEstudio() override;
 
     QTabWidget* SSTab1;
-    QMap<int, QLineEdit*> Text1;   // header fields (17, the remarks, is Text1Obser)
+    QMap<int, QLineEdit*> Text1; // header fields (17, the remarks, is Text1Obser)
     QPlainTextEdit* Text1Obser;
     QComboBox* CInstr;
     QDateEdit* dtpFecha;
-    QMap<int, QLabel*> Label1;     // field labels; Label1[25] is the capture mode
-    QScrollBar* VScroll[5] = {};   // 1..4
+    QMap<int, QLabel*> Label1;   // field labels; Label1[25] is the capture mode
+    QScrollBar* VScroll[5] = {}; // 1..4
     RejillaHoja* Table2;
     QLabel* Diagnostico;
     QLabel* lblMetodo;

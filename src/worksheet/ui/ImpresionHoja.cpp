@@ -31,8 +31,7 @@ void PintaPestana(QPainter& p, QWidget* pagina, const QRectF& destino)
 {
     if (pagina->size().isEmpty())
         return;
-    const double escala =
-        qMin(destino.width() / pagina->width(), destino.height() / pagina->height());
+    const double escala = qMin(destino.width() / pagina->width(), destino.height() / pagina->height());
     p.save();
     p.translate(destino.topLeft());
     p.scale(escala, escala);
@@ -57,8 +56,9 @@ void PintaTitulo(QPainter& p, const QRectF& zona, const QString& empresa, const 
 // The chart space of a slot of the chart print options, in page coordinates.
 QRectF RanuraGrafica(const OpcionesImpresion::Ranura& r, const QRectF& pagina)
 {
-    return {pagina.left() + pagina.width() * r.margenIzq / 100.0, pagina.top() + pagina.height() * r.margenSup / 100.0,
-            pagina.width() * r.ancho / 100.0, pagina.height() * r.alto / 100.0};
+    return {pagina.left() + pagina.width() * r.margenIzq / 100.0,
+            pagina.top() + pagina.height() * r.margenSup / 100.0, pagina.width() * r.ancho / 100.0,
+            pagina.height() * r.alto / 100.0};
 }
 
 } // namespace
@@ -68,8 +68,7 @@ void PonDestinoImpresion(DestinoImpresion d)
     destinoPrueba() = std::move(d);
 }
 
-KemSelTI::KemSelTI(int recordado, QWidget* padre)
-    : QDialog(padre)
+KemSelTI::KemSelTI(int recordado, QWidget* padre) : QDialog(padre)
 {
     setObjectName(QStringLiteral("KemSelTI"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -99,8 +98,8 @@ KemSelTI::KemSelTI(int recordado, QWidget* padre)
     FijaTamano(this, 3045, 2640);
 }
 
-void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones, const EstadoGlobal& estado,
-                      const std::function<void(LienzoGraf&)>& dibuja)
+void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones,
+                      const EstadoGlobal& estado, const std::function<void(LienzoGraf&)>& dibuja)
 {
     // The next slot, wrapping after the last.
     opciones.actual = opciones.actual + 1 > qBound(1, opciones.cuenta, 4) ? 1 : opciones.actual + 1;
@@ -157,24 +156,29 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF pagina = impresora.pageLayout().paintRectPixels(impresora.resolution()).translated(
-        -impresora.pageLayout().paintRectPixels(impresora.resolution()).topLeft());
+    const QRectF pagina =
+        impresora.pageLayout()
+            .paintRectPixels(impresora.resolution())
+            .translated(-impresora.pageLayout().paintRectPixels(impresora.resolution()).topLeft());
     const int anterior = hoja.SSTab1->currentIndex();
     auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
     const QString titulo = Texto(9, 49);
 
     if (eleccion == 1) {
         const double cabecera = pagina.height() * 0.05;
-        PintaTitulo(p, QRectF(pagina.left(), pagina.top(), pagina.width(), cabecera), estado.NombreEmpresa, titulo);
+        PintaTitulo(p, QRectF(pagina.left(), pagina.top(), pagina.width(), cabecera), estado.NombreEmpresa,
+                    titulo);
         const double alto = (pagina.height() - cabecera) / 3.0;
         for (int i = 0; i < 3; ++i)
-            PintaPestana(p, hoja.PaginaPestana(i),
-                         QRectF(pagina.left(), pagina.top() + cabecera + i * alto, pagina.width(), alto * 0.97));
+            PintaPestana(
+                p, hoja.PaginaPestana(i),
+                QRectF(pagina.left(), pagina.top() + cabecera + i * alto, pagina.width(), alto * 0.97));
     } else if (eleccion == 2) {
         ImprimeGraficaEn(p, pagina, estado.OpcImpresion, estado, grafica);
     } else {
         const double cabecera = pagina.height() * 0.06;
-        PintaTitulo(p, QRectF(pagina.left(), pagina.top(), pagina.width(), cabecera), estado.NombreEmpresa, titulo);
+        PintaTitulo(p, QRectF(pagina.left(), pagina.top(), pagina.width(), cabecera), estado.NombreEmpresa,
+                    titulo);
         const double ancho = pagina.width() / 2.0, alto = (pagina.height() - cabecera) / 2.0;
         const QRectF cuartos[3] = {
             {pagina.left(), pagina.top() + cabecera, ancho * 0.98, alto * 0.97},

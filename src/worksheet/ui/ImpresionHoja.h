@@ -3,8 +3,8 @@
 #include "Lienzo.h"
 #include "OpcionesImpresion.h"
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class QPainter;
 class QPushButton;
@@ -33,8 +33,8 @@ private:
 void ImprimeHojaEstudio(HojaEstudio& hoja);
 
 // Draws a chart into the next slot of the chart print options on a page.
-void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones, const EstadoGlobal& estado,
-                      const std::function<void(LienzoGraf&)>& dibuja);
+void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones,
+                      const EstadoGlobal& estado, const std::function<void(LienzoGraf&)>& dibuja);
 
 // Tests and screenshots print without dialogs: the choice and a PDF file.
 struct DestinoImpresion
