@@ -1,5 +1,6 @@
 #include "EstudioJson.h"
 
+#include "GraficasMR.h"
 #include "Hoja.h"
 
 #include <cmath>
@@ -11,11 +12,16 @@
 
 namespace kem {
 
+void FallaKemcalc(const QString& mensaje)
+{
+    throw ErrorKemcalc{mensaje};
+}
+
 namespace {
 
 [[noreturn]] void Falla(const QString& mensaje)
 {
-    throw ErrorKemcalc{mensaje};
+    FallaKemcalc(mensaje);
 }
 
 QString Comillas(const QString& t)
@@ -23,8 +29,9 @@ QString Comillas(const QString& t)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-// The counts of the header as typed numbers, rounded as the worksheet rounds them.
-int Cuenta(const RegistroJson& r, const QString& campo, const QString& nombre, int minimo, int maximo)
+} // namespace
+
+int CuentaKemcalc(const RegistroJson& r, const QString& campo, const QString& nombre, int minimo, int maximo)
 {
     const QString texto = r.TextoDe(campo);
     bool ok = false;
@@ -39,6 +46,8 @@ int Cuenta(const RegistroJson& r, const QString& campo, const QString& nombre, i
                   .arg(maximo));
     return n;
 }
+
+namespace {
 
 // "yyyy-MM-dd", alone or as the start of an ISO date-time.
 QDate Fecha(const QString& texto)
@@ -97,18 +106,39 @@ QVariant RegistroJson::LecturaDe(const QString& campo) const
     Falla(QStringLiteral("reading %1 is not a number").arg(campo));
 }
 
-EstudioMR EvaluaMR(const RegistroJson& r, const Criterios* criterios)
+EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
 {
-    static const QStringList kMetodos{QStringLiteral("C"),  QStringLiteral("L"),  QStringLiteral("A"),
-                                      QStringLiteral("AC"), QStringLiteral("AR"), QStringLiteral("AL")};
+    EncabezadoDatos e;
+    e.instrumento = r.TextoDe(QStringLiteral("ESTUINSTR")).leftJustified(15, u' ', true) + u' ';
+    e.producto = r.TextoDe(QStringLiteral("ESTUPRODU"));
+    e.caracteristica = r.TextoDe(QStringLiteral("ESTUCARAC"));
+    e.unidades = r.TextoDe(QStringLiteral("ESTUUNIDA"));
+    e.numero = r.TextoDe(QStringLiteral("ESTUNUMER"));
+    e.fecha = Fecha(r.TextoDe(QStringLiteral("ESTUFECHA")));
+    return e;
+}
+
+EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
+{
+    using Evaluador = EstudioEvaluado (*)(const RegistroJson&, const Criterios*);
+    static const QMap<QString, Evaluador> kMetodos{
+        {QStringLiteral("C"), &EvaluaRangos}, {QStringLiteral("L"), &EvaluaMR},
+        {QStringLiteral("A"), &EvaluaAnova},  {QStringLiteral("AC"), nullptr},
+        {QStringLiteral("AR"), nullptr},      {QStringLiteral("AL"), nullptr}};
     const QString metodo = r.Tiene(QStringLiteral("ESTUMETOD"))
                                ? r.TextoDe(QStringLiteral("ESTUMETOD")).trimmed().toUpper()
                                : QStringLiteral("L");
     if (!kMetodos.contains(metodo))
         Falla(QStringLiteral("unknown method %1").arg(Comillas(metodo)));
-    if (metodo != QLatin1String("L"))
-        Falla(QStringLiteral("unsupported method %1 (only \"L\", average and range)").arg(Comillas(metodo)));
+    const Evaluador evalua = kMetodos.value(metodo);
+    if (!evalua)
+        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the variables methods C, L and A)")
+                  .arg(Comillas(metodo)));
+    return evalua(r, criterios);
+}
 
+EstudioEvaluado EvaluaMR(const RegistroJson& r, const Criterios* criterios)
+{
     EntradaMR entrada;
     entrada.operadores = r.TextoDe(QStringLiteral("ESTUNOPER"));
     entrada.muestras = r.TextoDe(QStringLiteral("ESTUNMUES"));
@@ -116,10 +146,11 @@ EstudioMR EvaluaMR(const RegistroJson& r, const Criterios* criterios)
     entrada.tolerancia = r.TextoDe(QStringLiteral("ESTUTOLER"));
     entrada.nSigma = r.TextoDe(QStringLiteral("ESTUNSIGM"));
     entrada.decimales = r.TextoDe(QStringLiteral("ESTUDECIM"));
-    const int n = Cuenta(r, QStringLiteral("ESTUNOPER"), QStringLiteral("operators"), 1, mr::kMaxOperadores);
-    Cuenta(r, QStringLiteral("ESTUNMUES"), QStringLiteral("parts"), 1, mr::kMaxPartes);
-    const int t =
-        Cuenta(r, QStringLiteral("ESTUNINTE"), QStringLiteral("trials"), mr::kMinIntentos, mr::kMaxIntentos);
+    const int n =
+        CuentaKemcalc(r, QStringLiteral("ESTUNOPER"), QStringLiteral("operators"), 1, mr::kMaxOperadores);
+    CuentaKemcalc(r, QStringLiteral("ESTUNMUES"), QStringLiteral("parts"), 1, mr::kMaxPartes);
+    const int t = CuentaKemcalc(r, QStringLiteral("ESTUNINTE"), QStringLiteral("trials"), mr::kMinIntentos,
+                                mr::kMaxIntentos);
 
     // Every reading the grid loads must be a number (or missing); checked before loading.
     for (int k = 1; k <= n; ++k)
@@ -127,24 +158,33 @@ EstudioMR EvaluaMR(const RegistroJson& r, const Criterios* criterios)
             for (int p = 1; p <= mr::kMaxPartes; ++p)
                 r.LecturaDe(CampoLecturaMR(k, i, p));
 
-    EstudioMR e;
-    e.encabezado.instrumento = r.TextoDe(QStringLiteral("ESTUINSTR")).leftJustified(15, u' ', true) + u' ';
-    e.encabezado.producto = r.TextoDe(QStringLiteral("ESTUPRODU"));
-    e.encabezado.caracteristica = r.TextoDe(QStringLiteral("ESTUCARAC"));
-    e.encabezado.unidades = r.TextoDe(QStringLiteral("ESTUUNIDA"));
-    e.encabezado.numero = r.TextoDe(QStringLiteral("ESTUNUMER"));
-    e.encabezado.fecha = Fecha(r.TextoDe(QStringLiteral("ESTUFECHA")));
-
+    EstudioEvaluado e;
+    e.encabezado = EncabezadoKemcalc(r);
     DimensionaTablaMR(e.celdas, n, t);
     CargaLecturasMR(e.celdas, n, t, [&](const QString& campo) { return r.LecturaDe(campo); });
-    e.resultado = RecalculaMR(e.celdas, entrada, criterios);
+    const ResultadoMR res = RecalculaMR(e.celdas, entrada, criterios);
+    e.etiquetas = res.etiquetas;
+    e.dibuja = [res](LienzoGraf& l, const QString& nombre,
+                     const EstudioEvaluado& est) -> std::optional<bool> {
+        const std::optional<GraficaMR> g = GraficaMRDeNombre(nombre);
+        if (!g)
+            return std::nullopt;
+        DatosGraficaMR d;
+        d.celdas = &est.celdas;
+        d.operadores = res.operadores;
+        d.partes = res.partes;
+        d.intentos = res.intentos;
+        d.decimales = res.decimales;
+        d.encabezado = est.encabezado;
+        return DibujaGraficaMR(l, *g, d);
+    };
     return e;
 }
 
-QByteArray SalidaJson(const EstudioMR& e)
+QByteArray SalidaJson(const EstudioEvaluado& e)
 {
     QJsonObject o;
-    for (auto i = e.resultado.etiquetas.begin(); i != e.resultado.etiquetas.end(); ++i)
+    for (auto i = e.etiquetas.begin(); i != e.etiquetas.end(); ++i)
         o.insert(i.key(), i.value());
     QJsonArray tabla;
     for (int f = e.celdas.FilaMin(); f <= e.celdas.FilaMax(); ++f) {

@@ -5,9 +5,12 @@
 #include "Lienzo.h"
 #include "MediasRangos.h"
 
+#include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -37,21 +40,41 @@ private:
     QHash<QString, QJsonValue> campos_; // upper-case name -> value
 };
 
-// A computed average-and-range study.
-struct EstudioMR
+struct EstudioEvaluado;
+// Draws a chart of a study by its name; nullopt when the name is no chart of the method, false
+// when there is nothing to draw.
+using DibujoKemcalc =
+    std::function<std::optional<bool>(LienzoGraf& l, const QString& nombre, const EstudioEvaluado& e)>;
+
+// A computed study of any method: what kemcalc prints and draws.
+struct EstudioEvaluado
 {
     ArregloCeldas celdas;
-    ResultadoMR resultado;
-    EncabezadoDatos encabezado; // the chart header band (title set by the chart)
+    QMap<QString, QString> etiquetas; // result labels by control name
+    EncabezadoDatos encabezado;       // the chart header band (title set by the chart)
+    DibujoKemcalc dibuja;
+    int juegoColor = 2; // colour set of the method's worksheet
 };
 
-// Lays the grid out for the record's counts, loads its readings and computes it ('criterios' null:
-// no disposition). Throws ErrorKemcalc for an unknown or unsupported method (a missing method is
-// "L"), counts that are not numbers or out of range, readings that are not numbers and a date that
-// cannot be read.
-EstudioMR EvaluaMR(const RegistroJson& r, const Criterios* criterios);
+// Computes the study of a record by its method (ESTUMETOD; a missing method is "L"), with the
+// criteria ('criterios' null: no disposition). Throws ErrorKemcalc for an unknown or unsupported
+// method, counts that are not numbers or out of range, readings that are not numbers and a date
+// that cannot be read.
+EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios);
+
+// One evaluator per method.
+EstudioEvaluado EvaluaMR(const RegistroJson& r, const Criterios* criterios);
+EstudioEvaluado EvaluaAnova(const RegistroJson& r, const Criterios* criterios);
+EstudioEvaluado EvaluaRangos(const RegistroJson& r, const Criterios* criterios);
+
+// Shared by the evaluators.
+[[noreturn]] void FallaKemcalc(const QString& mensaje);
+// A count of the header as a typed number within its limits, rounded as the worksheet rounds it.
+int CuentaKemcalc(const RegistroJson& r, const QString& campo, const QString& nombre, int minimo, int maximo);
+// The header band of a study record (ESTUINSTR, ESTUPRODU, ... ESTUFECHA).
+EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r);
 
 // The output object: every result label by control name and "Tabla", the grid's cell texts.
-QByteArray SalidaJson(const EstudioMR& e);
+QByteArray SalidaJson(const EstudioEvaluado& e);
 
 } // namespace kem

@@ -2,7 +2,6 @@
 #include "Colores.h"
 #include "Criterios.h"
 #include "EstudioJson.h"
-#include "GraficasMR.h"
 #include "Rutas.h"
 #include "Textos.h"
 
@@ -12,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 using namespace kem;
 
@@ -90,11 +91,8 @@ int Ejecuta(QGuiApplication& app)
     if (archivos.size() > 1)
         Falla(QStringLiteral("one study file at most (see --help)"));
 
-    std::optional<GraficaMR> grafica;
-    if (opciones.isSet(graficaOp)) {
-        grafica = GraficaMRDeNombre(opciones.value(graficaOp));
-        if (!grafica)
-            Falla(QStringLiteral("unknown chart \"%1\"").arg(opciones.value(graficaOp)));
+    const bool grafica = opciones.isSet(graficaOp);
+    if (grafica) {
         if (opciones.value(salidaOp).trimmed().isEmpty())
             Falla(QStringLiteral("--grafica needs --salida FILE"));
     } else if (opciones.isSet(salidaOp)) {
@@ -124,26 +122,27 @@ int Ejecuta(QGuiApplication& app)
     }
 
     const RegistroJson registro = RegistroJson::Lee(LeeEntrada(archivos.value(0)));
-    EstudioMR estudio = EvaluaMR(registro, hayCriterios ? &criterios : nullptr);
+    EstudioEvaluado estudio = Evalua(registro, hayCriterios ? &criterios : nullptr);
 
     if (grafica) {
-        DatosGraficaMR datos;
-        datos.celdas = &estudio.celdas;
-        datos.operadores = estudio.resultado.operadores;
-        datos.partes = estudio.resultado.partes;
-        datos.intentos = estudio.resultado.intentos;
-        datos.decimales = estudio.resultado.decimales;
-        datos.encabezado = estudio.encabezado;
-        datos.encabezado.empresa = LeeNombreEmpresa(vdk);
-
-        bool dibujada = false;
+        const QString nombre = opciones.value(graficaOp);
+        estudio.encabezado.empresa = LeeNombreEmpresa(vdk);
+        std::optional<bool> dibujada;
+        // Unknown names are found before a file is written.
+        {
+            QImage prueba(4, 3, QImage::Format_RGB32);
+            QPainter p(&prueba);
+            LienzoGraf l(p, QRectF(0, 0, 4, 3), JuegoColores{}, FuenteGrafica{});
+            if (!estudio.dibuja(l, nombre, estudio).has_value())
+                Falla(QStringLiteral("unknown chart \"%1\"").arg(nombre));
+        }
         QString error;
         const bool guardada = GuardaGrafica(
-            opciones.value(salidaOp), LeeColores(vdk + kArchivoColores, 2), FuenteGrafica{},
-            [&](LienzoGraf& l) { dibujada = DibujaGraficaMR(l, *grafica, datos); }, &error);
+            opciones.value(salidaOp), LeeColores(vdk + kArchivoColores, estudio.juegoColor), FuenteGrafica{},
+            [&](LienzoGraf& l) { dibujada = estudio.dibuja(l, nombre, estudio); }, &error);
         if (!guardada)
             Falla(error.isEmpty() ? QStringLiteral("cannot write %1").arg(opciones.value(salidaOp)) : error);
-        if (!dibujada)
+        if (!dibujada.value_or(false))
             Falla(QStringLiteral("the study has no data to chart"));
     }
 

@@ -166,6 +166,17 @@ private Q_SLOTS:
         QCOMPARE(h.Table2->ColumnaActual(), mr::kColParte1 + primero.parte - 1);
         h.BAleaPrev_Click();
         QCOMPARE(h.Paso(), 1);
+
+        // A reading from the instrument lands where the cursor is and the cursor moves on.
+        QVERIFY(h.RecibeLectura("1.234"));
+        QCOMPARE(h.celdas().Celda(FilaLecturaMR(primero.operador, primero.intento, 3),
+                                  mr::kColParte1 + primero.parte - 1),
+                 QString("1.234"));
+        QCOMPARE(h.Paso(), 2);
+        const PasoLectura segundo = h.OrdenLectura()[1];
+        QCOMPARE(h.Table2->ColumnaActual(), mr::kColParte1 + segundo.parte - 1);
+        QVERIFY(!h.BGuardar->isEnabled());
+        h.BCalculo_Click();
         for (int i = 0; i < 100; ++i)
             h.BAleaProx_Click();
         QCOMPARE(h.Paso(), 90);

@@ -366,8 +366,8 @@ void HojaEstudio::carga()
             PonTexto1(c.indice, rs.Texto(c.campo));
         CInstr->setEditText(rs.Texto(def_.campoInstr));
         TraeInstDescr();
-        const int n = Cuenta(def_.indiceOperadores);
-        const int t = Cuenta(def_.indiceIntentos);
+        const int n = Operadores();
+        const int t = Intentos();
         DimensionaTabla(n, t);
         CargaLecturas([&rs](const QString& campo) { return rs.Valor(campo); });
         AjustaTabla(n, t);
@@ -379,8 +379,8 @@ void HojaEstudio::carga()
             PonTexto1(c.indice, c.omision);
         dtpFecha->setDate(QDate::currentDate());
         CInstr->setEditText(QStringLiteral(" "));
-        const int n = Cuenta(def_.indiceOperadores);
-        const int t = Cuenta(def_.indiceIntentos);
+        const int n = Operadores();
+        const int t = Intentos();
         DimensionaTabla(n, t);
         AjustaTabla(n, t);
         Table2->Reenlaza();
@@ -413,9 +413,19 @@ int HojaEstudio::Cuenta(int indice) const
     return v;
 }
 
+int HojaEstudio::Operadores() const
+{
+    return Cuenta(def_.indiceOperadores);
+}
+
 int HojaEstudio::Partes() const
 {
     return Cuenta(15);
+}
+
+int HojaEstudio::Intentos() const
+{
+    return Cuenta(def_.indiceIntentos);
 }
 
 void HojaEstudio::LimitaCampo(int indice)
@@ -519,7 +529,7 @@ bool HojaEstudio::eventFilter(QObject* o, QEvent* e)
 
 void HojaEstudio::AleaL()
 {
-    orden_ = OrdenAleatorio(Cuenta(def_.indiceOperadores), Partes(), Cuenta(def_.indiceIntentos), azar_);
+    orden_ = OrdenAleatorio(Operadores(), Partes(), Intentos(), azar_);
 }
 
 void HojaEstudio::MueveCursor()
@@ -552,6 +562,20 @@ void HojaEstudio::BAleaProx_Click()
     MueveCursor();
 }
 
+bool HojaEstudio::RecibeLectura(const QString& valor)
+{
+    const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
+    if (consulta_ || fila < celdas_.FilaMin() || !CeldaEditable(fila, col))
+        return false;
+    ModeloCeldas* m = Table2->modelo();
+    m->setData(m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin()), valor, Qt::EditRole);
+    if (paso_ < orden_.size()) {
+        ++paso_;
+        MueveCursor();
+    }
+    return true;
+}
+
 void HojaEstudio::BCalculo_Click()
 {
     Table2->Confirma();
@@ -563,7 +587,7 @@ void HojaEstudio::BCalculo_Click()
 void HojaEstudio::SSTab1_Click(int pestana)
 {
     if (pestana == 1) {
-        AjustaTabla(Cuenta(def_.indiceOperadores), Cuenta(def_.indiceIntentos));
+        AjustaTabla(Operadores(), Intentos());
         Table2->Reenlaza();
         Recalcular();
         PrenderBotones(true);

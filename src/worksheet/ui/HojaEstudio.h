@@ -124,6 +124,10 @@ public:
     void BImpreForm_Click();
     void SSTab1_Click(int pestana);
 
+    // A reading from the instrument: written into the current grid cell as if typed, then the
+    // cursor moves to the next step of the random order. False when the cell takes no reading.
+    bool RecibeLectura(const QString& valor);
+
     // The random reading order and its current step (1-based).
     const QVector<PasoLectura>& OrdenLectura() const { return orden_; }
     int Paso() const { return paso_; }
@@ -164,7 +168,10 @@ protected:
     virtual QPoint CeldaDePaso(const PasoLectura& paso) const = 0;
     // Draws the chart chosen; false when there is nothing to draw.
     virtual bool DibujaGrafica(LienzoGraf& l) = 0;
+    // The counts the grid and the random order use (from the header fields by default).
+    virtual int Operadores() const;
     virtual int Partes() const;
+    virtual int Intentos() const;
     virtual bool CeldaEditable(int fila, int col) const;
     virtual QColor ColorCelda(int fila, int col) const;
 

@@ -1,0 +1,1 @@
+#include "KemEstuA.h"
