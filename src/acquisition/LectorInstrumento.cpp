@@ -1,0 +1,4 @@
+#include "LectorInstrumento.h"
+
+namespace kem {
+} // namespace kem
