@@ -11,6 +11,7 @@
 #include "RejillaHoja.h"
 #include "Textos.h"
 
+#include "BasePrueba.h"
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
 
@@ -404,6 +405,34 @@ private Q_SLOTS:
         }
         PonDestinoImpresion({});
         QCOMPARE(g.TipoImpresion, 3);
+    }
+
+    // The same save and reload on the server engine.
+    void servidorPostgreSQL()
+    {
+        BasePrueba base(Motor::PostgreSQL);
+        if (!base.Crea()) {
+            if (BasePrueba::enCI())
+                QFAIL("no PostgreSQL server for the tests (KEM_PRUEBA_PG)");
+            QSKIP("no PostgreSQL server (KEM_PRUEBA_PG)");
+        }
+        QSqlDatabase local = db;
+        db = base.db();
+        agrega("INST", {{"INSTCLAVE", "V-001"}, {"INSTRKEMM", 6}, {"INSTULKEM", QDate(2025, 3, 1)}});
+        {
+            KemEstuL h(g, db);
+            llena(h);
+            h.dtpFecha->setDate(QDate(2026, 6, 15));
+            h.BGuardar_Click();
+        }
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(instrumento("INSTPRKEM").toDate(), QDate(2026, 12, 15));
+        g.ModoHoja = "Cambio";
+        KemEstuL c(g, db);
+        QCOMPARE(c.celdas().Celda(FilaLecturaMR(2, 2, 2), mr::kColParte1 + 2), QString("11.7500"));
+        QVERIFY(!c.etiquetas["lblKem"]->text().isEmpty());
+        QCOMPARE(estudio("E-100", "ESTUB203").toDouble(), lectura(2, 2, 3));
+        db = local;
     }
 
     void selectorDeMetodo()
