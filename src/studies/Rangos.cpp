@@ -1,1 +1,249 @@
 #include "Rangos.h"
+
+#include "ErrorDatos.h"
+#include "Estadistica.h"
+#include "Formatos.h"
+#include "Hoja.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <QLocale>
+
+namespace kem {
+
+namespace {
+
+using namespace rg;
+
+constexpr long kErrSubindice = 9;
+
+// d2* of g ranges (rows g = 1..10) of m values (columns m = 2..5).
+constexpr double kD2Estrella[10][4] = {
+    {1.41421, 1.91155, 2.23887, 2.48124}, {1.27931, 1.80538, 2.15069, 2.40484},
+    {1.23105, 1.76858, 2.12049, 2.37883}, {1.20621, 1.74989, 2.10522, 2.36571},
+    {1.19105, 1.73857, 2.09601, 2.35781}, {1.18083, 1.73099, 2.08985, 2.35253},
+    {1.17348, 1.72555, 2.08543, 2.34875}, {1.16794, 1.72147, 2.08212, 2.34591},
+    {1.16361, 1.71828, 2.07953, 2.34370}, {1.16014, 1.71573, 2.07746, 2.34192},
+};
+
+QString LetraOperador(int k)
+{
+    return QString(QChar(u'A' + k - 1));
+}
+
+// Labels every row, then blanks the data of every row that is not a reading row or a result row.
+void RotulaTabla(ArregloCeldas& celdas, int operadores)
+{
+    for (int k = 1; k <= operadores; ++k) {
+        const QString letra = LetraOperador(k);
+        const int fila = FilaLecturaRangos(k);
+        celdas.PonCelda(fila, kColLetra, letra);
+        celdas.PonCelda(fila, kColRotulo, letra);
+        celdas.PonCelda(fila, kColIntento, QStringLiteral("1"));
+        celdas.PonCelda(fila + 1, kColLetra, letra);
+        celdas.PonCelda(fila + 1, kColRotulo, QString());
+        celdas.PonCelda(fila + 1, kColIntento, QString());
+    }
+    for (const auto& [fila, rotulo] : {std::pair{FilaMediasRangos(operadores), QStringLiteral("X")},
+                                       std::pair{FilaRangosRangos(operadores), QStringLiteral("R")}}) {
+        celdas.PonCelda(fila, kColLetra, rotulo);
+        celdas.PonCelda(fila, kColRotulo, rotulo);
+        celdas.PonCelda(fila, kColIntento, QString());
+    }
+    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
+        if (celdas.Celda(fila, kColRotulo).isEmpty())
+            for (int c = kColParte1; c <= celdas.ColMax(); ++c)
+                celdas.PonCelda(fila, c, QString());
+}
+
+// The default text of a stored number: plain notation, the shortest text that reads back the same.
+QString TextoNumero(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return v.toString();
+    if (d == 0)
+        return QStringLiteral("0");
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+double D2EstrellaRangos(int partes, int operadores)
+{
+    if (partes < 1 || partes > kMaxPartes || operadores < 2 || operadores > kMaxOperadores)
+        return 0;
+    return kD2Estrella[partes - 1][operadores - 2];
+}
+
+QString TextoStr(double v)
+{
+    if (v == 0)
+        return QStringLiteral(" 0");
+    char texto[48];
+    std::snprintf(texto, sizeof texto, "%.15G", v);
+    QString s = QString::fromLatin1(texto);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return v < 0 ? s : u' ' + s;
+}
+
+int FilaLecturaRangos(int k)
+{
+    return (k - 1) * 2;
+}
+
+int FilaMediasRangos(int operadores)
+{
+    return operadores * 2;
+}
+
+int FilaRangosRangos(int operadores)
+{
+    return operadores * 2 + 1;
+}
+
+void DimensionaTablaRangos(ArregloCeldas& celdas, int operadores)
+{
+    celdas.Dimensiona(0, FilaRangosRangos(operadores), 0, kColUltima);
+    RotulaTabla(celdas, operadores);
+}
+
+void AjustaTablaRangos(ArregloCeldas& celdas, int& operadores, int nuevosOperadores)
+{
+    const int medias = FilaMediasRangos(operadores);
+    const int d = 2 * (nuevosOperadores - operadores);
+    if (d > 0)
+        celdas.InsertaFilas(medias, d);
+    else if (d < 0)
+        celdas.EliminaFilas(medias + d, -d);
+    operadores = nuevosOperadores;
+    RotulaTabla(celdas, operadores);
+}
+
+QString CampoLecturaRangos(int k, int p)
+{
+    return QStringLiteral("ESTU") + LetraOperador(k) + QStringLiteral("1") +
+           QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+}
+
+void CargaLecturasRangos(ArregloCeldas& celdas, int operadores,
+                         const std::function<QVariant(const QString&)>& campo)
+{
+    for (int k = 1; k <= operadores; ++k)
+        for (int p = 1; p <= kMaxPartes; ++p)
+            celdas.PonCelda(FilaLecturaRangos(k), p + kColParte1 - 1, TextoNumero(campo(CampoLecturaRangos(k, p))));
+}
+
+QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores, int partes)
+{
+    // Every reading row ("1" in column 2) of an operator letter up to N.
+    QVector<QPair<QString, QVariant>> campos;
+    const QChar ultimaLetra(u'A' + operadores - 1);
+    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila) {
+        const QString rotulo = celdas.Celda(fila, kColRotulo);
+        if (celdas.Celda(fila, kColIntento).isEmpty() || rotulo.size() != 1 || rotulo[0] < u'A' ||
+            rotulo[0] > ultimaLetra)
+            continue;
+        const int k = rotulo[0].unicode() - u'A' + 1;
+        for (int p = 1; p <= partes; ++p)
+            campos.append(
+                {CampoLecturaRangos(k, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
+    }
+    return campos;
+}
+
+ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entrada, const Criterios* criterios)
+{
+    ResultadoRangos r;
+    const int n = std::clamp(CuentaTecleada(entrada.operadores), 1, kMaxOperadores);
+    const int np = std::clamp(CuentaTecleada(entrada.muestras), 1, kMaxPartes);
+    r.operadores = n;
+    r.partes = np;
+    if (celdas.FilaMin() != 0 || celdas.FilaMax() != FilaRangosRangos(n) || celdas.ColMin() != 0 ||
+        celdas.ColMax() < kColUltima)
+        throw ErrorDatos(kErrSubindice,
+                         QStringLiteral("the readings are not laid out for %1 operators").arg(n));
+
+    // Averages and ranges of every part across the operators; a text that is not a number counts as 0.
+    double media[kMaxPartes] = {}, rango[kMaxPartes] = {};
+    double sumaRangos = 0;
+    for (int p = 0; p < np; ++p) {
+        double suma = 0, mayor = -1e30, menor = 1e30;
+        for (int k = 1; k <= n; ++k) {
+            bool ok = true;
+            const double v = ValCelda(celdas.Celda(FilaLecturaRangos(k), p + kColParte1), &ok);
+            if (!ok)
+                ++r.lecturasInvalidas;
+            suma += v;
+            mayor = std::max(mayor, v);
+            menor = std::min(menor, v);
+        }
+        media[p] = suma / n;
+        rango[p] = std::abs(mayor - menor);
+        sumaRangos += rango[p];
+    }
+    const double rPromedio = Divide(sumaRangos, np);
+
+    // Decimals and formats.
+    QString textoDecimales = entrada.decimales;
+    const int d = LimitaDecimales(textoDecimales);
+    r.decimales = d;
+    if (textoDecimales != entrada.decimales)
+        r.decimalesCorregidos = textoDecimales;
+    const QString fd = FormatoDecimales(d, 0), fd1 = FormatoDecimales(d, 1), fd2 = FormatoDecimales(d, 2);
+
+    for (int p = 0; p < np; ++p) {
+        celdas.PonCelda(FilaMediasRangos(n), p + kColParte1, FormatoNumero(media[p], fd1));
+        celdas.PonCelda(FilaRangosRangos(n), p + kColParte1, FormatoNumero(rango[p], fd));
+    }
+
+    const double tolerancia = ValCelda(entrada.tolerancia);
+    const double nSigma = ValCelda(entrada.nSigma);
+    const double d2 = D2EstrellaRangos(np, n);
+    const double grr = Divide(rPromedio, d2);
+    const double porcGrr = 100 * Divide(grr, Divide(tolerancia, nSigma));
+    r.sumaRangos = sumaRangos;
+    r.rangoPromedio = rPromedio;
+    r.d2 = d2;
+    r.grr = grr;
+    r.porcGrr = porcGrr;
+
+    QMap<QString, QString>& e = r.etiquetas;
+    e[QStringLiteral("lblSumaR")] = FormatoNumero(sumaRangos, fd);
+    e[QStringLiteral("lblRangSum")] = TextoStr(sumaRangos);
+    e[QStringLiteral("lblN")] = TextoStr(np);
+    e[QStringLiteral("lblRP")] = FormatoNumero(rPromedio, fd1);
+    e[QStringLiteral("lblRP2")] = e[QStringLiteral("lblRP")];
+    e[QStringLiteral("lblD2")] = TextoStr(d2);
+    e[QStringLiteral("lblGRR")] = FormatoNumero(grr, fd2);
+    e[QStringLiteral("lblGRR2")] = e[QStringLiteral("lblGRR")];
+    e[QStringLiteral("lblPV")] = FormatoNumero(tolerancia, fd2);
+    e[QStringLiteral("lblNS")] = FormatoNumero(nSigma, QStringLiteral("0.00"));
+    e[QStringLiteral("lblKem")] = FormatoNumero(porcGrr, QStringLiteral("#######0.0"));
+
+    // Disposition: always on %GRR against the value typed as tolerance.
+    e[QStringLiteral("Diagnostico")] = QString();
+    if (criterios) {
+        const Clasificacion c = ClasificaPorcentaje(porcGrr, *criterios);
+        e[QStringLiteral("Diagnostico")] = c.disposicion;
+        r.colorKem = c.color;
+    }
+    return r;
+}
+
+QStringList EtiquetasRangos()
+{
+    return {QStringLiteral("lblSumaR"), QStringLiteral("lblRangSum"), QStringLiteral("lblN"),
+            QStringLiteral("lblRP"),    QStringLiteral("lblRP2"),     QStringLiteral("lblD2"),
+            QStringLiteral("lblGRR"),   QStringLiteral("lblGRR2"),    QStringLiteral("lblPV"),
+            QStringLiteral("lblNS"),    QStringLiteral("lblKem"),     QStringLiteral("Diagnostico")};
+}
+
+} // namespace kem

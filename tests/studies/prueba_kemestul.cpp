@@ -161,6 +161,14 @@ private Q_SLOTS:
         h.SSTab1->setCurrentIndex(1);
         QVERIFY(h.BGuardar->isEnabled());
         QCOMPARE(h.OrdenLectura().size(), 90);
+        {
+            // The whole computation of the window on a full study, labels and grid included.
+            QElapsedTimer reloj;
+            reloj.start();
+            for (int i = 0; i < 20; ++i)
+                h.Recalcular();
+            qInfo("Recalcular 3 x 10 x 3: %.2f ms", reloj.nsecsElapsed() / 20 / 1e6);
+        }
         QCOMPARE(h.Paso(), 1);
         const PasoLectura primero = h.OrdenLectura()[0];
         QCOMPARE(h.Table2->FilaActual(), FilaLecturaMR(primero.operador, primero.intento, 3));
