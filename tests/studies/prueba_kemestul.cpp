@@ -196,6 +196,29 @@ private Q_SLOTS:
         QVERIFY(!h.SSTab1->isTabEnabled(3));
     }
 
+    // Typing and Enter go from reading to reading, past the rows of results.
+    void tecladoComoHojaDeCalculo()
+    {
+        KemEstuL h(g, db);
+        h.Text1[15]->setText("3");
+        h.show();
+        h.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.SSTab1->setCurrentIndex(1);
+        h.Table2->PonCelda(FilaLecturaMR(1, 2, 2), mr::kColParte1);
+        QWidget* vista = h.Table2->derecha();
+        QTest::keyClick(vista, '1'); // starts the edit
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), "2.5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor closes through a queued call
+        QCOMPARE(h.celdas().Celda(FilaLecturaMR(1, 2, 2), mr::kColParte1), QString("12.5"));
+        QCOMPARE(h.Table2->FilaActual(), FilaLecturaMR(2, 1, 2));
+        QVERIFY(!h.BGuardar->isEnabled());
+        QTest::keyClick(vista, Qt::Key_Return);
+        QCOMPARE(h.Table2->FilaActual(), FilaLecturaMR(2, 2, 2));
+    }
+
     void cambioDeIntentosYOperadores()
     {
         KemEstuL h(g, db);

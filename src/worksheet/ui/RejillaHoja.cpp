@@ -144,13 +144,41 @@ void VistaHoja::Confirma()
     }
 }
 
+void VistaHoja::BajaAEditable()
+{
+    // Down to the next cell of the column that takes input (readings skip the rows of results),
+    // or one row down when none below does.
+    const QModelIndex i = currentIndex();
+    if (!i.isValid())
+        return;
+    auto* m = static_cast<ModeloCeldas*>(model());
+    for (int r = i.row() + 1; r < m->rowCount(); ++r) {
+        const QModelIndex j = m->index(r, i.column());
+        if (!(m->flags(j) & Qt::ItemIsEditable))
+            continue;
+        bool cancelar = false;
+        Q_EMIT antesDeEditar(m->celdas().FilaMin() + r, m->celdas().ColMin() + i.column(), QString(), cancelar);
+        if (!cancelar) {
+            setCurrentIndex(j);
+            return;
+        }
+    }
+    if (i.row() + 1 < m->rowCount())
+        setCurrentIndex(m->index(i.row() + 1, i.column()));
+}
+
+void VistaHoja::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in an editor commits the cell and moves down, as in a spreadsheet.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        BajaAEditable();
+}
+
 void VistaHoja::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
-        // Enter moves down, as in a spreadsheet.
-        QModelIndex i = currentIndex();
-        if (i.isValid() && i.row() + 1 < model()->rowCount())
-            setCurrentIndex(model()->index(i.row() + 1, i.column()));
+        BajaAEditable();
         return;
     }
     if (e->matches(QKeySequence::Paste)) {

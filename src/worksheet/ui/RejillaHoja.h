@@ -67,6 +67,7 @@ public:
     using QTableView::QTableView;
 
     void Confirma(); // commits the cell being edited
+    void BajaAEditable();
 
 Q_SIGNALS:
     // Before an edit starts; 'tecla' is the typed text that starts it (empty for a double click).
@@ -75,6 +76,7 @@ Q_SIGNALS:
 protected:
     bool edit(const QModelIndex& indice, EditTrigger disparo, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };
 
 // The worksheet grid: a locked left split with the label columns and a scrolling right split
