@@ -21,25 +21,27 @@ namespace {
 const char* const kUso =
     R"(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
 
-Computes one R&R study of the average-and-range method and prints every result the
-worksheet shows as one JSON object (UTF-8) on standard output.
+Computes one variables R&R study (range method "C", average-and-range method "L",
+ANOVA method "A") and prints every result the worksheet shows as one JSON object
+(UTF-8) on standard output.
 
 Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
 whose keys are the column names of the study table (any case): header values as the
 typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null.
-ESTUMETOD must be "L"; a record without ESTUMETOD is taken as "L". ESTUFECHA is
-"yyyy-MM-dd" or an ISO date-time.
+ESTUMETOD is "C", "L" or "A"; a record without ESTUMETOD is taken as "L". ESTUFECHA
+is "yyyy-MM-dd" or an ISO date-time.
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
-"Diagnostico", ...), and "Tabla": the rows of the computed grid, each an array of
-the texts of columns 0 to 13.
+"Diagnostico", an element of a control array as "lblPV(3)", ...), and "Tabla": the
+rows of the computed grid, each an array of the texts of its columns.
 
 Options:
   --criterios FILE  acceptance criteria file (default: Vdk/KEMCRITE.VDK of the program
                     folder; when that one is missing there is no disposition)
-  --grafica NAME    draw a chart: "X-R Stacked", "X-R UnStacked", "Run Chart by Part",
-                    "Scatter Plot", "Whiskers Chart", "Error Chart", or StackProc,
-                    GVarProc, RunChartProc, ScatterProc, WhiskerProc, ErrorProc (any case)
+  --grafica NAME    draw a chart of the method. "L": "X-R Stacked", "X-R UnStacked",
+                    "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
+                    or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
+                    ErrorProc (any case). "A" and "C": GVarProc
   --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica)
   --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
                     and company name (default: the folder of kemcalc); for tests and

@@ -1,1 +1,359 @@
 #include "Anova.h"
+
+#include "ErrorDatos.h"
+#include "Estadistica.h"
+#include "Formatos.h"
+#include "Hoja.h"
+#include "Mensajes.h"
+#include "Textos.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <QLocale>
+
+namespace kem {
+
+namespace {
+
+using namespace anova;
+
+constexpr long kErrSubindice = 9;
+const QString kFormatoPorcentaje = QStringLiteral("#######0.0");
+const QString kFormatoGrados = QStringLiteral("###");
+
+QString LetraOperador(int k)
+{
+    return QString(QChar(u'A' + k - 1));
+}
+
+// Writes the labels of every block and the last row, then blanks the data of separator rows.
+void RotulaTabla(ArregloCeldas& celdas, int operadores, int intentos)
+{
+    const int bloque = intentos + 2;
+    for (int k = 1; k <= operadores; ++k) {
+        const QString letra = LetraOperador(k);
+        const int inicio = (k - 1) * bloque;
+        for (int i = 0; i < bloque; ++i) {
+            QString rotulo, intento;
+            if (i < intentos) {
+                rotulo = letra;
+                intento = QString::number(i + 1);
+            } else if (i == intentos) {
+                rotulo = u'S' + letra;
+            }
+            celdas.PonCelda(inicio + i, kColLetra, letra);
+            celdas.PonCelda(inicio + i, kColRotulo, rotulo);
+            celdas.PonCelda(inicio + i, kColIntento, intento);
+        }
+    }
+    const int ultima = operadores * bloque;
+    celdas.PonCelda(ultima, kColLetra, QStringLiteral("S"));
+    celdas.PonCelda(ultima, kColRotulo, QStringLiteral("S"));
+    celdas.PonCelda(ultima, kColIntento, QString());
+    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
+        if (celdas.Celda(fila, kColRotulo).isEmpty())
+            for (int c = kColParte1; c <= celdas.ColMax(); ++c)
+                celdas.PonCelda(fila, c, QString());
+}
+
+// The default text of a stored number: plain notation, the shortest text that reads back the same.
+QString TextoNumero(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return v.toString();
+    if (d == 0)
+        return QStringLiteral("0");
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
+}
+
+QString CampoLectura(int k, int t, int p)
+{
+    return QStringLiteral("ESTU") + LetraOperador(k) + QString::number(t) +
+           QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString ControlAnova(const char* nombre, int indice)
+{
+    return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
+}
+
+int FilaLecturaAnova(int k, int t, int intentos)
+{
+    return (k - 1) * (intentos + 2) + t - 1;
+}
+
+void DimensionaTablaAnova(ArregloCeldas& celdas, int operadores, int intentos)
+{
+    celdas.Dimensiona(0, operadores * (intentos + 2), 0, kColSuma);
+    RotulaTabla(celdas, operadores, intentos);
+}
+
+void AjustaTablaAnova(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores,
+                      int nuevosIntentos)
+{
+    // Trial rows: after the last surviving trial row of every block, from the last block up.
+    if (nuevosIntentos > intentos) {
+        for (int k = operadores; k >= 1; --k)
+            celdas.InsertaFilas((k - 1) * (intentos + 2) + intentos, nuevosIntentos - intentos);
+    } else if (nuevosIntentos < intentos) {
+        for (int k = operadores; k >= 1; --k)
+            celdas.EliminaFilas((k - 1) * (intentos + 2) + nuevosIntentos, intentos - nuevosIntentos);
+    }
+    intentos = nuevosIntentos;
+
+    // Operator blocks: in front of the last row.
+    const int ultima = celdas.FilaMax();
+    const int d = nuevosOperadores * (nuevosIntentos + 2) - ultima;
+    if (d > 0)
+        celdas.InsertaFilas(ultima, d);
+    else if (d < 0)
+        celdas.EliminaFilas(ultima + d, -d);
+    operadores = nuevosOperadores;
+
+    RotulaTabla(celdas, operadores, intentos);
+}
+
+void CargaLecturasAnova(ArregloCeldas& celdas, int operadores, int intentos,
+                        const std::function<QVariant(const QString&)>& campo)
+{
+    for (int k = 1; k <= operadores; ++k)
+        for (int t = 1; t <= intentos; ++t)
+            for (int p = 1; p <= kMaxPartes; ++p)
+                celdas.PonCelda(FilaLecturaAnova(k, t, intentos), p + kColParte1 - 1,
+                                TextoNumero(campo(CampoLectura(k, t, p))));
+}
+
+QVector<QPair<QString, QVariant>> CamposLecturasAnova(const ArregloCeldas& celdas, int operadores, int partes,
+                                                      int intentos)
+{
+    // Every row that is a reading row: a trial number in column 2 and an operator letter up to N.
+    QVector<QPair<QString, QVariant>> campos;
+    const QChar ultimaLetra(u'A' + operadores - 1);
+    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila) {
+        const QString intento = celdas.Celda(fila, kColIntento);
+        const QString rotulo = celdas.Celda(fila, kColRotulo);
+        if (intento.isEmpty() || rotulo.isEmpty() || rotulo[0] < u'A' || rotulo[0] > ultimaLetra)
+            continue;
+        const int t = intento.toInt();
+        if (t < 1 || t > intentos)
+            continue;
+        const int k = rotulo[0].unicode() - u'A' + 1;
+        for (int p = 1; p <= partes; ++p)
+            campos.append(
+                {CampoLectura(k, t, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
+    }
+    return campos;
+}
+
+ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada, const Criterios* criterios)
+{
+    ResultadoAnova r;
+    const int n = std::clamp(CuentaTecleada(entrada.operadores), 1, kMaxOperadores);
+    const int np = std::clamp(CuentaTecleada(entrada.muestras), 1, kMaxPartes);
+    const int nt = std::clamp(CuentaTecleada(entrada.intentos), kMinIntentos, kMaxIntentos);
+    r.operadores = n;
+    r.partes = np;
+    r.intentos = nt;
+    if (celdas.FilaMax() != n * (nt + 2) || celdas.ColMax() < kColSuma)
+        throw ErrorDatos(kErrSubindice, QStringLiteral("the readings are not laid out for %1 operators and "
+                                                       "%2 trials")
+                                            .arg(n)
+                                            .arg(nt));
+
+    // Readings x[k][p][t], 0-based; a text that is not a number counts as 0.
+    double x[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    bool valida[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    for (int k = 0; k < n; ++k)
+        for (int t = 0; t < nt; ++t)
+            for (int p = 0; p < np; ++p) {
+                bool ok = true;
+                x[k][p][t] = ValCelda(celdas.Celda(FilaLecturaAnova(k + 1, t + 1, nt), p + kColParte1), &ok);
+                valida[k][p][t] = ok;
+                if (!ok)
+                    ++r.lecturasInvalidas;
+            }
+
+    // Totals: cells, operators, parts, trials per operator, grand.
+    double celda[kMaxOperadores][kMaxPartes] = {};
+    double operador[kMaxOperadores] = {}, parte[kMaxPartes] = {};
+    double intento[kMaxOperadores][kMaxIntentos] = {};
+    double total = 0;
+    for (int k = 0; k < n; ++k)
+        for (int p = 0; p < np; ++p)
+            for (int t = 0; t < nt; ++t) {
+                const double v = x[k][p][t];
+                celda[k][p] += v;
+                operador[k] += v;
+                parte[p] += v;
+                intento[k][t] += v;
+                total += v;
+            }
+
+    // Decimals and formats.
+    QString textoDecimales = entrada.decimales;
+    const int d = LimitaDecimales(textoDecimales);
+    r.decimales = d;
+    if (textoDecimales != entrada.decimales)
+        r.decimalesCorregidos = textoDecimales;
+    const QString fd = FormatoDecimales(d, 0), fd1 = FormatoDecimales(d, 1);
+
+    // Sums written back into the grid.
+    for (int k = 0; k < n; ++k) {
+        for (int t = 0; t < nt; ++t) {
+            const int fila = FilaLecturaAnova(k + 1, t + 1, nt);
+            for (int p = 0; p < np; ++p)
+                if (valida[k][p][t]) // text that is not a number stays for the user to fix
+                    celdas.PonCelda(fila, p + kColParte1, FormatoNumero(x[k][p][t], fd));
+            celdas.PonCelda(fila, kColSuma, FormatoNumero(intento[k][t], fd));
+        }
+        const int filaSuma = FilaLecturaAnova(k + 1, nt + 1, nt);
+        for (int p = 0; p < np; ++p)
+            celdas.PonCelda(filaSuma, p + kColParte1, FormatoNumero(celda[k][p], fd));
+        celdas.PonCelda(filaSuma, kColSuma, FormatoNumero(operador[k], fd));
+    }
+    const int ultima = n * (nt + 2);
+    for (int p = 0; p < np; ++p)
+        celdas.PonCelda(ultima, p + kColParte1, FormatoNumero(parte[p], fd));
+    celdas.PonCelda(ultima, kColSuma, FormatoNumero(total, fd));
+
+    // Sums of squares, on the readings less the first one (the same sums, without the loss of
+    // digits of large readings); the error term from the spread inside each cell, so identical
+    // trials give exactly 0.
+    const double ref = x[0][0][0];
+    double celdaY[kMaxOperadores][kMaxPartes] = {};
+    double operadorY[kMaxOperadores] = {}, parteY[kMaxPartes] = {};
+    double totalY = 0, cuadradosY = 0, ssE = 0;
+    for (int k = 0; k < n; ++k)
+        for (int p = 0; p < np; ++p) {
+            double suma = 0, cuadrados = 0;
+            for (int t = 0; t < nt; ++t) {
+                const double y = x[k][p][t] - ref;
+                celdaY[k][p] += y;
+                cuadradosY += y * y;
+                const double dentro = x[k][p][t] - x[k][p][0];
+                suma += dentro;
+                cuadrados += dentro * dentro;
+            }
+            operadorY[k] += celdaY[k][p];
+            parteY[p] += celdaY[k][p];
+            totalY += celdaY[k][p];
+            ssE += cuadrados - suma * suma / nt;
+        }
+    double sumaCeldas = 0, sumaOperadores = 0, sumaPartes = 0;
+    for (int k = 0; k < n; ++k) {
+        sumaOperadores += operadorY[k] * operadorY[k];
+        for (int p = 0; p < np; ++p)
+            sumaCeldas += celdaY[k][p] * celdaY[k][p];
+    }
+    for (int p = 0; p < np; ++p)
+        sumaPartes += parteY[p] * parteY[p];
+    const double cf = Divide(totalY * totalY, n * np * nt);
+    const double porOperador = Divide(sumaOperadores, np * nt);
+    const double porParte = Divide(sumaPartes, n * nt);
+    const double ssT = cuadradosY - cf;
+    const double ssO = porOperador - cf;
+    const double ssP = porParte - cf;
+    const double ssI = Divide(sumaCeldas, nt) - porOperador - porParte + cf;
+
+    // Degrees of freedom, mean squares and the interaction test.
+    const double glO = n - 1, glP = np - 1, glI = double(n - 1) * (np - 1), glE = double(n) * np * (nt - 1);
+    const double glT = double(n) * np * nt - 1;
+    const double msO = Divide(ssO, glO), msP = Divide(ssP, glP), msI = Divide(ssI, glI),
+                 msE = Divide(ssE, glE);
+    const double f = Divide(msI, msE);
+    MensajesGuardados avisos;
+    const double fCritica = FCritica05(glI, glE, avisos);
+    r.avisos = avisos.textos;
+    r.interaccion = f > fCritica;
+    double varE = 0, varI = 0;
+    if (r.interaccion) {
+        varE = msE;
+        varI = Divide(msI - msE, nt);
+    } else {
+        varE = Divide(ssE + ssI, double(n) * np * nt - np - n + 1);
+        varI = 0;
+    }
+    const double varO = Divide(msO - varE - nt * varI, np * nt);
+    const double varP = Divide(msP - varE - nt * varI, n * nt);
+    const double varRyR = varE + varI + varO;
+    const double tv = RaizCuad(varRyR + varP);
+    const double nSigma = ValCelda(entrada.nSigma);
+
+    r.gl = {glO, glP, glI, glE, glT};
+    r.ss = {ssO, ssP, ssI, ssE, ssT};
+    r.ms = {msO, msP, msI, msE};
+    r.f = f;
+    r.fCritica = fCritica;
+    r.varianzas = {varE, varO, varI, varRyR, varP};
+    r.variacionTotal = tv;
+    const double ndc = std::floor(1.41 * Divide(RaizCuad(varP), RaizCuad(varRyR)));
+    r.ndc = int(std::clamp(ndc, double(INT_MIN), double(INT_MAX)));
+    r.porcRyR = 100 * Divide(RaizCuad(varRyR), RaizCuad(varRyR + varP));
+
+    // The two tables.
+    QMap<QString, QString>& e = r.etiquetas;
+    for (int i = 0; i < 5; ++i) {
+        e[ControlAnova("lblGL", i)] = FormatoNumero(r.gl[i], kFormatoGrados);
+        e[ControlAnova("lblSS", i)] = FormatoNumero(r.ss[i], fd1);
+        if (i < 4)
+            e[ControlAnova("lblMS", i)] = FormatoNumero(r.ms[i], fd1);
+    }
+    e[QStringLiteral("lblF")] = FormatoNumero(f, fd);
+    for (int i = 0; i < 5; ++i) {
+        const double var = r.varianzas[i];
+        const double de = RaizCuad(var);
+        e[ControlAnova("lblVar", i)] = FormatoNumero(var, fd1);
+        e[ControlAnova("lblDE", i)] = FormatoNumero(de, fd1);
+        e[ControlAnova("lblNDE", i)] = FormatoNumero(nSigma * de, fd1);
+        e[ControlAnova("lblPV", i)] = FormatoNumero(100 * Divide(de, tv), kFormatoPorcentaje);
+        e[ControlAnova("lblPC", i)] = FormatoNumero(100 * Divide(var, varRyR + varP), kFormatoPorcentaje);
+    }
+    e[QStringLiteral("lblNsig")] = FormatoNumero(nSigma, QStringLiteral("##.##")) + u' ' + Texto(9, 73);
+    e[QStringLiteral("lblTV")] = FormatoNumero(tv, fd1);
+    e[QStringLiteral("lblNTV")] = FormatoNumero(nSigma * tv, fd1);
+    e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));
+
+    // Disposition, always against total variation.
+    e[QStringLiteral("Diagnostico")] = QString();
+    if (criterios) {
+        const Clasificacion c = ClasificaPorcentaje(r.porcRyR, *criterios);
+        e[QStringLiteral("Diagnostico")] = c.disposicion;
+        r.colorRyR = c.color;
+        r.colorDiagnostico = c.color;
+    }
+    return r;
+}
+
+QStringList PorcentajesGuardadosAnova(const ResultadoAnova& r)
+{
+    return {r.etiquetas.value(ControlAnova("lblPV", 0)), r.etiquetas.value(ControlAnova("lblPV", 1)),
+            r.etiquetas.value(ControlAnova("lblPV", 3))};
+}
+
+QStringList EtiquetasAnova()
+{
+    QStringList nombres;
+    for (int i = 0; i < 5; ++i) {
+        nombres << ControlAnova("lblGL", i) << ControlAnova("lblSS", i);
+        if (i < 4)
+            nombres << ControlAnova("lblMS", i);
+        if (i == kFuenteInteraccion)
+            nombres << QStringLiteral("lblF");
+    }
+    nombres << QStringLiteral("lblNsig");
+    for (int i = 0; i < 5; ++i)
+        for (const char* c : {"lblVar", "lblDE", "lblNDE", "lblPV", "lblPC"})
+            nombres << ControlAnova(c, i);
+    nombres << QStringLiteral("lblTV") << QStringLiteral("lblNTV") << QStringLiteral("lblNDC")
+            << QStringLiteral("Diagnostico");
+    return nombres;
+}
+
+} // namespace kem

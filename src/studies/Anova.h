@@ -88,8 +88,8 @@ struct ResultadoAnova
     std::array<double, 5> gl{}, ss{}; // by FuenteAnova
     std::array<double, 4> ms{};
     double f = 0, fCritica = 0;
-    bool interaccion = false;             // F above the critical value: kept in the model
-    std::array<double, 5> varianzas{};    // by ComponenteAnova
+    bool interaccion = false;          // F above the critical value: kept in the model
+    std::array<double, 5> varianzas{}; // by ComponenteAnova
     double variacionTotal = 0, porcRyR = 0;
     int ndc = 0;
 };

@@ -161,7 +161,7 @@ TEST(Kemcalc, EntradaMalaUnaLineaYEstadoDos)
         {"not JSON", {}, "{\"ESTUNOPER\": "},
         {"empty input", {}, ""},
         {"an array", {}, "[1, 2]"},
-        {"method A", {}, Json(Con(bueno, "ESTUMETOD", "A"))},
+        {"attribute method", {}, Json(Con(bueno, "ESTUMETOD", "AC"))},
         {"unknown method", {}, Json(Con(bueno, "estumetod", "Q"))},
         {"no operators", {}, Json(Con(bueno, "ESTUNOPER", "0"))},
         {"four operators", {}, Json(Con(bueno, "ESTUNOPER", 4))},

@@ -1,1 +1,275 @@
 #include "KemEstuA.h"
+
+#include "Criterios.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "GraficasAnova.h"
+#include "RejillaHoja.h"
+#include "Textos.h"
+#include "Ventanas.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kem {
+
+namespace {
+
+DefinicionHoja definicionA()
+{
+    DefinicionHoja d;
+    d.nombre = QStringLiteral("KemEstuA");
+    d.metodo = QStringLiteral("A");
+    d.entradaMetodo = 50;
+    d.cabecera = {
+        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
+        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
+        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
+        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
+        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
+        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
+        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
+        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
+        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE")},
+        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
+        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
+    };
+    d.cuentas = {{14, 1, 3, 1, 3}, {15, 1, 10, 1, 10}, {16, 2, 3, 2, 3}, {18, 0, 0, 0, 6}};
+    return d;
+}
+
+QLabel* Titulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignCenter)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setAlignment(a);
+    return l;
+}
+
+} // namespace
+
+KemEstuA::KemEstuA(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
+    : HojaEstudio(estado, std::move(db), definicionA(), padre)
+{
+    construyeResultados();
+    FilaGraficas()->addStretch(1);
+    Inicia();
+}
+
+QLabel* KemEstuA::caja(const QString& nombre, QWidget* padre, int anchoTwips)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(Twips(anchoTwips));
+    l->setAutoFillBackground(true);
+    etiquetas[nombre] = l;
+    return l;
+}
+
+void KemEstuA::construyeResultados()
+{
+    QWidget* p = Pagina(2);
+    for (int i = 0; i < 22; ++i) {
+        Label3[i] = Titulo(Texto(9, 51 + i), p);
+        Label3[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
+    }
+    auto* v = new QVBoxLayout(p);
+
+    // The ANOVA table: source, degrees of freedom, sums of squares, mean squares, F.
+    auto* ga = new QGridLayout;
+    ga->setHorizontalSpacing(Twips(120));
+    ga->setVerticalSpacing(Twips(45));
+    Label3[0]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    ga->addWidget(Label3[0], 0, 0, 2, 1);
+    ga->addWidget(Label3[1], 0, 1);
+    ga->addWidget(Label3[2], 1, 1);
+    ga->addWidget(Label3[3], 0, 2);
+    ga->addWidget(Label3[4], 1, 2);
+    Label3[5]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    Label3[6]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    ga->addWidget(Label3[5], 0, 3, 2, 1);
+    ga->addWidget(Label3[6], 0, 4, 2, 1);
+    for (int i = 0; i < 5; ++i) {
+        Label3[7 + i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        ga->addWidget(Label3[7 + i], i + 2, 0);
+        ga->addWidget(caja(ControlAnova("lblGL", i), p, 900), i + 2, 1);
+        ga->addWidget(caja(ControlAnova("lblSS", i), p), i + 2, 2);
+        if (i < 4)
+            ga->addWidget(caja(ControlAnova("lblMS", i), p), i + 2, 3);
+    }
+    ga->addWidget(caja(QStringLiteral("lblF"), p), kFuenteInteraccion + 2, 4);
+    ga->setColumnStretch(5, 1);
+    v->addLayout(ga);
+    v->addSpacing(Twips(240));
+
+    // The variance components.
+    auto* gc = new QGridLayout;
+    gc->setHorizontalSpacing(Twips(120));
+    gc->setVerticalSpacing(Twips(45));
+    auto* nSigma = Titulo(Texto(9, 73), p);
+    nSigma->setObjectName(QStringLiteral("lblNsig"));
+    etiquetas[QStringLiteral("lblNsig")] = nSigma;
+    gc->addWidget(Label3[12], 0, 1);
+    gc->addWidget(Label3[13], 0, 2);
+    gc->addWidget(nSigma, 0, 3);
+    gc->addWidget(Label3[14], 0, 4);
+    gc->addWidget(Label3[15], 0, 5);
+    for (int i = 0; i < 5; ++i) {
+        Label3[16 + i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        gc->addWidget(Label3[16 + i], i + 1, 0);
+        int c = 1;
+        for (const char* nombre : {"lblVar", "lblDE", "lblNDE"})
+            gc->addWidget(caja(ControlAnova(nombre, i), p), i + 1, c++);
+        gc->addWidget(caja(ControlAnova("lblPV", i), p, 1100), i + 1, c++);
+        gc->addWidget(caja(ControlAnova("lblPC", i), p, 1100), i + 1, c++);
+    }
+    // Total variation under the deviations, the distinct categories beside it.
+    Label3[21]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    gc->addWidget(Label3[21], 7, 0, 1, 2);
+    gc->addWidget(caja(QStringLiteral("lblTV"), p), 7, 2);
+    gc->addWidget(caja(QStringLiteral("lblNTV"), p), 7, 3);
+    gc->addWidget(Titulo(Texto(9, 79), p, Qt::AlignRight | Qt::AlignVCenter), 7, 4);
+    gc->addWidget(caja(QStringLiteral("lblNDC"), p, 1100), 7, 5);
+    gc->setRowMinimumHeight(6, Twips(120));
+    gc->setColumnStretch(6, 1);
+    v->addLayout(gc);
+    v->addStretch(1);
+
+    Diagnostico->setParent(p);
+    Diagnostico->setFrameShape(QFrame::Panel);
+    Diagnostico->setFrameShadow(QFrame::Sunken);
+    Diagnostico->setMinimumHeight(Twips(500));
+    v->addWidget(Diagnostico);
+}
+
+void KemEstuA::DimensionaTabla(int operadores, int intentos)
+{
+    DimensionaTablaAnova(celdas(), operadores, intentos);
+    operadores_ = operadores;
+    intentos_ = intentos;
+    ponColumnas();
+}
+
+void KemEstuA::AjustaTabla(int operadores, int intentos)
+{
+    AjustaTablaAnova(celdas(), operadores_, intentos_, operadores, intentos);
+}
+
+void KemEstuA::CargaLecturas(const std::function<QVariant(const QString&)>& campo)
+{
+    CargaLecturasAnova(celdas(), operadores_, intentos_, campo);
+}
+
+void KemEstuA::ponColumnas()
+{
+    QVector<ColumnaHoja> cols(anova::kColSuma + 1);
+    auto columna = [](const QString& titulo, int ancho) {
+        ColumnaHoja c;
+        c.titulo = titulo;
+        c.anchoTwips = ancho;
+        c.centrada = true;
+        return c;
+    };
+    cols[anova::kColLetra] = columna(QString(), 0);
+    cols[anova::kColRotulo] = columna(QStringLiteral("Op"), 390);
+    cols[anova::kColIntento] = columna(QStringLiteral("I"), 270);
+    for (int p = 1; p <= anova::kMaxPartes; ++p)
+        cols[anova::kColParte1 + p - 1] = columna(QString::number(p), 1050);
+    cols[anova::kColSuma] = columna(QStringLiteral("Suma"), 1200);
+    Table2->PonColumnas(cols, anova::kColParte1);
+    Table2->OcultaEnIzquierda(anova::kColLetra, true);
+    Table2->PonAnchoIzquierdaTwips(390 + 270 + 60);
+}
+
+void KemEstuA::Recalcular()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int n = Cuenta(14), t = Cuenta(16);
+    if (n != operadores_ || t != intentos_) {
+        AjustaTablaAnova(celdas(), operadores_, intentos_, n, t);
+        Table2->Reenlaza();
+    }
+    Criterios criterios;
+    const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
+    const EntradaAnova entrada{Texto1(14), Texto1(15), Texto1(16), Texto1(8), Texto1(18)};
+    resultado_ = RecalculaAnova(celdas(), entrada, e.hay() ? nullptr : &criterios);
+    QApplication::restoreOverrideCursor();
+
+    // Null readings are told after the reading pass, the F table's warning when the test runs.
+    if (resultado_.lecturasInvalidas > 0)
+        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
+                          Icono::Aviso);
+    for (const QString& aviso : std::as_const(resultado_.avisos))
+        Dialogos::Muestra(this, aviso, Icono::Aviso);
+    if (e.hay() && e.numero != kErrNoEncontrado)
+        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
+    if (resultado_.decimalesCorregidos)
+        PonTexto1(18, *resultado_.decimalesCorregidos);
+
+    // Grid: parts beyond P hidden.
+    Table2->modelo()->Repinta();
+    for (int p = 1; p <= anova::kMaxPartes; ++p)
+        Table2->OcultaEnDerecha(anova::kColParte1 + p - 1, p > resultado_.partes);
+    Table2->OcultaEnDerecha(anova::kColLetra, true);
+    Table2->OcultaEnDerecha(anova::kColRotulo, true);
+    Table2->OcultaEnDerecha(anova::kColIntento, true);
+
+    for (auto it = resultado_.etiquetas.cbegin(); it != resultado_.etiquetas.cend(); ++it) {
+        if (it.key() == u"Diagnostico")
+            Diagnostico->setText(it.value());
+        else if (QLabel* l = etiquetas.value(it.key()))
+            l->setText(it.value());
+    }
+    QLabel* ryr = etiquetas[ControlAnova("lblPV", kCompRyR)];
+    QPalette pr = ryr->palette();
+    pr.setColor(QPalette::Window, resultado_.colorRyR ? QColor::fromRgb(*resultado_.colorRyR)
+                                                      : QApplication::palette().color(QPalette::Window));
+    pr.setColor(QPalette::WindowText, resultado_.colorRyR
+                                          ? QColor(Qt::black)
+                                          : QApplication::palette().color(QPalette::WindowText));
+    ryr->setPalette(pr);
+    QPalette pd = Diagnostico->palette();
+    pd.setColor(QPalette::WindowText, resultado_.colorDiagnostico
+                                          ? QColor::fromRgb(*resultado_.colorDiagnostico)
+                                          : QApplication::palette().color(QPalette::WindowText));
+    // A light text colour stays readable on a dark background.
+    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    Diagnostico->setAutoFillBackground(resultado_.colorDiagnostico.has_value());
+    Diagnostico->setPalette(pd);
+}
+
+CamposRegistro KemEstuA::CamposGuardados()
+{
+    CamposRegistro c;
+    const QStringList p = PorcentajesGuardadosAnova(resultado_);
+    c.append({QStringLiteral("ESTUVEERR"), p.value(0)});
+    c.append({QStringLiteral("ESTUVOERR"), p.value(1)});
+    c.append({QStringLiteral("ESTURRERR"), p.value(2)});
+    c += CamposLecturasAnova(celdas(), operadores_, Cuenta(15), intentos_);
+    return c;
+}
+
+QPoint KemEstuA::CeldaDePaso(const PasoLectura& paso) const
+{
+    return {FilaLecturaAnova(paso.operador, paso.intento, intentos_), anova::kColParte1 + paso.parte - 1};
+}
+
+bool KemEstuA::DibujaGrafica(LienzoGraf& l)
+{
+    DatosGraficaAnova d;
+    d.celdas = &celdas();
+    d.operadores = resultado_.operadores;
+    d.partes = resultado_.partes;
+    d.intentos = resultado_.intentos;
+    d.decimales = resultado_.decimales;
+    d.encabezado = Encabezado(QString());
+    return anova::GVarProc(l, d);
+}
+
+} // namespace kem
