@@ -1,10 +1,46 @@
 #include "EstudioJson.h"
+#include "GraficasRangos.h"
+#include "Rangos.h"
 
 namespace kem {
 
-EstudioEvaluado EvaluaRangos(const RegistroJson&, const Criterios*)
+EstudioEvaluado EvaluaRangos(const RegistroJson& r, const Criterios* criterios)
 {
-    FallaKemcalc(QStringLiteral("unsupported method"));
+    EntradaRangos entrada;
+    entrada.operadores = r.TextoDe(QStringLiteral("ESTUNOPER"));
+    entrada.muestras = r.TextoDe(QStringLiteral("ESTUNMUES"));
+    entrada.tolerancia = r.TextoDe(QStringLiteral("ESTUTOLER"));
+    entrada.nSigma = r.TextoDe(QStringLiteral("ESTUNSIGM"));
+    entrada.decimales = r.TextoDe(QStringLiteral("ESTUDECIM"));
+    const int n =
+        CuentaKemcalc(r, QStringLiteral("ESTUNOPER"), QStringLiteral("operators"), 1, rg::kMaxOperadores);
+    CuentaKemcalc(r, QStringLiteral("ESTUNMUES"), QStringLiteral("parts"), 1, rg::kMaxPartes);
+
+    // Every reading the grid loads must be a number (or missing); checked before loading.
+    for (int k = 1; k <= n; ++k)
+        for (int p = 1; p <= rg::kMaxPartes; ++p)
+            r.LecturaDe(CampoLecturaRangos(k, p));
+
+    EstudioEvaluado e;
+    e.juegoColor = 1;
+    e.encabezado = EncabezadoKemcalc(r);
+    DimensionaTablaRangos(e.celdas, n);
+    CargaLecturasRangos(e.celdas, n, [&](const QString& campo) { return r.LecturaDe(campo); });
+    const ResultadoRangos res = RecalculaRangos(e.celdas, entrada, criterios);
+    e.etiquetas = res.etiquetas;
+    e.dibuja = [res](LienzoGraf& l, const QString& nombre,
+                     const EstudioEvaluado& est) -> std::optional<bool> {
+        if (nombre.trimmed().compare(kGraficaRangos, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        DatosGraficaRangos d;
+        d.celdas = &est.celdas;
+        d.operadores = res.operadores;
+        d.partes = res.partes;
+        d.decimales = res.decimales;
+        d.encabezado = est.encabezado;
+        return GVarProcRangos(l, d);
+    };
+    return e;
 }
 
 } // namespace kem

@@ -138,10 +138,12 @@ void CargaLecturasRangos(ArregloCeldas& celdas, int operadores,
 {
     for (int k = 1; k <= operadores; ++k)
         for (int p = 1; p <= kMaxPartes; ++p)
-            celdas.PonCelda(FilaLecturaRangos(k), p + kColParte1 - 1, TextoNumero(campo(CampoLecturaRangos(k, p))));
+            celdas.PonCelda(FilaLecturaRangos(k), p + kColParte1 - 1,
+                            TextoNumero(campo(CampoLecturaRangos(k, p))));
 }
 
-QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores, int partes)
+QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores,
+                                                       int partes)
 {
     // Every reading row ("1" in column 2) of an operator letter up to N.
     QVector<QPair<QString, QVariant>> campos;
@@ -159,7 +161,8 @@ QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celd
     return campos;
 }
 
-ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entrada, const Criterios* criterios)
+ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entrada,
+                                const Criterios* criterios)
 {
     ResultadoRangos r;
     const int n = std::clamp(CuentaTecleada(entrada.operadores), 1, kMaxOperadores);

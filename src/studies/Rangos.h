@@ -52,7 +52,8 @@ void CargaLecturasRangos(ArregloCeldas& celdas, int operadores,
                          const std::function<QVariant(const QString&)>& campo);
 
 // The reading columns a save writes: the reading rows of operators 1..N, parts 1..P, as numbers.
-QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores, int partes);
+QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores,
+                                                       int partes);
 
 // What the computation reads from the header (texts as typed).
 struct EntradaRangos
@@ -77,7 +78,8 @@ struct ResultadoRangos
 // Recomputes the study from the reading cells of a laid-out array (N of the array must be that of
 // 'entrada'; the window lays it out first) and writes the averages and ranges rows.
 // 'criterios' is null when the criteria file cannot be read: no disposition then.
-ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entrada, const Criterios* criterios);
+ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entrada,
+                                const Criterios* criterios);
 
 // Control names of the result labels, in the order of the results tab (for windows and kemcalc).
 QStringList EtiquetasRangos();

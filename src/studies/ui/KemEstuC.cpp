@@ -1,1 +1,363 @@
 #include "KemEstuC.h"
+
+#include "Criterios.h"
+#include "Dialogos.h"
+#include "ErrorDatos.h"
+#include "EstadoGlobal.h"
+#include "GraficasRangos.h"
+#include "RejillaHoja.h"
+#include "Textos.h"
+#include "Ventanas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kem {
+
+namespace {
+
+DefinicionHoja definicionC()
+{
+    DefinicionHoja d;
+    d.nombre = QStringLiteral("KemEstuC");
+    d.metodo = QStringLiteral("C");
+    d.entradaMetodo = 26;
+    d.juegoColor = 1;
+    d.avisoGuardadoAlFinal = false;
+    d.cabecera = {
+        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
+        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
+        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
+        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
+        {7, 28, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
+        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
+        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
+        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
+        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
+        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
+    };
+    // There is no trials field; its entry only keeps the decimals on spin bar 4.
+    d.cuentas = {{14, 1, 5, 1, 5}, {15, 1, 10, 1, 10}, {16, 0, 0, 0, 0}, {18, 0, 6, 0, 6}};
+    return d;
+}
+
+QLabel* Titulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setAlignment(a);
+    return l;
+}
+
+// A formula line in a fixed-pitch font: each operand box sits under the name of its operand (the
+// first words between two of the line's "=" and "/"), the result box after the last "=".
+class LineaFormula : public QWidget
+{
+public:
+    LineaFormula(const QString& texto, const QFont& fijo, const QList<QLabel*>& operandos, QLabel* resultado,
+                 QWidget* padre)
+        : QWidget(padre), texto_(new QLabel(texto, this)), operandos_(operandos), resultado_(resultado)
+    {
+        texto_->setFont(fijo);
+        // The boxes are placed by hand: their asked widths are kept and their minimum freed.
+        for (QLabel* l : operandos_) {
+            l->setParent(this);
+            anchos_ << l->minimumWidth();
+            l->setMinimumWidth(0);
+        }
+        resultado_->setParent(this);
+        // Centre of the first run of words of every segment after a separator; the last separator.
+        QList<int> separadores;
+        for (int i = 0; i < texto.size(); ++i)
+            if (texto[i] == u'=' || texto[i] == u'/')
+                separadores << i;
+        ultimo_ = separadores.isEmpty() ? texto.size() : separadores.last();
+        for (int s = 0; s + 1 < separadores.size(); ++s) {
+            int a = separadores[s] + 1;
+            while (a < separadores[s + 1] && texto[a] == u' ')
+                ++a;
+            int b = a;
+            while (b < separadores[s + 1] &&
+                   !(texto[b] == u' ' && b + 1 < texto.size() && texto[b + 1] == u' '))
+                ++b;
+            centros_ << (a + b) / 2.0;
+        }
+        setMinimumHeight(sizeHint().height());
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize t = texto_->sizeHint();
+        const int alto = resultado_->sizeHint().height();
+        return {int((ultimo_ + 2) * Paso()) + resultado_->minimumWidth() + Twips(150),
+                std::max(alto, t.height()) + Twips(60) + alto};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QSize t = texto_->sizeHint();
+        const int alto = resultado_->sizeHint().height();
+        texto_->setGeometry(0, (alto - t.height()) / 2, t.width(), t.height());
+        resultado_->setGeometry(int((ultimo_ + 2) * Paso()), 0, resultado_->minimumWidth(), alto);
+        const int y = std::max(alto, t.height()) + Twips(60);
+        for (int i = 0; i < operandos_.size(); ++i) {
+            // As wide as the box asks, but never over the next name.
+            int ancho = anchos_[i];
+            for (int j : {i - 1, i + 1})
+                if (i < centros_.size() && j >= 0 && j < centros_.size())
+                    ancho = std::min(ancho, int(std::abs(centros_[j] - centros_[i]) * Paso()) - Twips(120));
+            ancho = std::max(ancho, Twips(600));
+            // Boxes without a name of their own follow the last one.
+            const double centro = i < centros_.size() ? centros_[i] * Paso() : (i + 1) * ancho * 1.1;
+            operandos_[i]->setGeometry(std::max(0, int(centro - ancho / 2.0)), y, ancho, alto);
+        }
+    }
+
+private:
+    double Paso() const { return QFontMetricsF(texto_->font()).horizontalAdvance(u'M'); }
+
+    QLabel* texto_;
+    QList<QLabel*> operandos_;
+    QLabel* resultado_;
+    QList<double> centros_;
+    QList<int> anchos_;
+    int ultimo_ = 0;
+};
+
+// Printing renders every tab page, so the pages never shown follow the size of the one shown.
+class TamanoPaginas : public QObject
+{
+public:
+    TamanoPaginas(const QList<QWidget*>& paginas, QObject* padre) : QObject(padre), paginas_(paginas)
+    {
+        for (QWidget* p : paginas_)
+            p->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* pagina = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Resize && pagina->isVisible())
+            for (QWidget* p : paginas_)
+                if (p != pagina && !p->isVisible() && p->size() != pagina->size()) {
+                    p->resize(pagina->size());
+                    if (p->layout())
+                        p->layout()->activate();
+                }
+        return false;
+    }
+
+private:
+    QList<QWidget*> paginas_;
+};
+
+} // namespace
+
+KemEstuC::KemEstuC(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
+    : HojaEstudio(estado, std::move(db), definicionC(), padre)
+{
+    construyeResultados();
+    FilaGraficas()->addStretch(1);
+    new TamanoPaginas({Pagina(0), Pagina(1), Pagina(2), Pagina(3)}, this);
+    Inicia();
+}
+
+QLabel* KemEstuC::caja(const QString& nombre, QWidget* padre, int anchoTwips)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(Twips(anchoTwips));
+    l->setAutoFillBackground(true);
+    etiquetas[nombre] = l;
+    return l;
+}
+
+void KemEstuC::construyeResultados()
+{
+    QWidget* p = Pagina(2);
+    auto* v = new QVBoxLayout(p);
+    auto* titulo = Titulo(Texto(9, 29), p);
+    QFont ft = titulo->font();
+    ft.setBold(true);
+    titulo->setFont(ft);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(titulo, 0, Qt::AlignTop);
+    arriba->addStretch(1);
+    auto* suma = new QVBoxLayout;
+    suma->addWidget(Titulo(Texto(9, 27), p, Qt::AlignCenter));
+    suma->addWidget(caja(QStringLiteral("lblSumaR"), p));
+    arriba->addLayout(suma);
+    v->addLayout(arriba);
+    v->addSpacing(Twips(200));
+
+    // Each formula line with its operands under their names and its result after the last "=".
+    QFont fijo(QStringLiteral("Liberation Mono"));
+    fijo.setStyleHint(QFont::Monospace);
+    auto linea = [&](int entrada, std::initializer_list<const char*> operandos, const char* resultado) {
+        QList<QLabel*> cajas;
+        for (const char* o : operandos)
+            cajas << caja(QLatin1String(o), p, 2000);
+        v->addWidget(new LineaFormula(Texto(9, entrada), fijo, cajas, caja(QLatin1String(resultado), p), p));
+        v->addSpacing(Twips(150));
+    };
+    linea(30, {"lblRangSum", "lblN"}, "lblRP");
+    linea(31, {"lblRP2", "lblD2"}, "lblGRR");
+    linea(32, {"lblGRR2", "lblPV", "lblNS"}, "lblKem");
+    QFont fk = etiquetas[QStringLiteral("lblKem")]->font();
+    fk.setBold(true);
+    etiquetas[QStringLiteral("lblKem")]->setFont(fk);
+    v->addStretch(1);
+    Diagnostico->setParent(p);
+    Diagnostico->setFrameShape(QFrame::Panel);
+    Diagnostico->setFrameShadow(QFrame::Sunken);
+    Diagnostico->setMinimumHeight(Twips(500));
+    v->addWidget(Diagnostico);
+}
+
+void KemEstuC::DimensionaTabla(int operadores, int)
+{
+    DimensionaTablaRangos(celdas(), operadores);
+    operadores_ = operadores;
+    ponColumnas();
+}
+
+void KemEstuC::AjustaTabla(int operadores, int)
+{
+    AjustaTablaRangos(celdas(), operadores_, operadores);
+}
+
+void KemEstuC::CargaLecturas(const std::function<QVariant(const QString&)>& campo)
+{
+    CargaLecturasRangos(celdas(), operadores_, campo);
+}
+
+void KemEstuC::ponColumnas()
+{
+    QVector<ColumnaHoja> cols(rg::kColUltima + 1);
+    auto columna = [](const QString& titulo, int ancho) {
+        ColumnaHoja c;
+        c.titulo = titulo;
+        c.anchoTwips = ancho;
+        c.centrada = true;
+        return c;
+    };
+    cols[rg::kColLetra] = columna(QString(), 0);
+    cols[rg::kColRotulo] = columna(QStringLiteral("Op"), 390);
+    cols[rg::kColIntento] = columna(QStringLiteral("I"), 270);
+    for (int p = 1; p <= rg::kMaxPartes; ++p)
+        cols[rg::kColParte1 + p - 1] = columna(QString::number(p), 1050);
+    Table2->PonColumnas(cols, rg::kColParte1);
+    Table2->OcultaEnIzquierda(rg::kColLetra, true);
+    Table2->PonAnchoIzquierdaTwips(390 + 270);
+}
+
+void KemEstuC::Recalcular()
+{
+    const int n = Cuenta(14);
+    if (n != operadores_) {
+        AjustaTablaRangos(celdas(), operadores_, n);
+        Table2->Reenlaza();
+    }
+    Criterios criterios;
+    const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
+    const EntradaRangos entrada{Texto1(14), Texto1(15), Texto1(7), Texto1(8), Texto1(18)};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        resultado_ = RecalculaRangos(celdas(), entrada, e.hay() ? nullptr : &criterios);
+    } catch (const ErrorDatos& error) {
+        QApplication::restoreOverrideCursor();
+        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), error.numero(),
+                        error.descripcion());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+
+    if (resultado_.lecturasInvalidas > 0)
+        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
+                          Icono::Aviso);
+    if (e.hay() && e.numero != kErrNoEncontrado)
+        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
+    if (resultado_.decimalesCorregidos)
+        PonTexto1(18, *resultado_.decimalesCorregidos);
+
+    // Grid: parts beyond P hidden.
+    Table2->modelo()->Repinta();
+    for (int p = 1; p <= rg::kMaxPartes; ++p)
+        Table2->OcultaEnDerecha(rg::kColParte1 + p - 1, p > resultado_.partes);
+    for (int c = rg::kColLetra; c < rg::kColParte1; ++c)
+        Table2->OcultaEnDerecha(c, true);
+
+    for (auto it = resultado_.etiquetas.cbegin(); it != resultado_.etiquetas.cend(); ++it) {
+        if (it.key() == u"Diagnostico")
+            Diagnostico->setText(it.value());
+        else if (QLabel* l = etiquetas.value(it.key()))
+            l->setText(it.value());
+    }
+    QLabel* kem = etiquetas[QStringLiteral("lblKem")];
+    QPalette pk = kem->palette();
+    pk.setColor(QPalette::Window, resultado_.colorKem ? QColor::fromRgb(*resultado_.colorKem)
+                                                      : QApplication::palette().color(QPalette::Window));
+    kem->setPalette(pk);
+    QPalette pd = Diagnostico->palette();
+    pd.setColor(QPalette::WindowText, resultado_.colorKem
+                                          ? QColor::fromRgb(*resultado_.colorKem)
+                                          : QApplication::palette().color(QPalette::WindowText));
+    // A light text colour stays readable on a dark background.
+    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    Diagnostico->setAutoFillBackground(resultado_.colorKem.has_value());
+    Diagnostico->setPalette(pd);
+}
+
+CamposRegistro KemEstuC::CamposGuardados()
+{
+    CamposRegistro c;
+    c.append({QStringLiteral("ESTUNINTE"), 1});
+    c.append({QStringLiteral("ESTUVEERR"), 0.0});
+    c.append({QStringLiteral("ESTUVOERR"), 0.0});
+    c.append({QStringLiteral("ESTURRERR"), etiquetas[QStringLiteral("lblKem")]->text()});
+    c += CamposLecturasRangos(celdas(), operadores_, Cuenta(15));
+    return c;
+}
+
+QPoint KemEstuC::CeldaDePaso(const PasoLectura& paso) const
+{
+    return {FilaLecturaRangos(paso.operador), rg::kColParte1 + paso.parte - 1};
+}
+
+bool KemEstuC::CeldaEditable(int fila, int col) const
+{
+    const ArregloCeldas& a = const_cast<KemEstuC*>(this)->celdas();
+    return col >= rg::kColParte1 && col <= rg::kColUltima && !a.Celda(fila, rg::kColIntento).isEmpty();
+}
+
+QColor KemEstuC::ColorCelda(int fila, int) const
+{
+    const ArregloCeldas& a = const_cast<KemEstuC*>(this)->celdas();
+    return a.Celda(fila, rg::kColIntento).isEmpty() ? QColor(0, 0, 0) : QColor(0, 0, 255);
+}
+
+bool KemEstuC::DibujaGrafica(LienzoGraf& l)
+{
+    DatosGraficaRangos d;
+    d.celdas = &celdas();
+    d.operadores = resultado_.operadores;
+    d.partes = resultado_.partes;
+    d.decimales = resultado_.decimales;
+    d.encabezado = Encabezado(QString());
+    return GVarProcRangos(l, d);
+}
+
+} // namespace kem
