@@ -19,7 +19,7 @@ using namespace kem;
 namespace {
 
 const char* const kUso =
-    R"(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
+    R"USO(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
 
 Computes one variables R&R study (range method "C", average-and-range method "L",
 ANOVA method "A") and prints every result the worksheet shows as one JSON object
@@ -51,7 +51,7 @@ Options:
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
 of range, a reading that is not a number, unknown chart) or a file that cannot be read
 or written. Errors are one line on standard error.
-)";
+)USO";
 
 [[noreturn]] void Falla(const QString& mensaje)
 {
