@@ -317,9 +317,6 @@ private Q_SLOTS:
             h.Recalcular();
         std::printf("Recalcular 5 x 10: %.2f ms per run\n", reloj.nsecsElapsed() / 1e6 / 20);
 
-        // Printing renders every page: those never shown have the size of the one shown.
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(h.PaginaPestana(i)->size(), h.PaginaPestana(3)->size());
         const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); // screenshots: KEM_CAPTURAS=<folder>
         if (!capturas.isEmpty())
             QDir().mkpath(capturas);
@@ -337,6 +334,9 @@ private Q_SLOTS:
             }
         }
         PonDestinoImpresion({});
+        // Printing renders every page: those never shown take the size of the one shown.
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(h.PaginaPestana(i)->size(), h.PaginaPestana(3)->size());
 
         if (!capturas.isEmpty()) {
             for (int i = 0; i < 4; ++i) {

@@ -470,8 +470,9 @@ private Q_SLOTS:
     {
         KemEstuX x(g, db);
         QVERIFY(x.OpLargo->isChecked());
-        QVERIFY(!x.OpAnova->isEnabled());
-        QVERIFY(!x.OpAnova->toolTip().isEmpty());
+        QVERIFY(x.OpAnova->isEnabled() && x.OpCorto->isEnabled());
+        QVERIFY(!x.OpAtrCorto->isEnabled());
+        QCOMPARE(x.OpAtrCorto->toolTip(), Texto(68, 0));
         QCOMPARE(x.Seleccion(), QString("Largo"));
         QVERIFY(!AbreHojaEstudio(g, db, "AC", nullptr));
     }

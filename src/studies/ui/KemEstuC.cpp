@@ -133,34 +133,6 @@ private:
     int ultimo_ = 0;
 };
 
-// Printing renders every tab page, so the pages never shown follow the size of the one shown.
-class TamanoPaginas : public QObject
-{
-public:
-    TamanoPaginas(const QList<QWidget*>& paginas, QObject* padre) : QObject(padre), paginas_(paginas)
-    {
-        for (QWidget* p : paginas_)
-            p->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        auto* pagina = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::Resize && pagina->isVisible())
-            for (QWidget* p : paginas_)
-                if (p != pagina && !p->isVisible() && p->size() != pagina->size()) {
-                    p->resize(pagina->size());
-                    if (p->layout())
-                        p->layout()->activate();
-                }
-        return false;
-    }
-
-private:
-    QList<QWidget*> paginas_;
-};
-
 } // namespace
 
 KemEstuC::KemEstuC(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
@@ -168,7 +140,6 @@ KemEstuC::KemEstuC(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
 {
     construyeResultados();
     FilaGraficas()->addStretch(1);
-    new TamanoPaginas({Pagina(0), Pagina(1), Pagina(2), Pagina(3)}, this);
     Inicia();
 }
 

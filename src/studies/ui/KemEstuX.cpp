@@ -1,6 +1,8 @@
 #include "KemEstuX.h"
 
 #include "EstadoGlobal.h"
+#include "KemEstuA.h"
+#include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "Textos.h"
 #include "Ventanas.h"
@@ -30,6 +32,16 @@ bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metod
         hoja.exec();
         return true;
     }
+    if (m == u"A") {
+        KemEstuA hoja(estado, db, padre);
+        hoja.exec();
+        return true;
+    }
+    if (m == u"C") {
+        KemEstuC hoja(estado, db, padre);
+        hoja.exec();
+        return true;
+    }
     return false;
 }
 
@@ -50,9 +62,9 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     };
     auto* variables = new QGroupBox(QStringLiteral("Variables"), this);
     auto* vv = new QVBoxLayout(variables);
-    OpCorto = opcion("OpCorto", QStringLiteral("Método Corto o de Rangos."), variables, false);
+    OpCorto = opcion("OpCorto", QStringLiteral("Método Corto o de Rangos."), variables, true);
     OpLargo = opcion("OpLargo", QStringLiteral("Método Largo o de Medias y Rangos."), variables, true);
-    OpAnova = opcion("OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."), variables, false);
+    OpAnova = opcion("OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."), variables, true);
     vv->addWidget(OpCorto);
     vv->addWidget(OpLargo);
     vv->addWidget(OpAnova);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -161,6 +162,16 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
             .paintRectPixels(impresora.resolution())
             .translated(-impresora.pageLayout().paintRectPixels(impresora.resolution()).topLeft());
     const int anterior = hoja.SSTab1->currentIndex();
+    // Tabs never shown have not been laid out yet: they take the size of the one shown.
+    const QSize tamano = hoja.SSTab1->currentWidget()->size();
+    for (int i = 0; i < 3; ++i) {
+        QWidget* pagina = hoja.PaginaPestana(i);
+        if (pagina->isVisible() || tamano.isEmpty())
+            continue;
+        pagina->resize(tamano);
+        if (pagina->layout())
+            pagina->layout()->activate();
+    }
     auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
     const QString titulo = Texto(9, 49);
 
