@@ -15,4 +15,4 @@ INSERT INTO ESTU (ESTUNUMER, ESTUFECHA, ESTUINSTR, ESTUREALI, ESTUPRODU, ESTUCAR
  ('R-0101', date('now','-2 months'), 'CAL-001', 'Laura Ibarra', 'Eje 4410', 'Diámetro', 'mm', 0.2, 5.15, 'L', 3, 10, 3, 3, 6.2, 3.1, 6.9),
  ('R-0102', date('now','-1 months'), 'MIC-0112', 'Jorge Ruiz', 'Buje 220', 'Espesor', 'mm', 0.05, 5.15, 'A', 3, 10, 3, 4, 12.4, 8.8, 15.2),
  ('R-0103', date('now','-13 months'), 'CAL-002', 'Pedro Salas', 'Flecha 7', 'Longitud', 'mm', 0.1, 5.15, 'L', 2, 10, 2, 3, 24.7, 21.3, 32.6),
- ('R-0104', date('now','-20 days'), 'MIC-0113', 'Elena Mora', 'Eje 4410', 'Diámetro', 'mm', 0.02, 5.15, 'C', 5, 10, 1, 4, NULL, NULL, 18.1);
+ ('R-0104', date('now','-20 days'), 'MIC-0113', 'Elena Mora', 'Eje 4410', 'Diámetro', 'mm', 0.25, 5.15, 'C', 5, 10, 1, 4, NULL, NULL, 18.1);

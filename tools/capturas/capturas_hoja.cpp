@@ -8,9 +8,12 @@
 #include "GuardaEstudio.h"
 #include "ImpresionHoja.h"
 #include "KemColor.h"
+#include "KemEstuA.h"
+#include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "KemEstuX.h"
 #include "MediasRangos.h"
+#include "Rangos.h"
 #include "Textos.h"
 
 #include <cmath>
@@ -119,6 +122,40 @@ int main(int argc, char** argv)
     for (int eleccion : {1, 3}) {
         PonDestinoImpresion({eleccion, salida + QStringLiteral("impresion-%1.pdf").arg(eleccion)});
         h.BImpreForm_Click();
+    }
+    // The ANOVA and range-method sample studies, with the same kind of readings.
+    CamposRegistro anova{{QStringLiteral("ESTUNUMER"), QStringLiteral("R-0102")}};
+    for (int k = 1; k <= 3; ++k)
+        for (int t = 1; t <= 3; ++t)
+            for (int p = 1; p <= 10; ++p)
+                anova.append({CampoLecturaMR(k, t, p), std::round((Lectura(k, t, p) - 10.5) * 1000) / 1000});
+    GuardaEstudio(db, QStringLiteral("ESTU"), QStringLiteral("ESTUNUMER"), anova, std::nullopt);
+    CamposRegistro rangos{{QStringLiteral("ESTUNUMER"), QStringLiteral("R-0104")}};
+    for (int k = 1; k <= 5; ++k)
+        for (int p = 1; p <= 10; ++p)
+            rangos.append({CampoLecturaRangos(k, p),
+                           std::round((Lectura(std::min(k, 3), k > 3 ? k - 2 : 1, p) - 9.5) * 1000) / 1000});
+    GuardaEstudio(db, QStringLiteral("ESTU"), QStringLiteral("ESTUNUMER"), rangos, std::nullopt);
+    auto otra = [&](HojaEstudio& hoja, const QString& prefijo) {
+        hoja.resize(1000, 640);
+        hoja.show();
+        app.processEvents();
+        hoja.BCalculo_Click();
+        hoja.BGuardar_Click();
+        for (int i = 0; i < 4; ++i) {
+            hoja.SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(&hoja, salida + prefijo + QStringLiteral("-%1.png").arg(i));
+        }
+        hoja.ImagenGrafica(QSize(960, 720)).save(salida + prefijo + QStringLiteral("-grafica.png"));
+    };
+    {
+        g.ClaveActual = QStringLiteral("R-0102");
+        KemEstuA a(g, db);
+        otra(a, QStringLiteral("anova"));
+        g.ClaveActual = QStringLiteral("R-0104");
+        KemEstuC c(g, db);
+        otra(c, QStringLiteral("rangos"));
     }
     {
         KemColor k(g.RutaConfig + kArchivoColores, 2);
