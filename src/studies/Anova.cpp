@@ -57,20 +57,6 @@ void RotulaTabla(ArregloCeldas& celdas, int operadores, int intentos)
                 celdas.PonCelda(fila, c, QString());
 }
 
-// The default text of a stored number: plain notation, the shortest text that reads back the same.
-QString TextoNumero(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return v.toString();
-    if (d == 0)
-        return QStringLiteral("0");
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
-}
-
 QString CampoLectura(int k, int t, int p)
 {
     return QStringLiteral("ESTU") + LetraOperador(k) + QString::number(t) +
@@ -127,7 +113,7 @@ void CargaLecturasAnova(ArregloCeldas& celdas, int operadores, int intentos,
         for (int t = 1; t <= intentos; ++t)
             for (int p = 1; p <= kMaxPartes; ++p)
                 celdas.PonCelda(FilaLecturaAnova(k, t, intentos), p + kColParte1 - 1,
-                                TextoNumero(campo(CampoLectura(k, t, p))));
+                                TextoLectura(campo(CampoLectura(k, t, p))));
 }
 
 QVector<QPair<QString, QVariant>> CamposLecturasAnova(const ArregloCeldas& celdas, int operadores, int partes,

@@ -82,20 +82,6 @@ void RotulaTabla(ArregloCeldas& celdas, int operadores, int intentos)
                 celdas.PonCelda(fila, c, QString());
 }
 
-// The default text of a stored number: plain notation, the shortest text that reads back the same.
-QString TextoNumero(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return v.toString();
-    if (d == 0)
-        return QStringLiteral("0");
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
-}
-
 } // namespace
 
 int FilaLecturaMR(int k, int t, int intentos)
@@ -147,7 +133,7 @@ void CargaLecturasMR(ArregloCeldas& celdas, int operadores, int intentos,
         for (int t = 1; t <= intentos; ++t)
             for (int p = 1; p <= kMaxPartes; ++p)
                 celdas.PonCelda(FilaLecturaMR(k, t, intentos), p + kColParte1 - 1,
-                                TextoNumero(campo(CampoLecturaMR(k, t, p))));
+                                TextoLectura(campo(CampoLecturaMR(k, t, p))));
 }
 
 QVector<QPair<QString, QVariant>> CamposLecturasMR(const ArregloCeldas& celdas, int operadores, int partes,

@@ -57,20 +57,6 @@ void RotulaTabla(ArregloCeldas& celdas, int operadores)
                 celdas.PonCelda(fila, c, QString());
 }
 
-// The default text of a stored number: plain notation, the shortest text that reads back the same.
-QString TextoNumero(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return v.toString();
-    if (d == 0)
-        return QStringLiteral("0");
-    return QString::number(d, 'f', QLocale::FloatingPointShortest);
-}
-
 } // namespace
 
 double D2EstrellaRangos(int partes, int operadores)
@@ -139,7 +125,7 @@ void CargaLecturasRangos(ArregloCeldas& celdas, int operadores,
     for (int k = 1; k <= operadores; ++k)
         for (int p = 1; p <= kMaxPartes; ++p)
             celdas.PonCelda(FilaLecturaRangos(k), p + kColParte1 - 1,
-                            TextoNumero(campo(CampoLecturaRangos(k, p))));
+                            TextoLectura(campo(CampoLecturaRangos(k, p))));
 }
 
 QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores,

@@ -3,6 +3,7 @@
 #include "Estadistica.h"
 
 #include <cmath>
+#include <QLocale>
 #include <QtMath>
 
 namespace kem {
@@ -22,6 +23,19 @@ double ValCelda(const QString& texto, bool* valido)
         return 0;
     }
     return v;
+}
+
+QString TextoLectura(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return v.toString();
+    if (d == 0)
+        return QStringLiteral("0");
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
 
 double RaizCuad(double x)

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 namespace kem {
@@ -9,6 +10,10 @@ namespace kem {
 // A reading cell as a number: blank gives 0. 'valido' becomes false when the text is not a
 // number (the value is then 0). The decimal separator is always ".".
 double ValCelda(const QString& texto, bool* valido = nullptr);
+
+// The default text of a stored reading: empty for null, plain notation, the shortest text that
+// reads back the same number.
+QString TextoLectura(const QVariant& v);
 
 // Square root of x when x > 0, else 0.
 double RaizCuad(double x);
