@@ -1,5 +1,6 @@
 #include "Arranque.h"
 #include "BaseDatos.h"
+#include "CapturaHoja.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "FrmCarat.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     if (!Arranca(g.RutaPrograma, g, canal))
         return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);
+    InstalaCapturaHoja();
 
     // A fresh installation gets its local database with every table.
     if (g.TipoConexion == kConexionLocal) {

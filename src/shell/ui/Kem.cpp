@@ -9,6 +9,7 @@
 #include "FrmContra.h"
 #include "FrmDirec.h"
 #include "FrmEmpresa.h"
+#include "FrmPuertos.h"
 #include "KemCrit.h"
 #include "ListaKem.h"
 #include "Reparacion.h"
@@ -70,7 +71,10 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     agregaItem(m, "MUAccE", kSinEntrada, "C&ontrol de Acceso a Escritura", &Kem::MUAccE_Click);
     m->addSeparator();
     agregaItem(m, "MUComprobe", 18, "&Análisis de Conexión a Instrumento.", &Kem::MUComprobe_Click);
-    agregaItem(m, "MUPuertos", 22, "&Puertos Serie", nullptr);
+    agregaItem(m, "MUPuertos", 22, "&Puertos Serie", [this] {
+        FrmPuertos f(estado_, this);
+        f.exec();
+    });
     agregaItem(m, "MUEmpresa", 21, "&Nombre de la Empresa", &Kem::MUEmpresa_Click);
     m = agregaMenu("MAyud", 19, "&Ayuda");
     QAction* ayuda = agregaItem(m, "MHelpPDF", 20, "&Manual del Usuario", &Kem::MHelpPDF_Click);

@@ -1,0 +1,69 @@
+#include "CapturaHoja.h"
+
+#include "BaseDatos.h"
+#include "CapturaSerie.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "HojaEstudio.h"
+#include "RejillaHoja.h"
+
+#include <QCoreApplication>
+
+namespace kem {
+
+namespace {
+
+const QString& NombreCaptura()
+{
+    static const QString nombre = QStringLiteral("CapturaSerie");
+    return nombre;
+}
+
+void EscribeEnHoja(HojaEstudio& hoja, const EscrituraLectura& w)
+{
+    if (!w.columnaUno) {
+        hoja.RecibeLectura(w.valor);
+        return;
+    }
+    // Column 1 of the current row takes the value as it is; the cursor stays.
+    const ArregloCeldas& c = hoja.celdas();
+    const int fila = hoja.Table2->FilaActual();
+    if (hoja.Consulta() || fila < c.FilaMin() || fila > c.FilaMax() || c.ColMin() > 1 || c.ColMax() < 1)
+        return;
+    ModeloCeldas* m = hoja.Table2->modelo();
+    m->setData(m->index(fila - c.FilaMin(), 1 - c.ColMin()), w.valor, Qt::EditRole);
+}
+
+} // namespace
+
+CapturaSerie* CapturaDeHoja(HojaEstudio& hoja)
+{
+    return hoja.findChild<CapturaSerie*>(NombreCaptura(), Qt::FindDirectChildrenOnly);
+}
+
+QString AbrePuertoHoja(HojaEstudio& hoja, const QString& conexion, int puerto)
+{
+    CapturaSerie* captura = CapturaDeHoja(hoja);
+    if (!captura) {
+        const EstadoGlobal& g = hoja.estado();
+        captura = new CapturaSerie(AbreBaseDatos(g.CadenaConexion), g.RutaPrograma,
+                                   g.RutaConfig + QLatin1String(kArchivoPuertos), &hoja);
+        captura->setObjectName(NombreCaptura());
+        captura->PonAvisador([&hoja](const CapturaSerie::Aviso& a) {
+            const QMessageBox::StandardButtons botones =
+                a.conCancelar ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+            return Dialogos::Muestra(&hoja, a.texto, a.icono, botones) != QMessageBox::Cancel;
+        });
+        captura->PonEscritor([&hoja](const EscrituraLectura& w) { EscribeEnHoja(hoja, w); });
+        QObject::connect(captura, &CapturaSerie::finPrograma, qApp, [] { QCoreApplication::exit(0); });
+        QObject::connect(&hoja, &QDialog::finished, captura, &CapturaSerie::Cierra);
+    }
+    return captura->AbrePuerto(conexion, puerto);
+}
+
+void InstalaCapturaHoja()
+{
+    HojaEstudio::PonAbridorPuerto(&AbrePuertoHoja);
+}
+
+} // namespace kem

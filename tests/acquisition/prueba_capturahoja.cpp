@@ -1,0 +1,454 @@
+// Instrument readings into a worksheet, end to end: profile, instrument, port map, pseudo-terminal,
+// parser, grid. Also the port map window and the simulator program.
+#include "CapturaHoja.h"
+#include "CapturaSerie.h"
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "FrmPuertos.h"
+#include "Kem.h"
+#include "KemEstuL.h"
+#include "Recordset.h"
+#include "RejillaHoja.h"
+#include "Textos.h"
+
+#include "CarpetaPrueba.h"
+#include "VentanasPrueba.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace kem;
+
+namespace {
+
+// The instrument's end of a pseudo-terminal pair; only the program holds the other end.
+class Instrumento
+{
+public:
+    Instrumento()
+    {
+        int esclavo = -1;
+        char nombre[128] = {};
+        termios t{};
+        cfmakeraw(&t);
+        if (openpty(&maestro_, &esclavo, nombre, &t, nullptr) == 0) {
+            ::close(esclavo);
+            ruta_ = QString::fromLocal8Bit(nombre);
+            fcntl(maestro_, F_SETFL, fcntl(maestro_, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~Instrumento()
+    {
+        if (maestro_ >= 0)
+            ::close(maestro_);
+    }
+    QString ruta() const { return ruta_; }
+    void Envia(const QByteArray& b)
+    {
+        qsizetype hecho = 0;
+        while (hecho < b.size()) {
+            const ssize_t n = ::write(maestro_, b.constData() + hecho, size_t(b.size() - hecho));
+            if (n > 0)
+                hecho += n;
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    QByteArray Recibido(int ms = 200)
+    {
+        QByteArray r;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            char b[256];
+            const ssize_t n = ::read(maestro_, b, sizeof b);
+            if (n > 0)
+                r.append(b, int(n));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return r;
+    }
+    // True while the program has the port open.
+    bool Abierto() const
+    {
+        pollfd p{maestro_, POLLOUT, 0};
+        return ::poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
+    }
+
+private:
+    int maestro_ = -1;
+    QString ruta_;
+};
+
+// Calls back when a widget paints.
+class Pintura : public QObject
+{
+public:
+    explicit Pintura(std::function<void()> f) : f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            f_();
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+} // namespace
+
+class PruebaCapturaHoja : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    EstadoGlobal g;
+    QSqlDatabase db;
+    QStringList mensajes;
+    QList<QMessageBox::StandardButton> respuestas;
+
+    void agrega(const QString& tabla, const QVector<QPair<QString, QVariant>>& campos)
+    {
+        Recordset rs(db, tabla);
+        rs.Abre();
+        rs.AgregaNuevo();
+        for (const auto& c : campos)
+            rs.Pon(c.first, c.second);
+        rs.Actualiza();
+    }
+    void perfil(const QString& clave, int terminador = 13)
+    {
+        agrega("CONE", {{"CLAVE", clave},
+                        {"BAUDI", "9600"},
+                        {"PARID", "N"},
+                        {"BDATO", "8"},
+                        {"BPARO", "1"},
+                        {"BUFFE", 1024},
+                        {"RCVTH", 1},
+                        {"INICI", 1},
+                        {"TERMI", terminador},
+                        {"TABLA", "0"}});
+    }
+    void instrumento(const QString& clave, const QString& conexion, int puerto)
+    {
+        agrega("INST", {{"INSTCLAVE", clave},
+                        {"INSTDESCR", "Indicador"},
+                        {"INSTCONEX", conexion},
+                        {"INSTPUERT", puerto}});
+    }
+    void mapa(const QString& ruta) { carpeta->escribe("PUERTOS.VDK", "1," + ruta.toLocal8Bit() + "\r\n"); }
+
+    // A worksheet of 2 operators, 3 parts, 2 trials with its instrument chosen and the readings tab open.
+    void prepara(KemEstuL& h, const QString& instr)
+    {
+        h.Text1[15]->setText("3");
+        h.CInstr->setEditText(instr);
+        h.TraeInstDescr();
+        h.SSTab1->setCurrentIndex(1);
+        QCOMPARE(h.OrdenLectura().size(), 12);
+    }
+    static QPoint celda(const PasoLectura& p)
+    {
+        return {FilaLecturaMR(p.operador, p.intento, 2), mr::kColParte1 + p.parte - 1};
+    }
+    static QString lectura(int i) { return QStringLiteral("%1.%2").arg(10 + i).arg(1000 + i * 7); }
+
+private Q_SLOTS:
+    void initTestCase() { InstalaCapturaHoja(); }
+
+    void init()
+    {
+        QVERIFY(AbreProgramaPrueba(carpeta, g, db));
+        mensajes.clear();
+        respuestas.clear();
+        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
+        });
+        g.ModoHoja = "Alta";
+        perfil("MX200");
+        perfil("EQ4HP");
+        perfil("TLOAD");
+        instrumento("V-001", "MX200", 1);
+        instrumento("V-002", "EQ4HP", 1);
+        instrumento("V-003", "TLOAD", 1);
+    }
+
+    void cleanup() { CierraProgramaPrueba(carpeta, g, db); }
+
+    // The readings land in the cells of the random order, one after the other, and the cursor follows.
+    void lecturasEnElOrdenAleatorio()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        KemEstuL h(g, db);
+        prepara(h, "V-001");
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("MX200 COM 1:9600,N,8,1"));
+        QCOMPARE(ins.Recibido(), QByteArray("R\r"));
+        QVERIFY(mensajes.isEmpty());
+
+        const QVector<PasoLectura> orden = h.OrdenLectura();
+        // One by one, as a gauge sends them; the second half in one burst, partly in pieces.
+        for (int i = 0; i < 6; ++i) {
+            ins.Envia("1 " + lectura(i).toLatin1() + "\r");
+            QTRY_COMPARE(h.Paso(), i + 2);
+        }
+        QByteArray resto;
+        for (int i = 6; i < 12; ++i)
+            resto += "1 " + lectura(i).toLatin1() + "\r";
+        ins.Envia(resto.left(20));
+        QTest::qWait(50);
+        ins.Envia(resto.mid(20));
+        QTRY_COMPARE(h.celdas().Celda(celda(orden[11]).x(), celda(orden[11]).y()), lectura(11));
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(h.celdas().Celda(celda(orden[i]).x(), celda(orden[i]).y()), lectura(i));
+        QVERIFY(!h.BGuardar->isEnabled()); // results are stale until the next computation
+        QVERIFY(mensajes.isEmpty());
+
+        // Closing the worksheet closes its port.
+        QVERIFY(ins.Abierto());
+        h.BSalir_Click();
+        QTRY_VERIFY(!ins.Abierto());
+    }
+
+    // Another instrument on a worksheet whose port is open fails at the port number; capture goes on.
+    void segundoInstrumento()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        KemEstuL h(g, db);
+        prepara(h, "V-001");
+        h.CInstr->setEditText("V-002");
+        h.TraeInstDescr();
+        QVERIFY2(h.Label1[25]->text().startsWith(QStringLiteral("EQ4HP COM 1:9600,N,8,1 8005 ")),
+                 qPrintable(h.Label1[25]->text()));
+        QCOMPARE(CapturaDeHoja(h), h.findChild<CapturaSerie*>());
+        QCOMPARE(h.findChildren<CapturaSerie*>().size(), 1);
+        const PasoLectura primero = h.OrdenLectura()[0];
+        ins.Envia("1 12.5\r"); // still read as before, now with the new device's rule
+        QTRY_COMPARE(h.Paso(), 2);
+        QCOMPARE(h.celdas().Celda(celda(primero).x(), celda(primero).y()), QStringLiteral("1 12.5"));
+    }
+
+    // A load cell writes into column 1 of the current row; the cursor stays.
+    void columnaUno()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        KemEstuL h(g, db);
+        prepara(h, "V-003");
+        const QPoint c = celda(h.OrdenLectura()[0]);
+        const QString antes = h.celdas().Celda(c.x(), c.y());
+        ins.Envia("@BCD\r");
+        QTRY_COMPARE(h.celdas().Celda(c.x(), mr::kColRotulo), QStringLiteral("11452.5856"));
+        QCOMPARE(h.Paso(), 1);
+        QCOMPARE(h.celdas().Celda(c.x(), c.y()), antes);
+    }
+
+    // A profile that is not there: the message and a manual worksheet.
+    void perfilQueNoEsta()
+    {
+        instrumento("V-009", "NOHAY", 1);
+        KemEstuL h(g, db);
+        h.CInstr->setEditText("V-009");
+        h.TraeInstDescr();
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("NOHAY ") + Texto(3, 3));
+        QCOMPARE(mensajes, QStringList{QStringLiteral("NOHAY ") + Texto(3, 3)});
+    }
+
+    // The simulator program feeds a worksheet through its own pseudo-terminal.
+    void conElSimulador()
+    {
+        QProcess sim;
+        sim.start(QStringLiteral(KEM_SIMULA), {"-i", "30", "-n", "5", "-t", "13", "MX200"});
+        QVERIFY(sim.waitForStarted());
+        QTRY_VERIFY(sim.canReadLine());
+        const QString ruta = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        QVERIFY2(ruta.startsWith("/dev/pts/"), qPrintable(ruta));
+        mapa(ruta);
+        {
+            KemEstuL h(g, db);
+            prepara(h, "V-001");
+            QTRY_COMPARE_WITH_TIMEOUT(h.Paso(), 6, 5000);
+            // Each reading the simulator announces is in its cell.
+            QByteArray bitacora;
+            QTRY_VERIFY((bitacora += sim.readAllStandardError()).count("-> ") == 5);
+            QStringList enviados;
+            for (const QByteArray& l : bitacora.split('\n'))
+                if (l.startsWith("-> "))
+                    enviados.append(QString::fromLatin1(l.mid(l.indexOf('[') + 1)).chopped(1));
+            QCOMPARE(enviados.size(), 5);
+            for (int i = 0; i < 5; ++i) {
+                const QPoint c = celda(h.OrdenLectura()[i]);
+                QCOMPARE(h.celdas().Celda(c.x(), c.y()), enviados[i]);
+            }
+        }
+        // The simulator ends once the worksheet has closed its port.
+        QVERIFY(sim.waitForFinished(3000));
+        QCOMPARE(sim.exitCode(), 0);
+    }
+
+    // A 3 x 10 x 3 worksheet on screen with its instrument and the readings tab open.
+    // The port opens last, with no event processed after it.
+    void hojaGrande(KemEstuL& h)
+    {
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        h.Text1[14]->setText("3");
+        h.Text1[15]->setText("10");
+        h.Text1[16]->setText("3");
+        h.SSTab1->setCurrentIndex(1);
+        h.CInstr->setEditText("V-001");
+        h.TraeInstDescr();
+    }
+
+    // Runs 'envia', then the event loop until 'n' cells changed, while a 10 ms timer measures the
+    // gaps of the event loop. Gives the time taken and the longest gap, in ms.
+    QPair<qint64, qint64> rafaga(KemEstuL& h, int n, const std::function<void()>& envia)
+    {
+        QTimer tic;
+        tic.setInterval(10);
+        qint64 anterior = 0, mayor = 0;
+        QElapsedTimer t;
+        connect(&tic, &QTimer::timeout, this, [&] {
+            const qint64 ahora = t.elapsed();
+            mayor = std::max(mayor, ahora - anterior);
+            anterior = ahora;
+        });
+        int escritas = 0;
+        const auto c =
+            connect(h.Table2->modelo(), &QAbstractItemModel::dataChanged, this, [&] { ++escritas; });
+        t.start();
+        tic.start();
+        envia();
+        QElapsedTimer limite;
+        limite.start();
+        while (escritas < n && limite.elapsed() < 20000)
+            QTest::qWait(1);
+        const qint64 total = t.elapsed();
+        QTest::qWait(30);
+        disconnect(c);
+        return {escritas == n ? total : -1, mayor};
+    }
+
+    // Not a timed test: prints how long a reading takes to reach its cell and how long the event
+    // loop is held during a burst of 1000 messages, written here and played by the simulator.
+    void medicion()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        QPair<qint64, qint64> directa, simulada;
+        QVector<double> latencias, hastaPintar;
+        {
+            KemEstuL h(g, db);
+            hojaGrande(h);
+            // From the terminator written to the cell changed, and to the grid painted with it.
+            QElapsedTimer reloj;
+            qint64 llegada = -1, pintado = -1;
+            const auto c = connect(h.Table2->modelo(), &QAbstractItemModel::dataChanged, this,
+                                   [&] { llegada = reloj.nsecsElapsed(); });
+            Pintura pintura([&] {
+                if (llegada >= 0 && pintado < 0)
+                    pintado = reloj.nsecsElapsed();
+            });
+            h.Table2->derecha()->viewport()->installEventFilter(&pintura);
+            for (int i = 0; i < 50; ++i) {
+                ins.Envia("1 " + lectura(i).toLatin1());
+                QTest::qWait(5);
+                llegada = pintado = -1;
+                reloj.start();
+                ins.Envia("\r");
+                QTRY_VERIFY(llegada >= 0 && pintado >= 0);
+                latencias.append(llegada / 1e6);
+                hastaPintar.append(pintado / 1e6);
+            }
+            disconnect(c);
+            h.Table2->derecha()->viewport()->removeEventFilter(&pintura);
+            std::sort(latencias.begin(), latencias.end());
+            std::sort(hastaPintar.begin(), hastaPintar.end());
+
+            // Readings past the last step all go to the last cell; consecutive ones differ.
+            QByteArray datos;
+            for (int i = 0; i < 1000; ++i)
+                datos += "1 " + lectura(i % 90).toLatin1() + "\r";
+            directa = rafaga(h, 1000, [&] { ins.Envia(datos); });
+            QVERIFY(directa.first >= 0);
+        }
+        {
+            QProcess sim;
+            sim.start(QStringLiteral(KEM_SIMULA), {"-i", "0", "-n", "1000", "-t", "13", "MX200"});
+            QVERIFY(sim.waitForStarted());
+            QTRY_VERIFY(sim.canReadLine());
+            mapa(QString::fromLocal8Bit(sim.readLine()).trimmed());
+            KemEstuL h(g, db);
+            hojaGrande(h); // the simulator starts once the port is open
+            simulada = rafaga(h, 1000, [] {});
+            sim.kill();
+            sim.waitForFinished();
+        }
+        QVERIFY(mensajes.isEmpty());
+        qInfo("terminator to cell: median %.2f ms, max %.2f ms; to the grid painted: median %.2f ms, max "
+              "%.2f ms "
+              "(50 readings)",
+              latencias[latencias.size() / 2], latencias.last(), hastaPintar[hastaPintar.size() / 2],
+              hastaPintar.last());
+        qInfo("burst of 1000 messages written: %lld ms, longest gap of a 10 ms timer %lld ms", directa.first,
+              directa.second);
+        qInfo("burst of 1000 messages from kemsimula: %lld ms, longest gap of a 10 ms timer %lld ms",
+              simulada.first, simulada.second);
+    }
+
+    // The port map window: the four ports, a warning for a device that is not there, the file replaced.
+    void mapaDePuertos()
+    {
+        Instrumento ins;
+        carpeta->escribe("PUERTOS.VDK", "3,/dev/ttyUSB0\r\n7,/dev/ttyACM9\r\n");
+        FrmPuertos f(g);
+        QCOMPARE(f.windowTitle(), Texto(71, 0));
+        QCOMPARE(f.cboRuta[1]->currentText(), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(f.cboRuta[3]->currentText(), QStringLiteral("/dev/ttyUSB0"));
+        f.cboRuta[1]->setEditText(ins.ruta());
+        f.cboRuta[2]->setEditText(" /dev/no-existe-kem ");
+        f.cboRuta[4]->setEditText("");
+
+        respuestas = {QMessageBox::Cancel};
+        f.cmdAceptar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith(Texto(71, 5) + '\n'));
+        QVERIFY(mensajes[0].contains("2: /dev/no-existe-kem"));
+        QVERIFY(!mensajes[0].contains("1: "));
+        QCOMPARE(carpeta->lee("PUERTOS.VDK"), QByteArray("3,/dev/ttyUSB0\r\n7,/dev/ttyACM9\r\n"));
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+
+        f.cmdAceptar_Click(); // OK keeps it anyway (an adapter not plugged in)
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const QString archivo = g.RutaConfig + kArchivoPuertos;
+        QCOMPARE(carpeta->lee("PUERTOS.VDK"),
+                 "1," + ins.ruta().toLocal8Bit() +
+                     "\r\n2,/dev/no-existe-kem\r\n3,/dev/ttyUSB0\r\n7,/dev/ttyACM9\r\n");
+        QCOMPARE(RutaDePuerto(1, archivo), ins.ruta());
+        QCOMPARE(RutaDePuerto(4, archivo), QStringLiteral("/dev/ttyS3"));
+        QCOMPARE(RutaDePuerto(7, archivo), QStringLiteral("/dev/ttyACM9"));
+
+        // The main menu opens it.
+        Kem k(g);
+        QVERIFY(k.Item("MUPuertos")->isEnabled());
+    }
+};
+
+QTEST_MAIN(PruebaCapturaHoja)
+#include "prueba_capturahoja.moc"
