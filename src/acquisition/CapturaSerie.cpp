@@ -20,8 +20,6 @@ constexpr int kMensajesPorTurno = 256;
 constexpr int kVentanaParser = 64;
 
 constexpr char kCR = '\r';
-// Read failures in a row after which a line is taken as dead.
-constexpr int kFallasLineaMuerta = 100;
 
 int Entero(const QVariant& v)
 {
@@ -164,7 +162,6 @@ QString CapturaSerie::AbrePuerto(const QString& conexion, int puerto)
     EstadoAdquisicion& e = Adquisicion();
     e.ConexActual = conexion;
     e.PuertoActual = puerto;
-    fallasSeguidas_ = 0;
 
     const std::optional<PerfilConexion> perfil = LeePerfil(db_, conexion.left(8).trimmed());
     if (!perfil) {
@@ -245,18 +242,11 @@ void CapturaSerie::EventoComm(int codigo)
     case TiempoCd:
     case ErrorParidad:
     case SalidaLlena:
+    case Sobrecarga:
         return;
     case DesbordeEntrada:
         avisa(puerto + QStringLiteral(". 1008:") + Texto(3, 0), Icono::Aviso);
         break;
-    case Sobrecarga:
-        // A line that hung up (a pseudo-terminal whose other side closed) keeps failing its reads
-        // without ever being reported as gone: its device node has disappeared, or the failures
-        // never stop.
-        if (puerto_.abierto() &&
-            (++fallasSeguidas_ >= kFallasLineaMuerta || !QFileInfo::exists(puerto_.ruta())))
-            perdido(puerto);
-        return;
     case DispositivoPerdido:
         perdido(puerto);
         return;
@@ -312,8 +302,6 @@ void CapturaSerie::recibe()
     const qsizetype antes = puerto_.enEspera();
     leeDisponible();
     const bool llego = puerto_.enEspera() < antes;
-    if (llego)
-        fallasSeguidas_ = 0;
     procesa();
     ocupado_ = false;
 

@@ -129,7 +129,6 @@ private:
     bool desbordado_ = false;
     bool ocupado_ = false;   // inside a handler or a message box: events wait
     bool pendiente_ = false; // bytes arrived meanwhile
-    int fallasSeguidas_ = 0;
 };
 
 } // namespace kem

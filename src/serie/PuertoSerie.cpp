@@ -299,7 +299,10 @@ QByteArray PuertoSerie::lee()
 {
     if (!abierto())
         return {};
-    return largoLectura_ > 0 ? puerto_->read(largoLectura_) : puerto_->readAll();
+    const QByteArray leido = largoLectura_ > 0 ? puerto_->read(largoLectura_) : puerto_->readAll();
+    if (!leido.isEmpty())
+        fallasLectura_ = 0;
+    return leido;
 }
 
 FallaSerie PuertoSerie::escribe(const QByteArray& bytes)
@@ -341,7 +344,10 @@ void PuertoSerie::alFallar(QSerialPort::SerialPortError e)
         codigo = EventoSerie::SalidaLlena;
         break;
     case QSerialPort::ReadError:
-        codigo = EventoSerie::Sobrecarga;
+        // A line that hung up (a pseudo-terminal whose other side closed, an adapter pulled out on
+        // some drivers) keeps failing its reads: its device node is gone, or the failures never stop.
+        codigo = ++fallasLectura_ >= kFallasLineaMuerta || !QFileInfo::exists(ruta_) ? EventoSerie::DispositivoPerdido
+                                                                                      : EventoSerie::Sobrecarga;
         break;
     case QSerialPort::ResourceError:
         codigo = EventoSerie::DispositivoPerdido;

@@ -132,6 +132,8 @@ private:
     bool dtr_ = false;
     bool rts_ = false;
     bool configurando_ = false;
+    int fallasLectura_ = 0; // read failures since the last byte read
+    static constexpr int kFallasLineaMuerta = 100;
     QSerialPort::PinoutSignals lineas_;
 };
 

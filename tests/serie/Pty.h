@@ -38,6 +38,16 @@ public:
     {
         [[maybe_unused]] auto n = ::write(maestro_, b.constData(), size_t(b.size()));
     }
+    // The instrument goes away: both ends held by the test are closed.
+    void cuelga()
+    {
+        for (int* fd : {&maestro_, &esclavo_})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+    }
+
     // What the program wrote, waiting up to ms for at least 'minimo' bytes.
     QByteArray lee(qsizetype minimo = 1, int ms = 2000)
     {

@@ -132,6 +132,22 @@ private Q_SLOTS:
         QVERIFY(!otro.abre());
     }
 
+    // A line whose other end hangs up is reported gone once and closed, not as endless read errors.
+    void lineaColgada()
+    {
+        Pty pty;
+        PuertoSerie p;
+        p.ponRuta(pty.ruta());
+        p.ponUmbralRecepcion(1);
+        QVERIFY(!p.abre());
+        QSignalSpy eventos(&p, &PuertoSerie::evento);
+        pty.cuelga();
+        QTRY_VERIFY(!p.abierto());
+        QTest::qWait(50);
+        QCOMPARE(eventos.count(QList<QVariant>{EventoSerie::DispositivoPerdido}), 1);
+        QVERIFY(eventos.count() < 120);
+    }
+
     void umbralCeroNoAvisa()
     {
         Pty pty;
