@@ -259,6 +259,21 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().Celda(c.x(), c.y()), antes);
     }
 
+    // An instrument without a connection leaves capture manual and the shared state without one.
+    void instrumentoManual()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        instrumento("V-010", "", 0);
+        KemEstuL h(g, db);
+        prepara(h, "V-001");
+        QVERIFY(!Adquisicion().ConexActual.isEmpty());
+        h.CInstr->setEditText("V-010");
+        h.TraeInstDescr();
+        QCOMPARE(h.Label1[25]->text(), Texto(0, 19));
+        QVERIFY(Adquisicion().ConexActual.isEmpty());
+    }
+
     // A profile that is not there: the message and a manual worksheet.
     void perfilQueNoEsta()
     {

@@ -43,6 +43,11 @@ CapturaSerie* CapturaDeHoja(HojaEstudio& hoja)
 
 QString AbrePuertoHoja(HojaEstudio& hoja, const QString& conexion, int puerto)
 {
+    if (conexion.trimmed().isEmpty()) {
+        // Readings are typed: the shared state no longer names a connection.
+        Adquisicion().ConexActual.clear();
+        return Texto(0, 19);
+    }
     CapturaSerie* captura = CapturaDeHoja(hoja);
     if (!captura) {
         const EstadoGlobal& g = hoja.estado();

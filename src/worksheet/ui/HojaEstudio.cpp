@@ -505,7 +505,7 @@ void HojaEstudio::TraeInstDescr()
         } else {
             CInstr->setEditText(ClaveRellena(clave) + u' ' + Texto(0, 18));
         }
-        if (!conexion.trimmed().isEmpty() && abridorPuerto())
+        if (abridorPuerto())
             Label1[25]->setText(abridorPuerto()(*this, conexion.trimmed(), puerto));
         else
             Label1[25]->setText(Texto(0, 19));

@@ -133,8 +133,9 @@ public:
     int Paso() const { return paso_; }
     void PonAzar(std::function<double()> azar) { azar_ = std::move(azar); }
 
-    // The capture layer opens the instrument's port: it receives the connection key and port
-    // number and returns the capture label text. Without it capture stays manual.
+    // The capture layer opens the instrument's port: it receives the connection (empty for an
+    // instrument without one, or not in the inventory) and the port number, and returns the
+    // capture label text. Without it capture stays manual.
     using AbridorPuerto = std::function<QString(HojaEstudio& hoja, const QString& conexion, int puerto)>;
     static void PonAbridorPuerto(AbridorPuerto f);
 
