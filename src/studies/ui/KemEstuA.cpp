@@ -181,7 +181,7 @@ void KemEstuA::ponColumnas()
     cols[anova::kColIntento] = columna(QStringLiteral("I"), 270);
     for (int p = 1; p <= anova::kMaxPartes; ++p)
         cols[anova::kColParte1 + p - 1] = columna(QString::number(p), 1050);
-    cols[anova::kColSuma] = columna(QStringLiteral("Suma"), 1200);
+    cols[anova::kColSuma] = columna(Texto(9, 81), 1200);
     Table2->PonColumnas(cols, anova::kColParte1);
     Table2->OcultaEnIzquierda(anova::kColLetra, true);
     Table2->PonAnchoIzquierdaTwips(390 + 270 + 60);
