@@ -21,11 +21,11 @@ struct EntradaTablaCampos
 // The shared acquisition state: the worksheet that opened its port last owns it.
 struct EstadoAdquisicion
 {
-    QString ConexActual;   // INSTCONEX: profile key in characters 1-8, channel in 10-11
-    int PuertoActual = 0;  // INSTPUERT
+    QString ConexActual;    // INSTCONEX: profile key in characters 1-8, channel in 10-11
+    int PuertoActual = 0;   // INSTPUERT
     int CodTerminador = 13; // CONE.TERMI
-    int ColInicio = 1;     // CONE.INICI, at least 1
-    QString ModoTabla;     // CONE.TABLA; "S": decode by field table
+    int ColInicio = 1;      // CONE.INICI, at least 1
+    QString ModoTabla;      // CONE.TABLA; "S": decode by field table
     QVector<EntradaTablaCampos> TablaCampos;
 };
 
@@ -60,6 +60,7 @@ struct ResultadoLectura
 // one to read, the others are the messages "waiting" that devices which read further messages take.
 // A device that wants a further message when none is left reads an empty one. 'hora' is the time
 // of day (one device only accepts readings in a window of each ten minutes).
-ResultadoLectura LeeInstrumento(const EstadoAdquisicion& estado, const QStringList& mensajes, const QTime& hora);
+ResultadoLectura LeeInstrumento(const EstadoAdquisicion& estado, const QStringList& mensajes,
+                                const QTime& hora);
 
 } // namespace kem

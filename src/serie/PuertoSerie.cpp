@@ -346,8 +346,9 @@ void PuertoSerie::alFallar(QSerialPort::SerialPortError e)
     case QSerialPort::ReadError:
         // A line that hung up (a pseudo-terminal whose other side closed, an adapter pulled out on
         // some drivers) keeps failing its reads: its device node is gone, or the failures never stop.
-        codigo = ++fallasLectura_ >= kFallasLineaMuerta || !QFileInfo::exists(ruta_) ? EventoSerie::DispositivoPerdido
-                                                                                      : EventoSerie::Sobrecarga;
+        codigo = ++fallasLectura_ >= kFallasLineaMuerta || !QFileInfo::exists(ruta_)
+                     ? EventoSerie::DispositivoPerdido
+                     : EventoSerie::Sobrecarga;
         break;
     case QSerialPort::ResourceError:
         codigo = EventoSerie::DispositivoPerdido;

@@ -6,6 +6,7 @@
 #include "Muestras.h"
 #include "Recordset.h"
 #include "Textos.h"
+#include "TextosPrueba.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -134,12 +135,7 @@ protected:
         static char* argv[] = {nombre, nullptr};
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
-        CarpetaPrueba carpeta;
-        carpeta.idioma(1);
-        int idioma = 1;
-        ASSERT_EQ(CargaTextos(carpeta.vdk() + QStringLiteral("ZnLang.VDK"), textos_, idioma).estado,
-                  ResultadoTextos::Ok);
-        InstalaTextos(&textos_, idioma);
+        ASSERT_TRUE(InstalaTextosPrueba(textos_));
     }
     static void TearDownTestSuite() { InstalaTextos(nullptr, 1); }
 

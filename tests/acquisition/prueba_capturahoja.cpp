@@ -123,12 +123,7 @@ class PruebaCapturaHoja : public QObject
 
     void agrega(const QString& tabla, const QVector<QPair<QString, QVariant>>& campos)
     {
-        Recordset rs(db, tabla);
-        rs.Abre();
-        rs.AgregaNuevo();
-        for (const auto& c : campos)
-            rs.Pon(c.first, c.second);
-        rs.Actualiza();
+        AgregaRegistro(db, tabla, campos);
     }
     void perfil(const QString& clave, int terminador = 13)
     {

@@ -5,6 +5,7 @@
 #include "BaseDatos.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
+#include "Recordset.h"
 
 #include "CarpetaPrueba.h"
 
@@ -58,4 +59,16 @@ inline void RespondeMensajes(QStringList& mensajes)
 {
     static const QMessageBox::StandardButton ok = QMessageBox::Ok;
     RespondeMensajes(mensajes, ok);
+}
+
+// Adds one record with the values given to a table.
+inline void AgregaRegistro(QSqlDatabase db, const QString& tabla,
+                           const QVector<QPair<QString, QVariant>>& campos)
+{
+    kem::Recordset rs(db, tabla);
+    rs.Abre();
+    rs.AgregaNuevo();
+    for (const auto& c : campos)
+        rs.Pon(c.first, c.second);
+    rs.Actualiza();
 }

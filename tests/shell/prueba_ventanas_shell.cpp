@@ -205,8 +205,9 @@ private Q_SLOTS:
                                     "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
-        for (const char* n : {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MUCone",
-                              "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUPuertos", "MUEmpresa", "MHelpPDF"})
+        for (const char* n :
+             {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MUCone", "MURepa",
+              "MUAccL", "MUAccE", "MUComprobe", "MUPuertos", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
         for (const char* n : {"MIList", "MCList", "MRList", "MImpre", "MUConv", "MUConv04"})
             QVERIFY2(!k.Item(n)->isEnabled(), n);

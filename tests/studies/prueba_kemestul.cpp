@@ -51,12 +51,7 @@ class PruebaKemEstuL : public QObject
 
     void agrega(const QString& tabla, const QVector<QPair<QString, QVariant>>& campos)
     {
-        Recordset rs(db, tabla);
-        rs.Abre();
-        rs.AgregaNuevo();
-        for (const auto& c : campos)
-            rs.Pon(c.first, c.second);
-        rs.Actualiza();
+        AgregaRegistro(db, tabla, campos);
     }
     QVariant valor(const QString& tabla, const QString& clave, const QString& valorClave,
                    const QString& columna)

@@ -4,6 +4,7 @@
 #include "ErrorDatos.h"
 #include "ImprimeQt.h"
 #include "Textos.h"
+#include "TextosPrueba.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -69,15 +70,7 @@ EntradaMR Entrada(int n, int p, int t, const char* tolerancia = "1.0", const cha
 class MediasRangos : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        CarpetaPrueba carpeta;
-        carpeta.idioma(1);
-        int idioma = 1;
-        ASSERT_EQ(CargaTextos(carpeta.vdk() + QStringLiteral("ZnLang.VDK"), textos_, idioma).estado,
-                  ResultadoTextos::Ok);
-        InstalaTextos(&textos_, idioma);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InstalaTextosPrueba(textos_)); }
     static void TearDownTestSuite() { InstalaTextos(nullptr, 1); }
     static inline TablaTextos textos_;
 };

@@ -157,7 +157,8 @@ void VistaHoja::BajaAEditable()
         if (!(m->flags(j) & Qt::ItemIsEditable))
             continue;
         bool cancelar = false;
-        Q_EMIT antesDeEditar(m->celdas().FilaMin() + r, m->celdas().ColMin() + i.column(), QString(), cancelar);
+        Q_EMIT antesDeEditar(m->celdas().FilaMin() + r, m->celdas().ColMin() + i.column(), QString(),
+                             cancelar);
         if (!cancelar) {
             setCurrentIndex(j);
             return;
