@@ -7,6 +7,8 @@
 #include "ImpresionHoja.h"
 #include "KemEstuL.h"
 #include "KemEstuX.h"
+#include "ListaKem.h"
+#include "RejillaLista.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
@@ -459,6 +461,45 @@ private Q_SLOTS:
         QVERIFY(!c.etiquetas["lblKem"]->text().isEmpty());
         QCOMPARE(estudio("E-100", "ESTUB203").toDouble(), lectura(2, 2, 3));
         db = local;
+    }
+
+    // From the studies list: Add goes through the method selector to the worksheet; Change opens a
+    // saved study in the worksheet of its method; the list then shows the saved study.
+    void desdeLaLista()
+    {
+        g.NivelAcceso = "W";
+        ListaKem lista(g, "KemEstu1");
+        QVERIFY(lista.Abre());
+        QStringList abiertas;
+        std::function<void()> atiende = [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* x = qobject_cast<KemEstuX*>(w)) {
+                abiertas << "KemEstuX";
+                x->OpAnova->setChecked(true);
+                QTimer::singleShot(0, this, atiende);
+                x->Command1_Click();
+                return;
+            }
+            if (auto* h = qobject_cast<HojaEstudio*>(w)) {
+                abiertas << h->objectName() + "/" + g.ModoHoja;
+                h->Text1[0]->setText("E-900");
+                h->SSTab1->setCurrentIndex(1);
+                h->BGuardar_Click();
+                h->BSalir_Click();
+                return;
+            }
+            QTimer::singleShot(10, this, atiende);
+        };
+        QTimer::singleShot(0, this, atiende);
+        lista.BAgregar_Click();
+        QCOMPARE(abiertas, (QStringList{"KemEstuX", "KemEstuA/Alta"}));
+        QCOMPARE(estudio("E-900", "ESTUMETOD").toString(), QString("A"));
+        QCOMPARE(lista.G2->ClaveActual(), QString("E-900"));
+
+        abiertas.clear();
+        QTimer::singleShot(0, this, atiende);
+        lista.BCambiar_Click();
+        QCOMPARE(abiertas, QStringList{"KemEstuA/Cambio"});
     }
 
     void selectorDeMetodo()
