@@ -1,5 +1,6 @@
 #include "Anova.h"
 
+#include "BloquesOperador.h"
 #include "ErrorDatos.h"
 #include "Estadistica.h"
 #include "Formatos.h"
@@ -22,47 +23,6 @@ constexpr long kErrSubindice = 9;
 const QString kFormatoPorcentaje = QStringLiteral("#######0.0");
 const QString kFormatoGrados = QStringLiteral("###");
 
-QString LetraOperador(int k)
-{
-    return QString(QChar(u'A' + k - 1));
-}
-
-// Writes the labels of every block and the last row, then blanks the data of separator rows.
-void RotulaTabla(ArregloCeldas& celdas, int operadores, int intentos)
-{
-    const int bloque = intentos + 2;
-    for (int k = 1; k <= operadores; ++k) {
-        const QString letra = LetraOperador(k);
-        const int inicio = (k - 1) * bloque;
-        for (int i = 0; i < bloque; ++i) {
-            QString rotulo, intento;
-            if (i < intentos) {
-                rotulo = letra;
-                intento = QString::number(i + 1);
-            } else if (i == intentos) {
-                rotulo = u'S' + letra;
-            }
-            celdas.PonCelda(inicio + i, kColLetra, letra);
-            celdas.PonCelda(inicio + i, kColRotulo, rotulo);
-            celdas.PonCelda(inicio + i, kColIntento, intento);
-        }
-    }
-    const int ultima = operadores * bloque;
-    celdas.PonCelda(ultima, kColLetra, QStringLiteral("S"));
-    celdas.PonCelda(ultima, kColRotulo, QStringLiteral("S"));
-    celdas.PonCelda(ultima, kColIntento, QString());
-    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
-        if (celdas.Celda(fila, kColRotulo).isEmpty())
-            for (int c = kColParte1; c <= celdas.ColMax(); ++c)
-                celdas.PonCelda(fila, c, QString());
-}
-
-QString CampoLectura(int k, int t, int p)
-{
-    return QStringLiteral("ESTU") + LetraOperador(k) + QString::number(t) +
-           QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString ControlAnova(const char* nombre, int indice)
@@ -70,72 +30,38 @@ QString ControlAnova(const char* nombre, int indice)
     return QLatin1String(nombre) + u'(' + QString::number(indice) + u')';
 }
 
+const DisenoBloques& DisenoAnova()
+{
+    static const DisenoBloques d{{QStringLiteral("S")}, QStringLiteral("S"), kColSuma};
+    return d;
+}
+
 int FilaLecturaAnova(int k, int t, int intentos)
 {
-    return (k - 1) * (intentos + 2) + t - 1;
+    return FilaLecturaBloques(DisenoAnova(), k, t, intentos);
 }
 
 void DimensionaTablaAnova(ArregloCeldas& celdas, int operadores, int intentos)
 {
-    celdas.Dimensiona(0, operadores * (intentos + 2), 0, kColSuma);
-    RotulaTabla(celdas, operadores, intentos);
+    DimensionaBloques(celdas, DisenoAnova(), operadores, intentos);
 }
 
 void AjustaTablaAnova(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores,
                       int nuevosIntentos)
 {
-    // Trial rows: after the last surviving trial row of every block, from the last block up.
-    if (nuevosIntentos > intentos) {
-        for (int k = operadores; k >= 1; --k)
-            celdas.InsertaFilas((k - 1) * (intentos + 2) + intentos, nuevosIntentos - intentos);
-    } else if (nuevosIntentos < intentos) {
-        for (int k = operadores; k >= 1; --k)
-            celdas.EliminaFilas((k - 1) * (intentos + 2) + nuevosIntentos, intentos - nuevosIntentos);
-    }
-    intentos = nuevosIntentos;
-
-    // Operator blocks: in front of the last row.
-    const int ultima = celdas.FilaMax();
-    const int d = nuevosOperadores * (nuevosIntentos + 2) - ultima;
-    if (d > 0)
-        celdas.InsertaFilas(ultima, d);
-    else if (d < 0)
-        celdas.EliminaFilas(ultima + d, -d);
-    operadores = nuevosOperadores;
-
-    RotulaTabla(celdas, operadores, intentos);
+    AjustaBloques(celdas, DisenoAnova(), operadores, intentos, nuevosOperadores, nuevosIntentos);
 }
 
 void CargaLecturasAnova(ArregloCeldas& celdas, int operadores, int intentos,
                         const std::function<QVariant(const QString&)>& campo)
 {
-    for (int k = 1; k <= operadores; ++k)
-        for (int t = 1; t <= intentos; ++t)
-            for (int p = 1; p <= kMaxPartes; ++p)
-                celdas.PonCelda(FilaLecturaAnova(k, t, intentos), p + kColParte1 - 1,
-                                TextoLectura(campo(CampoLectura(k, t, p))));
+    CargaLecturasBloques(celdas, DisenoAnova(), operadores, intentos, campo);
 }
 
 QVector<QPair<QString, QVariant>> CamposLecturasAnova(const ArregloCeldas& celdas, int operadores, int partes,
                                                       int intentos)
 {
-    // Every row that is a reading row: a trial number in column 2 and an operator letter up to N.
-    QVector<QPair<QString, QVariant>> campos;
-    const QChar ultimaLetra(u'A' + operadores - 1);
-    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila) {
-        const QString intento = celdas.Celda(fila, kColIntento);
-        const QString rotulo = celdas.Celda(fila, kColRotulo);
-        if (intento.isEmpty() || rotulo.isEmpty() || rotulo[0] < u'A' || rotulo[0] > ultimaLetra)
-            continue;
-        const int t = intento.toInt();
-        if (t < 1 || t > intentos)
-            continue;
-        const int k = rotulo[0].unicode() - u'A' + 1;
-        for (int p = 1; p <= partes; ++p)
-            campos.append(
-                {CampoLectura(k, t, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
-    }
-    return campos;
+    return CamposLecturasBloques(celdas, operadores, partes, intentos);
 }
 
 ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada, const Criterios* criterios)

@@ -1,5 +1,6 @@
 #include "MediasRangos.h"
 
+#include "BloquesOperador.h"
 #include "ErrorDatos.h"
 #include "Estadistica.h"
 #include "Formatos.h"
@@ -44,118 +45,44 @@ double FactorK3(int partes)
     return partes >= 2 && partes <= 10 ? k3[partes - 2] : 0;
 }
 
-QString LetraOperador(int k)
-{
-    return QString(QChar(u'A' + k - 1));
-}
-
-// Writes the labels of every block and the last row, then blanks the data of separator rows.
-void RotulaTabla(ArregloCeldas& celdas, int operadores, int intentos)
-{
-    const int bloque = intentos + 3;
-    for (int k = 1; k <= operadores; ++k) {
-        const QString letra = LetraOperador(k);
-        const int inicio = (k - 1) * bloque;
-        for (int i = 0; i < bloque; ++i) {
-            const int fila = inicio + i;
-            QString rotulo, intento;
-            if (i < intentos) {
-                rotulo = letra;
-                intento = QString::number(i + 1);
-            } else if (i == intentos) {
-                rotulo = u'X' + letra;
-            } else if (i == intentos + 1) {
-                rotulo = u'R' + letra;
-            }
-            celdas.PonCelda(fila, kColLetra, letra);
-            celdas.PonCelda(fila, kColRotulo, rotulo);
-            celdas.PonCelda(fila, kColIntento, intento);
-        }
-    }
-    const int ultima = operadores * bloque;
-    celdas.PonCelda(ultima, kColLetra, QStringLiteral("X"));
-    celdas.PonCelda(ultima, kColRotulo, QStringLiteral("X"));
-    celdas.PonCelda(ultima, kColIntento, QString());
-    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
-        if (celdas.Celda(fila, kColRotulo).isEmpty())
-            for (int c = kColParte1; c <= celdas.ColMax(); ++c)
-                celdas.PonCelda(fila, c, QString());
-}
-
 } // namespace
+
+const DisenoBloques& DisenoMR()
+{
+    static const DisenoBloques d{{QStringLiteral("X"), QStringLiteral("R")}, QStringLiteral("X"), kColFila};
+    return d;
+}
 
 int FilaLecturaMR(int k, int t, int intentos)
 {
-    return (k - 1) * (intentos + 3) + t - 1;
+    return FilaLecturaBloques(DisenoMR(), k, t, intentos);
 }
 
 void DimensionaTablaMR(ArregloCeldas& celdas, int operadores, int intentos)
 {
-    celdas.Dimensiona(0, operadores * (intentos + 3), 0, kColFila);
-    RotulaTabla(celdas, operadores, intentos);
+    DimensionaBloques(celdas, DisenoMR(), operadores, intentos);
 }
 
-void AjustaTablaMR(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores,
-                   int nuevosIntentos)
+void AjustaTablaMR(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores, int nuevosIntentos)
 {
-    // Trial rows: after the last surviving trial row of every block, from the last block up.
-    if (nuevosIntentos > intentos) {
-        for (int k = operadores; k >= 1; --k)
-            celdas.InsertaFilas((k - 1) * (intentos + 3) + intentos, nuevosIntentos - intentos);
-    } else if (nuevosIntentos < intentos) {
-        for (int k = operadores; k >= 1; --k)
-            celdas.EliminaFilas((k - 1) * (intentos + 3) + nuevosIntentos, intentos - nuevosIntentos);
-    }
-    intentos = nuevosIntentos;
-
-    // Operator blocks: in front of the last row.
-    const int ultima = celdas.FilaMax();
-    const int d = nuevosOperadores * (nuevosIntentos + 3) - ultima;
-    if (d > 0)
-        celdas.InsertaFilas(ultima, d);
-    else if (d < 0)
-        celdas.EliminaFilas(ultima + d, -d);
-    operadores = nuevosOperadores;
-
-    RotulaTabla(celdas, operadores, intentos);
+    AjustaBloques(celdas, DisenoMR(), operadores, intentos, nuevosOperadores, nuevosIntentos);
 }
 
 QString CampoLecturaMR(int k, int t, int p)
 {
-    return QStringLiteral("ESTU") + LetraOperador(k) + QString::number(t) +
-           QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+    return CampoLecturaEstudio(k, t, p);
 }
 
 void CargaLecturasMR(ArregloCeldas& celdas, int operadores, int intentos,
                      const std::function<QVariant(const QString&)>& campo)
 {
-    for (int k = 1; k <= operadores; ++k)
-        for (int t = 1; t <= intentos; ++t)
-            for (int p = 1; p <= kMaxPartes; ++p)
-                celdas.PonCelda(FilaLecturaMR(k, t, intentos), p + kColParte1 - 1,
-                                TextoLectura(campo(CampoLecturaMR(k, t, p))));
+    CargaLecturasBloques(celdas, DisenoMR(), operadores, intentos, campo);
 }
 
 QVector<QPair<QString, QVariant>> CamposLecturasMR(const ArregloCeldas& celdas, int operadores, int partes,
                                                    int intentos)
 {
-    // Every row that is a reading row: a trial number in column 2 and an operator letter up to N.
-    QVector<QPair<QString, QVariant>> campos;
-    const QChar ultimaLetra(u'A' + operadores - 1);
-    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila) {
-        const QString intento = celdas.Celda(fila, kColIntento);
-        const QString rotulo = celdas.Celda(fila, kColRotulo);
-        if (intento.isEmpty() || rotulo.isEmpty() || rotulo[0] < u'A' || rotulo[0] > ultimaLetra)
-            continue;
-        const int t = intento.toInt();
-        if (t < 1 || t > intentos)
-            continue;
-        const int k = rotulo[0].unicode() - u'A' + 1;
-        for (int p = 1; p <= partes; ++p)
-            campos.append(
-                {CampoLecturaMR(k, t, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
-    }
-    return campos;
+    return CamposLecturasBloques(celdas, operadores, partes, intentos);
 }
 
 ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const Criterios* criterios)

@@ -373,7 +373,7 @@ TEST(TablaRangos, CargaYGuardaLecturas)
     EXPECT_EQ(celdas.Celda(FilaLecturaRangos(3), kColUltima), "40.25");
     EXPECT_EQ(celdas.Celda(FilaMediasRangos(3), kColParte1), "");
 
-    // Parts 1..4 of operators 1..2 of a 3-operator array.
+    // The first four parts of operators 1 and 2 of a 3-operator array.
     celdas.PonCelda(FilaLecturaRangos(2), kColParte1 + 1, "abc");
     const auto campos = CamposLecturasRangos(celdas, 2, 4);
     ASSERT_EQ(campos.size(), 8);
