@@ -63,7 +63,8 @@ void DimensionaTablaMR(ArregloCeldas& celdas, int operadores, int intentos)
     DimensionaBloques(celdas, DisenoMR(), operadores, intentos);
 }
 
-void AjustaTablaMR(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores, int nuevosIntentos)
+void AjustaTablaMR(ArregloCeldas& celdas, int& operadores, int& intentos, int nuevosOperadores,
+                   int nuevosIntentos)
 {
     AjustaBloques(celdas, DisenoMR(), operadores, intentos, nuevosOperadores, nuevosIntentos);
 }

@@ -98,8 +98,8 @@ void CargaLecturasBloques(ArregloCeldas& celdas, const DisenoBloques& d, int ope
                                 TextoLectura(campo(CampoLecturaEstudio(k, t, p))));
 }
 
-QVector<QPair<QString, QVariant>> CamposLecturasBloques(const ArregloCeldas& celdas, int operadores, int partes,
-                                                        int intentos)
+QVector<QPair<QString, QVariant>> CamposLecturasBloques(const ArregloCeldas& celdas, int operadores,
+                                                        int partes, int intentos)
 {
     QVector<QPair<QString, QVariant>> campos;
     const QChar ultimaLetra(u'A' + operadores - 1);

@@ -2,11 +2,11 @@
 
 #include "ArregloCeldas.h"
 
+#include <functional>
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <functional>
 
 namespace kem {
 
@@ -49,7 +49,7 @@ void CargaLecturasBloques(ArregloCeldas& celdas, const DisenoBloques& d, int ope
 
 // The reading columns a save writes: every reading row of operators 1..N (a trial number up to T and
 // an operator letter), parts 1..P, as numbers.
-QVector<QPair<QString, QVariant>> CamposLecturasBloques(const ArregloCeldas& celdas, int operadores, int partes,
-                                                        int intentos);
+QVector<QPair<QString, QVariant>> CamposLecturasBloques(const ArregloCeldas& celdas, int operadores,
+                                                        int partes, int intentos);
 
 } // namespace kem

@@ -59,19 +59,6 @@ KemEstuA::KemEstuA(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     Inicia();
 }
 
-QLabel* KemEstuA::caja(const QString& nombre, QWidget* padre, int anchoTwips)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(nombre);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(Twips(anchoTwips));
-    l->setAutoFillBackground(true);
-    etiquetas[nombre] = l;
-    return l;
-}
-
 void KemEstuA::construyeResultados()
 {
     QWidget* p = Pagina(2);
@@ -98,12 +85,16 @@ void KemEstuA::construyeResultados()
     for (int i = 0; i < 5; ++i) {
         Label3[7 + i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         ga->addWidget(Label3[7 + i], i + 2, 0);
-        ga->addWidget(caja(ControlAnova("lblGL", i), p, 900), i + 2, 1);
-        ga->addWidget(caja(ControlAnova("lblSS", i), p), i + 2, 2);
+        ga->addWidget(CajaResultado(ControlAnova("lblGL", i), p, 900, Qt::AlignRight | Qt::AlignVCenter),
+                      i + 2, 1);
+        ga->addWidget(CajaResultado(ControlAnova("lblSS", i), p, 1400, Qt::AlignRight | Qt::AlignVCenter),
+                      i + 2, 2);
         if (i < 4)
-            ga->addWidget(caja(ControlAnova("lblMS", i), p), i + 2, 3);
+            ga->addWidget(CajaResultado(ControlAnova("lblMS", i), p, 1400, Qt::AlignRight | Qt::AlignVCenter),
+                          i + 2, 3);
     }
-    ga->addWidget(caja(QStringLiteral("lblF"), p), kFuenteInteraccion + 2, 4);
+    ga->addWidget(CajaResultado(QStringLiteral("lblF"), p, 1400, Qt::AlignRight | Qt::AlignVCenter),
+                  kFuenteInteraccion + 2, 4);
     ga->setColumnStretch(5, 1);
     v->addLayout(ga);
     v->addSpacing(Twips(240));
@@ -125,27 +116,26 @@ void KemEstuA::construyeResultados()
         gc->addWidget(Label3[16 + i], i + 1, 0);
         int c = 1;
         for (const char* nombre : {"lblVar", "lblDE", "lblNDE"})
-            gc->addWidget(caja(ControlAnova(nombre, i), p), i + 1, c++);
-        gc->addWidget(caja(ControlAnova("lblPV", i), p, 1100), i + 1, c++);
-        gc->addWidget(caja(ControlAnova("lblPC", i), p, 1100), i + 1, c++);
+            gc->addWidget(CajaResultado(ControlAnova(nombre, i), p, 1400, Qt::AlignRight | Qt::AlignVCenter),
+                          i + 1, c++);
+        gc->addWidget(CajaResultado(ControlAnova("lblPV", i), p, 1100, Qt::AlignRight | Qt::AlignVCenter),
+                      i + 1, c++);
+        gc->addWidget(CajaResultado(ControlAnova("lblPC", i), p, 1100, Qt::AlignRight | Qt::AlignVCenter),
+                      i + 1, c++);
     }
     // Total variation under the deviations, the distinct categories beside it.
     Label3[21]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     gc->addWidget(Label3[21], 7, 0, 1, 2);
-    gc->addWidget(caja(QStringLiteral("lblTV"), p), 7, 2);
-    gc->addWidget(caja(QStringLiteral("lblNTV"), p), 7, 3);
+    gc->addWidget(CajaResultado(QStringLiteral("lblTV"), p, 1400, Qt::AlignRight | Qt::AlignVCenter), 7, 2);
+    gc->addWidget(CajaResultado(QStringLiteral("lblNTV"), p, 1400, Qt::AlignRight | Qt::AlignVCenter), 7, 3);
     gc->addWidget(Titulo(Texto(9, 79), p, Qt::AlignRight | Qt::AlignVCenter), 7, 4);
-    gc->addWidget(caja(QStringLiteral("lblNDC"), p, 1100), 7, 5);
+    gc->addWidget(CajaResultado(QStringLiteral("lblNDC"), p, 1100, Qt::AlignRight | Qt::AlignVCenter), 7, 5);
     gc->setRowMinimumHeight(6, Twips(120));
     gc->setColumnStretch(6, 1);
     v->addLayout(gc);
     v->addStretch(1);
 
-    Diagnostico->setParent(p);
-    Diagnostico->setFrameShape(QFrame::Panel);
-    Diagnostico->setFrameShadow(QFrame::Sunken);
-    Diagnostico->setMinimumHeight(Twips(500));
-    v->addWidget(Diagnostico);
+    ColocaDiagnostico(v, p);
 }
 
 void KemEstuA::DimensionaTabla(int operadores, int intentos)
@@ -168,23 +158,7 @@ void KemEstuA::CargaLecturas(const std::function<QVariant(const QString&)>& camp
 
 void KemEstuA::ponColumnas()
 {
-    QVector<ColumnaHoja> cols(anova::kColSuma + 1);
-    auto columna = [](const QString& titulo, int ancho) {
-        ColumnaHoja c;
-        c.titulo = titulo;
-        c.anchoTwips = ancho;
-        c.centrada = true;
-        return c;
-    };
-    cols[anova::kColLetra] = columna(QString(), 0);
-    cols[anova::kColRotulo] = columna(QStringLiteral("Op"), 390);
-    cols[anova::kColIntento] = columna(QStringLiteral("I"), 270);
-    for (int p = 1; p <= anova::kMaxPartes; ++p)
-        cols[anova::kColParte1 + p - 1] = columna(QString::number(p), 1050);
-    cols[anova::kColSuma] = columna(Texto(9, 81), 1200);
-    Table2->PonColumnas(cols, anova::kColParte1);
-    Table2->OcultaEnIzquierda(anova::kColLetra, true);
-    Table2->PonAnchoIzquierdaTwips(390 + 270 + 60);
+    PonColumnasLecturas(Texto(9, 81), 390 + 270 + 60);
 }
 
 void KemEstuA::Recalcular()
@@ -202,46 +176,17 @@ void KemEstuA::Recalcular()
     QApplication::restoreOverrideCursor();
 
     // Null readings are told after the reading pass, the F table's warning when the test runs.
-    if (resultado_.lecturasInvalidas > 0)
-        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
-                          Icono::Aviso);
-    for (const QString& aviso : std::as_const(resultado_.avisos))
-        Dialogos::Muestra(this, aviso, Icono::Aviso);
-    if (e.hay() && e.numero != kErrNoEncontrado)
-        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
-    if (resultado_.decimalesCorregidos)
-        PonTexto1(18, *resultado_.decimalesCorregidos);
-
-    // Grid: parts beyond P hidden.
-    Table2->modelo()->Repinta();
-    for (int p = 1; p <= anova::kMaxPartes; ++p)
-        Table2->OcultaEnDerecha(anova::kColParte1 + p - 1, p > resultado_.partes);
-    Table2->OcultaEnDerecha(anova::kColLetra, true);
-    Table2->OcultaEnDerecha(anova::kColRotulo, true);
-    Table2->OcultaEnDerecha(anova::kColIntento, true);
-
-    for (auto it = resultado_.etiquetas.cbegin(); it != resultado_.etiquetas.cend(); ++it) {
-        if (it.key() == u"Diagnostico")
-            Diagnostico->setText(it.value());
-        else if (QLabel* l = etiquetas.value(it.key()))
-            l->setText(it.value());
-    }
-    QLabel* ryr = etiquetas[ControlAnova("lblPV", kCompRyR)];
-    QPalette pr = ryr->palette();
-    pr.setColor(QPalette::Window, resultado_.colorRyR ? QColor::fromRgb(*resultado_.colorRyR)
-                                                      : QApplication::palette().color(QPalette::Window));
-    pr.setColor(QPalette::WindowText, resultado_.colorRyR
-                                          ? QColor(Qt::black)
-                                          : QApplication::palette().color(QPalette::WindowText));
-    ryr->setPalette(pr);
-    QPalette pd = Diagnostico->palette();
-    pd.setColor(QPalette::WindowText, resultado_.colorDiagnostico
-                                          ? QColor::fromRgb(*resultado_.colorDiagnostico)
-                                          : QApplication::palette().color(QPalette::WindowText));
-    // A light text colour stays readable on a dark background.
-    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    Diagnostico->setAutoFillBackground(resultado_.colorDiagnostico.has_value());
-    Diagnostico->setPalette(pd);
+    CalculoMostrado m{resultado_.partes,
+                      resultado_.lecturasInvalidas,
+                      resultado_.avisos,
+                      e,
+                      resultado_.decimalesCorregidos,
+                      resultado_.etiquetas,
+                      {},
+                      std::nullopt};
+    m.fondos = {{ControlAnova("lblPV", kCompRyR), resultado_.colorRyR}};
+    m.colorDiagnostico = resultado_.colorDiagnostico;
+    MuestraCalculo(m);
 }
 
 CamposRegistro KemEstuA::CamposGuardados()

@@ -14,8 +14,7 @@ class KemEstuA : public HojaEstudio
 public:
     KemEstuA(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
-    QLabel* Label3[22] = {};          // captions of the two tables
-    QMap<QString, QLabel*> etiquetas; // result labels by control name ("lblPV(3)")
+    QLabel* Label3[22] = {}; // captions of the two tables
 
     void Recalcular() override;
     const ResultadoAnova& resultado() const { return resultado_; }
@@ -31,7 +30,6 @@ protected:
 private:
     void construyeResultados();
     void ponColumnas();
-    QLabel* caja(const QString& nombre, QWidget* padre, int anchoTwips = 1400);
 
     int operadores_ = 0, intentos_ = 0; // what the array is laid out for
     ResultadoAnova resultado_;

@@ -143,19 +143,6 @@ KemEstuC::KemEstuC(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     Inicia();
 }
 
-QLabel* KemEstuC::caja(const QString& nombre, QWidget* padre, int anchoTwips)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(nombre);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(Twips(anchoTwips));
-    l->setAutoFillBackground(true);
-    etiquetas[nombre] = l;
-    return l;
-}
-
 void KemEstuC::construyeResultados()
 {
     QWidget* p = Pagina(2);
@@ -169,7 +156,7 @@ void KemEstuC::construyeResultados()
     arriba->addStretch(1);
     auto* suma = new QVBoxLayout;
     suma->addWidget(Titulo(Texto(9, 27), p, Qt::AlignCenter));
-    suma->addWidget(caja(QStringLiteral("lblSumaR"), p));
+    suma->addWidget(CajaResultado(QStringLiteral("lblSumaR"), p, 1500));
     arriba->addLayout(suma);
     v->addLayout(arriba);
     v->addSpacing(Twips(200));
@@ -180,8 +167,9 @@ void KemEstuC::construyeResultados()
     auto linea = [&](int entrada, std::initializer_list<const char*> operandos, const char* resultado) {
         QList<QLabel*> cajas;
         for (const char* o : operandos)
-            cajas << caja(QLatin1String(o), p, 2000);
-        v->addWidget(new LineaFormula(Texto(9, entrada), fijo, cajas, caja(QLatin1String(resultado), p), p));
+            cajas << CajaResultado(QLatin1String(o), p, 2000);
+        v->addWidget(new LineaFormula(Texto(9, entrada), fijo, cajas,
+                                      CajaResultado(QLatin1String(resultado), p, 1500), p));
         v->addSpacing(Twips(150));
     };
     linea(30, {"lblRangSum", "lblN"}, "lblRP");
@@ -191,11 +179,7 @@ void KemEstuC::construyeResultados()
     fk.setBold(true);
     etiquetas[QStringLiteral("lblKem")]->setFont(fk);
     v->addStretch(1);
-    Diagnostico->setParent(p);
-    Diagnostico->setFrameShape(QFrame::Panel);
-    Diagnostico->setFrameShadow(QFrame::Sunken);
-    Diagnostico->setMinimumHeight(Twips(500));
-    v->addWidget(Diagnostico);
+    ColocaDiagnostico(v, p);
 }
 
 void KemEstuC::DimensionaTabla(int operadores, int)
@@ -217,22 +201,7 @@ void KemEstuC::CargaLecturas(const std::function<QVariant(const QString&)>& camp
 
 void KemEstuC::ponColumnas()
 {
-    QVector<ColumnaHoja> cols(rg::kColUltima + 1);
-    auto columna = [](const QString& titulo, int ancho) {
-        ColumnaHoja c;
-        c.titulo = titulo;
-        c.anchoTwips = ancho;
-        c.centrada = true;
-        return c;
-    };
-    cols[rg::kColLetra] = columna(QString(), 0);
-    cols[rg::kColRotulo] = columna(QStringLiteral("Op"), 390);
-    cols[rg::kColIntento] = columna(QStringLiteral("I"), 270);
-    for (int p = 1; p <= rg::kMaxPartes; ++p)
-        cols[rg::kColParte1 + p - 1] = columna(QString::number(p), 1050);
-    Table2->PonColumnas(cols, rg::kColParte1);
-    Table2->OcultaEnIzquierda(rg::kColLetra, true);
-    Table2->PonAnchoIzquierdaTwips(390 + 270);
+    PonColumnasLecturas(std::nullopt, 390 + 270);
 }
 
 void KemEstuC::Recalcular()
@@ -256,40 +225,17 @@ void KemEstuC::Recalcular()
     }
     QApplication::restoreOverrideCursor();
 
-    if (resultado_.lecturasInvalidas > 0)
-        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
-                          Icono::Aviso);
-    if (e.hay() && e.numero != kErrNoEncontrado)
-        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
-    if (resultado_.decimalesCorregidos)
-        PonTexto1(18, *resultado_.decimalesCorregidos);
-
-    // Grid: parts beyond P hidden.
-    Table2->modelo()->Repinta();
-    for (int p = 1; p <= rg::kMaxPartes; ++p)
-        Table2->OcultaEnDerecha(rg::kColParte1 + p - 1, p > resultado_.partes);
-    for (int c = rg::kColLetra; c < rg::kColParte1; ++c)
-        Table2->OcultaEnDerecha(c, true);
-
-    for (auto it = resultado_.etiquetas.cbegin(); it != resultado_.etiquetas.cend(); ++it) {
-        if (it.key() == u"Diagnostico")
-            Diagnostico->setText(it.value());
-        else if (QLabel* l = etiquetas.value(it.key()))
-            l->setText(it.value());
-    }
-    QLabel* kem = etiquetas[QStringLiteral("lblKem")];
-    QPalette pk = kem->palette();
-    pk.setColor(QPalette::Window, resultado_.colorKem ? QColor::fromRgb(*resultado_.colorKem)
-                                                      : QApplication::palette().color(QPalette::Window));
-    kem->setPalette(pk);
-    QPalette pd = Diagnostico->palette();
-    pd.setColor(QPalette::WindowText, resultado_.colorKem
-                                          ? QColor::fromRgb(*resultado_.colorKem)
-                                          : QApplication::palette().color(QPalette::WindowText));
-    // A light text colour stays readable on a dark background.
-    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    Diagnostico->setAutoFillBackground(resultado_.colorKem.has_value());
-    Diagnostico->setPalette(pd);
+    CalculoMostrado m{resultado_.partes,
+                      resultado_.lecturasInvalidas,
+                      {},
+                      e,
+                      resultado_.decimalesCorregidos,
+                      resultado_.etiquetas,
+                      {},
+                      std::nullopt};
+    m.fondos = {{QStringLiteral("lblKem"), resultado_.colorKem}};
+    m.colorDiagnostico = resultado_.colorKem;
+    MuestraCalculo(m);
 }
 
 CamposRegistro KemEstuC::CamposGuardados()

@@ -14,8 +14,6 @@ class KemEstuC : public HojaEstudio
 public:
     KemEstuC(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
-    QMap<QString, QLabel*> etiquetas; // result labels by control name
-
     void Recalcular() override;
     const ResultadoRangos& resultado() const { return resultado_; }
 
@@ -33,7 +31,6 @@ protected:
 private:
     void construyeResultados();
     void ponColumnas();
-    QLabel* caja(const QString& nombre, QWidget* padre, int anchoTwips = 1500);
 
     int operadores_ = 0; // what the array is laid out for
     ResultadoRangos resultado_;

@@ -67,29 +67,16 @@ KemEstuL::KemEstuL(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     Inicia();
 }
 
-QLabel* KemEstuL::caja(const QString& nombre, QWidget* padre, int anchoTwips)
-{
-    auto* l = new QLabel(padre);
-    l->setObjectName(nombre);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(Twips(anchoTwips));
-    l->setAutoFillBackground(true);
-    etiquetas[nombre] = l;
-    return l;
-}
-
 void KemEstuL::construyeLecturas()
 {
     auto* h = FilaBajoRejilla();
     h->addSpacing(Twips(300));
-    h->addWidget(caja(QStringLiteral("lblRM"), Pagina(1), 2400));
-    h->addWidget(caja(QStringLiteral("lblRP"), Pagina(1), 2400));
-    h->addWidget(caja(QStringLiteral("lblRO"), Pagina(1), 2400));
+    h->addWidget(CajaResultado(QStringLiteral("lblRM"), Pagina(1), 2400));
+    h->addWidget(CajaResultado(QStringLiteral("lblRP"), Pagina(1), 2400));
+    h->addWidget(CajaResultado(QStringLiteral("lblRO"), Pagina(1), 2400));
     h->addSpacing(Twips(150));
     h->addWidget(Titulo(Texto(9, 36) + u':', Pagina(1)));
-    h->addWidget(caja(QStringLiteral("lblLC"), Pagina(1), 1200));
+    h->addWidget(CajaResultado(QStringLiteral("lblLC"), Pagina(1), 1200));
     h->addStretch(1);
     etiquetas[QStringLiteral("lblRM")]->setText(Texto(9, 35));
     etiquetas[QStringLiteral("lblRP")]->setText(Texto(9, 28));
@@ -113,9 +100,9 @@ void KemEstuL::construyeResultados()
     for (const auto& fila : filas) {
         const QString base = QLatin1String(fila.base);
         g->addWidget(Titulo(Texto(9, fila.entrada), p), f, 0);
-        g->addWidget(caja(base, p, 1500), f, 1);
-        g->addWidget(caja(base + QStringLiteral("Tol"), p, 1500), f, 2);
-        g->addWidget(caja(base + QStringLiteral("Var"), p, 1500), f, 3);
+        g->addWidget(CajaResultado(base, p, 1500), f, 1);
+        g->addWidget(CajaResultado(base + QStringLiteral("Tol"), p, 1500), f, 2);
+        g->addWidget(CajaResultado(base + QStringLiteral("Var"), p, 1500), f, 3);
         ++f;
     }
     g->setColumnStretch(0, 1);
@@ -138,7 +125,7 @@ void KemEstuL::construyeResultados()
             if (s.size() <= 2)
                 fg->addWidget(Titulo(s, p, Qt::AlignCenter), r, c++);
             else
-                fg->addWidget(caja(s, p, 1500), r, c++);
+                fg->addWidget(CajaResultado(s, p, 1500), r, c++);
         }
         ++r;
     };
@@ -152,19 +139,15 @@ void KemEstuL::construyeResultados()
     ndc->setFont(fijo);
     fg->addWidget(ndc, r++, 0, 1, 9);
     fg->addWidget(Titulo(QStringLiteral("1.41   x"), p, Qt::AlignCenter), r, 1);
-    fg->addWidget(caja(QStringLiteral("LVTVP3"), p, 1500), r, 2);
+    fg->addWidget(CajaResultado(QStringLiteral("LVTVP3"), p, 1500), r, 2);
     fg->addWidget(Titulo(QStringLiteral("/"), p, Qt::AlignCenter), r, 3);
-    fg->addWidget(caja(QStringLiteral("LVTKem3"), p, 1500), r, 4);
+    fg->addWidget(CajaResultado(QStringLiteral("LVTKem3"), p, 1500), r, 4);
     fg->addWidget(Titulo(QStringLiteral("="), p, Qt::AlignCenter), r, 5);
-    fg->addWidget(caja(QStringLiteral("lblNDC"), p, 900), r, 6);
+    fg->addWidget(CajaResultado(QStringLiteral("lblNDC"), p, 900), r, 6);
     fg->setColumnStretch(8, 1);
     v->addLayout(fg);
     v->addStretch(1);
-    Diagnostico->setParent(p);
-    Diagnostico->setFrameShape(QFrame::Panel);
-    Diagnostico->setFrameShadow(QFrame::Sunken);
-    Diagnostico->setMinimumHeight(Twips(500));
-    v->addWidget(Diagnostico);
+    ColocaDiagnostico(v, p);
 }
 
 void KemEstuL::DimensionaTabla(int operadores, int intentos)
@@ -187,23 +170,7 @@ void KemEstuL::CargaLecturas(const std::function<QVariant(const QString&)>& camp
 
 void KemEstuL::ponColumnas()
 {
-    QVector<ColumnaHoja> cols(mr::kColFila + 1);
-    auto columna = [](const QString& titulo, int ancho) {
-        ColumnaHoja c;
-        c.titulo = titulo;
-        c.anchoTwips = ancho;
-        c.centrada = true;
-        return c;
-    };
-    cols[mr::kColLetra] = columna(QString(), 0);
-    cols[mr::kColRotulo] = columna(QStringLiteral("Op"), 390);
-    cols[mr::kColIntento] = columna(QStringLiteral("I"), 270);
-    for (int p = 1; p <= mr::kMaxPartes; ++p)
-        cols[mr::kColParte1 + p - 1] = columna(QString::number(p), 1050);
-    cols[mr::kColFila] = columna(Texto(9, 74), 1200);
-    Table2->PonColumnas(cols, mr::kColParte1);
-    Table2->OcultaEnIzquierda(mr::kColLetra, true);
-    Table2->PonAnchoIzquierdaTwips(390 + 270 + 60);
+    PonColumnasLecturas(Texto(9, 74), 390 + 270 + 60);
 }
 
 void KemEstuL::Recalcular()
@@ -221,44 +188,18 @@ void KemEstuL::Recalcular()
     resultado_ = RecalculaMR(celdas(), entrada, hayCriterios ? &criterios : nullptr);
     QApplication::restoreOverrideCursor();
 
-    if (resultado_.lecturasInvalidas > 0)
-        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
-                          Icono::Aviso);
-    if (e.hay() && e.numero != kErrNoEncontrado)
-        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), e.numero, e.descripcion);
-    if (resultado_.decimalesCorregidos)
-        PonTexto1(18, *resultado_.decimalesCorregidos);
-
-    // Grid: parts beyond P hidden, the first part column current.
-    Table2->modelo()->Repinta();
-    for (int p = 1; p <= mr::kMaxPartes; ++p)
-        Table2->OcultaEnDerecha(mr::kColParte1 + p - 1, p > resultado_.partes);
-    Table2->OcultaEnDerecha(mr::kColLetra, true);
-    Table2->OcultaEnDerecha(mr::kColRotulo, true);
-    Table2->OcultaEnDerecha(mr::kColIntento, true);
-
-    for (auto it = resultado_.etiquetas.cbegin(); it != resultado_.etiquetas.cend(); ++it) {
-        if (it.key() == u"Diagnostico")
-            Diagnostico->setText(it.value());
-        else if (QLabel* l = etiquetas.value(it.key()))
-            l->setText(it.value());
-    }
-    auto fondo = [](QLabel* l, std::optional<quint32> c) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window,
-                     c ? QColor::fromRgb(*c) : QApplication::palette().color(QPalette::Window));
-        l->setPalette(pal);
-    };
-    fondo(etiquetas[QStringLiteral("lblKemTol")], resultado_.colorKemTol);
-    fondo(etiquetas[QStringLiteral("lblKemVar")], resultado_.colorKemVar);
-    QPalette pd = Diagnostico->palette();
-    pd.setColor(QPalette::WindowText, resultado_.colorDiagnostico
-                                          ? QColor::fromRgb(*resultado_.colorDiagnostico)
-                                          : QApplication::palette().color(QPalette::WindowText));
-    // A light text colour stays readable on a dark background.
-    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    Diagnostico->setAutoFillBackground(resultado_.colorDiagnostico.has_value());
-    Diagnostico->setPalette(pd);
+    CalculoMostrado m{resultado_.partes,
+                      resultado_.lecturasInvalidas,
+                      {},
+                      e,
+                      resultado_.decimalesCorregidos,
+                      resultado_.etiquetas,
+                      {},
+                      std::nullopt};
+    m.fondos = {{QStringLiteral("lblKemTol"), resultado_.colorKemTol},
+                {QStringLiteral("lblKemVar"), resultado_.colorKemVar}};
+    m.colorDiagnostico = resultado_.colorDiagnostico;
+    MuestraCalculo(m);
     QPalette pl = etiquetas[QStringLiteral("lblLC")]->palette();
     pl.setColor(QPalette::WindowText, resultado_.lcRojo ? QColor(255, 0, 0) : QColor(0, 0, 0));
     etiquetas[QStringLiteral("lblLC")]->setPalette(pl);

@@ -16,7 +16,6 @@ public:
     KemEstuL(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
     QComboBox* Combo1;
-    QMap<QString, QLabel*> etiquetas; // result labels by control name
 
     void Recalcular() override;
     const ResultadoMR& resultado() const { return resultado_; }
@@ -34,7 +33,6 @@ private:
     void construyeLecturas();
     void construyeResultados();
     void ponColumnas();
-    QLabel* caja(const QString& nombre, QWidget* padre, int anchoTwips = 1200);
 
     int operadores_ = 0, intentos_ = 0; // what the array is laid out for
     ResultadoMR resultado_;

@@ -1,5 +1,6 @@
 #include "HojaEstudio.h"
 
+#include "BloquesOperador.h"
 #include "CuadroGrafica.h"
 #include "Dialogos.h"
 #include "ErrorDatos.h"
@@ -411,6 +412,97 @@ int HojaEstudio::Cuenta(int indice) const
         if (c.indice == indice && c.maximo > 0)
             v = qBound(c.minimo, v, c.maximo);
     return v;
+}
+
+QLabel* HojaEstudio::CajaResultado(const QString& nombre, QWidget* padre, int anchoTwips,
+                                   Qt::Alignment alineacion)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(alineacion);
+    l->setMinimumWidth(Twips(anchoTwips));
+    l->setAutoFillBackground(true);
+    etiquetas[nombre] = l;
+    return l;
+}
+
+void HojaEstudio::ColocaDiagnostico(QBoxLayout* v, QWidget* pagina)
+{
+    Diagnostico->setParent(pagina);
+    Diagnostico->setFrameShape(QFrame::Panel);
+    Diagnostico->setFrameShadow(QFrame::Sunken);
+    Diagnostico->setMinimumHeight(Twips(500));
+    v->addWidget(Diagnostico);
+}
+
+void HojaEstudio::PonColumnasLecturas(const std::optional<QString>& ultima, int anchoIzquierdaTwips)
+{
+    using namespace bloques;
+    QVector<ColumnaHoja> cols(kColParte1 + kMaxPartes + (ultima ? 1 : 0));
+    auto columna = [](const QString& titulo, int ancho) {
+        ColumnaHoja c;
+        c.titulo = titulo;
+        c.anchoTwips = ancho;
+        c.centrada = true;
+        return c;
+    };
+    cols[kColLetra] = columna(QString(), 0);
+    cols[kColRotulo] = columna(QStringLiteral("Op"), 390);
+    cols[kColIntento] = columna(QStringLiteral("I"), 270);
+    for (int p = 1; p <= kMaxPartes; ++p)
+        cols[kColParte1 + p - 1] = columna(QString::number(p), 1050);
+    if (ultima)
+        cols.last() = columna(*ultima, 1200);
+    Table2->PonColumnas(cols, kColParte1);
+    Table2->OcultaEnIzquierda(kColLetra, true);
+    Table2->PonAnchoIzquierdaTwips(anchoIzquierdaTwips);
+}
+
+void HojaEstudio::MuestraCalculo(const CalculoMostrado& c)
+{
+    using namespace bloques;
+    if (c.lecturasInvalidas > 0)
+        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
+                          Icono::Aviso);
+    for (const QString& aviso : c.avisos)
+        Dialogos::Muestra(this, aviso, Icono::Aviso);
+    if (c.criterios.hay() && c.criterios.numero != kErrNoEncontrado)
+        avisaError(QStringLiteral("Recalcular"), c.criterios.numero, c.criterios.descripcion);
+    if (c.decimales)
+        PonTexto1(18, *c.decimales);
+
+    Table2->modelo()->Repinta();
+    for (int p = 1; p <= kMaxPartes; ++p)
+        Table2->OcultaEnDerecha(kColParte1 + p - 1, p > c.partes);
+    for (int col : {kColLetra, kColRotulo, kColIntento})
+        Table2->OcultaEnDerecha(col, true);
+
+    for (auto it = c.textos.cbegin(); it != c.textos.cend(); ++it) {
+        if (it.key() == u"Diagnostico")
+            Diagnostico->setText(it.value());
+        else if (QLabel* l = etiquetas.value(it.key()))
+            l->setText(it.value());
+    }
+
+    const QPalette normal = QApplication::palette();
+    for (auto it = c.fondos.cbegin(); it != c.fondos.cend(); ++it) {
+        QLabel* l = etiquetas.value(it.key());
+        if (!l)
+            continue;
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, *it ? QColor::fromRgb(**it) : normal.color(QPalette::Window));
+        p.setColor(QPalette::WindowText, *it ? QColor(Qt::black) : normal.color(QPalette::WindowText));
+        l->setPalette(p);
+    }
+    // The class colours are light: the disposition is written in them on a dark band.
+    QPalette pd = Diagnostico->palette();
+    pd.setColor(QPalette::WindowText, c.colorDiagnostico ? QColor::fromRgb(*c.colorDiagnostico)
+                                                         : normal.color(QPalette::WindowText));
+    pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    Diagnostico->setAutoFillBackground(c.colorDiagnostico.has_value());
+    Diagnostico->setPalette(pd);
 }
 
 int HojaEstudio::Operadores() const

@@ -7,10 +7,12 @@
 #include "Lienzo.h"
 
 #include <functional>
+#include <optional>
 #include <QDialog>
 #include <QMap>
 #include <QSqlDatabase>
 
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
@@ -93,6 +95,7 @@ public:
     RejillaHoja* Table2;
     QLabel* Diagnostico;
     QLabel* lblMetodo;
+    QMap<QString, QLabel*> etiquetas; // result boxes by control name ("lblKemTol", "lblPV(3)")
     QPushButton *BCalculo, *BAleaPrev, *BAleaProx, *BFuente, *BColor;
     QPushButton *BGuardar, *BImpreForm, *BSalir;
     CuadroGrafica* G1;
@@ -177,6 +180,31 @@ protected:
     virtual QColor ColorCelda(int fila, int col) const;
 
     int Cuenta(int indice) const; // a count field as a whole number within its limits
+
+    // A result box: a sunken label kept in 'etiquetas' under its control name.
+    QLabel* CajaResultado(const QString& nombre, QWidget* padre, int anchoTwips,
+                          Qt::Alignment alineacion = Qt::AlignCenter);
+    // The disposition under the results of a tab.
+    void ColocaDiagnostico(QBoxLayout* v, QWidget* pagina);
+    // Columns of a readings grid: the operator letter (hidden), "Op", "I", the ten parts and, when
+    // given, the row statistic.
+    void PonColumnasLecturas(const std::optional<QString>& ultima, int anchoIzquierdaTwips);
+
+    // What every computation shows: the warnings (readings that are no numbers, those of the method,
+    // a damaged criteria file), the corrected decimals, the parts beyond P hidden, the texts of the
+    // result boxes and of the disposition, and the colours of the classes.
+    struct CalculoMostrado
+    {
+        int partes = 0;
+        int lecturasInvalidas = 0;
+        QStringList avisos;
+        ErrorArchivo criterios;
+        std::optional<QString> decimales;
+        QMap<QString, QString> textos;
+        QMap<QString, std::optional<quint32>> fondos; // boxes coloured by their class (none: plain)
+        std::optional<quint32> colorDiagnostico;
+    };
+    void MuestraCalculo(const CalculoMostrado& c);
     EstadoGlobal& estado_;
     QSqlDatabase db_;
 
