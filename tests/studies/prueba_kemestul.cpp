@@ -8,9 +8,9 @@
 #include "KemEstuL.h"
 #include "KemEstuX.h"
 #include "ListaKem.h"
-#include "RejillaLista.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
+#include "RejillaLista.h"
 #include "Textos.h"
 
 #include "BasePrueba.h"
