@@ -18,41 +18,11 @@ namespace kem {
 
 namespace {
 
-DefinicionHoja definicionA()
-{
-    DefinicionHoja d;
-    d.nombre = QStringLiteral("KemEstuA");
-    d.metodo = QStringLiteral("A");
-    d.entradaMetodo = 50;
-    d.cabecera = {
-        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
-        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
-        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
-        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
-        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
-        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
-        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
-        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE")},
-        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
-        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
-    };
-    d.cuentas = {{14, 1, 3, 1, 3}, {15, 1, 10, 1, 10}, {16, 2, 3, 2, 3}, {18, 0, 0, 0, 6}};
-    return d;
-}
-
-QLabel* Titulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignCenter)
-{
-    auto* l = new QLabel(texto, padre);
-    l->setAlignment(a);
-    return l;
-}
-
 } // namespace
 
 KemEstuA::KemEstuA(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
-    : HojaEstudio(estado, std::move(db), definicionA(), padre)
+    : HojaEstudio(estado, std::move(db),
+                  DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50), padre)
 {
     construyeResultados();
     FilaGraficas()->addStretch(1);
@@ -63,7 +33,7 @@ void KemEstuA::construyeResultados()
 {
     QWidget* p = Pagina(2);
     for (int i = 0; i < 22; ++i) {
-        Label3[i] = Titulo(Texto(9, 51 + i), p);
+        Label3[i] = Rotulo(Texto(9, 51 + i), p, Qt::AlignCenter);
         Label3[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
     }
     auto* v = new QVBoxLayout(p);
@@ -103,7 +73,7 @@ void KemEstuA::construyeResultados()
     auto* gc = new QGridLayout;
     gc->setHorizontalSpacing(Twips(120));
     gc->setVerticalSpacing(Twips(45));
-    auto* nSigma = Titulo(Texto(9, 73), p);
+    auto* nSigma = Rotulo(Texto(9, 73), p, Qt::AlignCenter);
     nSigma->setObjectName(QStringLiteral("lblNsig"));
     etiquetas[QStringLiteral("lblNsig")] = nSigma;
     gc->addWidget(Label3[12], 0, 1);
@@ -128,7 +98,7 @@ void KemEstuA::construyeResultados()
     gc->addWidget(Label3[21], 7, 0, 1, 2);
     gc->addWidget(CajaResultado(QStringLiteral("lblTV"), p, 1400, Qt::AlignRight | Qt::AlignVCenter), 7, 2);
     gc->addWidget(CajaResultado(QStringLiteral("lblNTV"), p, 1400, Qt::AlignRight | Qt::AlignVCenter), 7, 3);
-    gc->addWidget(Titulo(Texto(9, 79), p, Qt::AlignRight | Qt::AlignVCenter), 7, 4);
+    gc->addWidget(Rotulo(Texto(9, 79), p, Qt::AlignRight | Qt::AlignVCenter), 7, 4);
     gc->addWidget(CajaResultado(QStringLiteral("lblNDC"), p, 1100, Qt::AlignRight | Qt::AlignVCenter), 7, 5);
     gc->setRowMinimumHeight(6, Twips(120));
     gc->setColumnStretch(6, 1);

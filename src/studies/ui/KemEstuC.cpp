@@ -26,35 +26,17 @@ namespace {
 
 DefinicionHoja definicionC()
 {
-    DefinicionHoja d;
-    d.nombre = QStringLiteral("KemEstuC");
-    d.metodo = QStringLiteral("C");
-    d.entradaMetodo = 26;
+    DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
     d.juegoColor = 1;
     d.avisoGuardadoAlFinal = false;
-    d.cabecera = {
-        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
-        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
-        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
-        {7, 28, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
-        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
-        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
-        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
-        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
-        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
-    };
-    // There is no trials field; its entry only keeps the decimals on spin bar 4.
+    // The tolerance box takes the process variation; there is no trials field.
+    d.cabecera.removeIf([](const CampoCabecera& c) { return c.indice == 16; });
+    for (CampoCabecera& c : d.cabecera)
+        if (c.indice == 7)
+            c.entrada = 28;
+    // The trials entry stays only to keep the decimals on spin bar 4; operators go up to 5.
     d.cuentas = {{14, 1, 5, 1, 5}, {15, 1, 10, 1, 10}, {16, 0, 0, 0, 0}, {18, 0, 6, 0, 6}};
     return d;
-}
-
-QLabel* Titulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(texto, padre);
-    l->setAlignment(a);
-    return l;
 }
 
 // A formula line in a fixed-pitch font: each operand box sits under the name of its operand (the
@@ -147,7 +129,7 @@ void KemEstuC::construyeResultados()
 {
     QWidget* p = Pagina(2);
     auto* v = new QVBoxLayout(p);
-    auto* titulo = Titulo(Texto(9, 29), p);
+    auto* titulo = Rotulo(Texto(9, 29), p);
     QFont ft = titulo->font();
     ft.setBold(true);
     titulo->setFont(ft);
@@ -155,7 +137,7 @@ void KemEstuC::construyeResultados()
     arriba->addWidget(titulo, 0, Qt::AlignTop);
     arriba->addStretch(1);
     auto* suma = new QVBoxLayout;
-    suma->addWidget(Titulo(Texto(9, 27), p, Qt::AlignCenter));
+    suma->addWidget(Rotulo(Texto(9, 27), p, Qt::AlignCenter));
     suma->addWidget(CajaResultado(QStringLiteral("lblSumaR"), p, 1500));
     arriba->addLayout(suma);
     v->addLayout(arriba);

@@ -19,40 +19,11 @@ namespace kem {
 
 namespace {
 
-DefinicionHoja definicionL()
-{
-    DefinicionHoja d;
-    d.nombre = QStringLiteral("KemEstuL");
-    d.metodo = QStringLiteral("L");
-    d.cabecera = {
-        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
-        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
-        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
-        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
-        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
-        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
-        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
-        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE")},
-        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
-        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
-    };
-    d.cuentas = {{14, 1, 3, 1, 3}, {15, 1, 10, 1, 10}, {16, 2, 3, 2, 3}, {18, 0, 0, 0, 6}};
-    return d;
-}
-
-QLabel* Titulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new QLabel(texto, padre);
-    l->setAlignment(a);
-    return l;
-}
-
 } // namespace
 
 KemEstuL::KemEstuL(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
-    : HojaEstudio(estado, std::move(db), definicionL(), padre)
+    : HojaEstudio(estado, std::move(db),
+                  DefinicionEstudioRR(QStringLiteral("KemEstuL"), QStringLiteral("L"), 33), padre)
 {
     construyeLecturas();
     construyeResultados();
@@ -75,7 +46,7 @@ void KemEstuL::construyeLecturas()
     h->addWidget(CajaResultado(QStringLiteral("lblRP"), Pagina(1), 2400));
     h->addWidget(CajaResultado(QStringLiteral("lblRO"), Pagina(1), 2400));
     h->addSpacing(Twips(150));
-    h->addWidget(Titulo(Texto(9, 36) + u':', Pagina(1)));
+    h->addWidget(Rotulo(Texto(9, 36) + u':', Pagina(1)));
     h->addWidget(CajaResultado(QStringLiteral("lblLC"), Pagina(1), 1200));
     h->addStretch(1);
     etiquetas[QStringLiteral("lblRM")]->setText(Texto(9, 35));
@@ -89,8 +60,8 @@ void KemEstuL::construyeResultados()
     auto* v = new QVBoxLayout(p);
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(Twips(150));
-    g->addWidget(Titulo(Texto(9, 47), p, Qt::AlignCenter), 0, 2);
-    g->addWidget(Titulo(Texto(9, 48), p, Qt::AlignCenter), 0, 3);
+    g->addWidget(Rotulo(Texto(9, 47), p, Qt::AlignCenter), 0, 2);
+    g->addWidget(Rotulo(Texto(9, 48), p, Qt::AlignCenter), 0, 3);
     const struct
     {
         int entrada;
@@ -99,7 +70,7 @@ void KemEstuL::construyeResultados()
     int f = 1;
     for (const auto& fila : filas) {
         const QString base = QLatin1String(fila.base);
-        g->addWidget(Titulo(Texto(9, fila.entrada), p), f, 0);
+        g->addWidget(Rotulo(Texto(9, fila.entrada), p), f, 0);
         g->addWidget(CajaResultado(base, p, 1500), f, 1);
         g->addWidget(CajaResultado(base + QStringLiteral("Tol"), p, 1500), f, 2);
         g->addWidget(CajaResultado(base + QStringLiteral("Var"), p, 1500), f, 3);
@@ -116,14 +87,14 @@ void KemEstuL::construyeResultados()
     fijo.setStyleHint(QFont::Monospace);
     int r = 0;
     auto formula = [&](const QString& texto, std::initializer_list<const char*> partes) {
-        auto* t = Titulo(texto, p);
+        auto* t = Rotulo(texto, p);
         t->setFont(fijo);
         fg->addWidget(t, r++, 0, 1, 9);
         int c = 0;
         for (const char* parte : partes) {
             const QString s = QLatin1String(parte);
             if (s.size() <= 2)
-                fg->addWidget(Titulo(s, p, Qt::AlignCenter), r, c++);
+                fg->addWidget(Rotulo(s, p, Qt::AlignCenter), r, c++);
             else
                 fg->addWidget(CajaResultado(s, p, 1500), r, c++);
         }
@@ -135,14 +106,14 @@ void KemEstuL::construyeResultados()
     formula(Texto(9, 44), {"=", "LKemVE2", "+", "LKemVO2"});
     formula(Texto(9, 45), {"=", "LVPR", "x", "LVPK3"});
     formula(Texto(9, 46), {"=", "LVTKem2", "+", "LVTVP2"});
-    auto* ndc = Titulo(Texto(9, 78), p);
+    auto* ndc = Rotulo(Texto(9, 78), p);
     ndc->setFont(fijo);
     fg->addWidget(ndc, r++, 0, 1, 9);
-    fg->addWidget(Titulo(QStringLiteral("1.41   x"), p, Qt::AlignCenter), r, 1);
+    fg->addWidget(Rotulo(QStringLiteral("1.41   x"), p, Qt::AlignCenter), r, 1);
     fg->addWidget(CajaResultado(QStringLiteral("LVTVP3"), p, 1500), r, 2);
-    fg->addWidget(Titulo(QStringLiteral("/"), p, Qt::AlignCenter), r, 3);
+    fg->addWidget(Rotulo(QStringLiteral("/"), p, Qt::AlignCenter), r, 3);
     fg->addWidget(CajaResultado(QStringLiteral("LVTKem3"), p, 1500), r, 4);
-    fg->addWidget(Titulo(QStringLiteral("="), p, Qt::AlignCenter), r, 5);
+    fg->addWidget(Rotulo(QStringLiteral("="), p, Qt::AlignCenter), r, 5);
     fg->addWidget(CajaResultado(QStringLiteral("lblNDC"), p, 900), r, 6);
     fg->setColumnStretch(8, 1);
     v->addLayout(fg);

@@ -59,6 +59,37 @@ public:
 
 } // namespace
 
+DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo)
+{
+    DefinicionHoja d;
+    d.nombre = nombre;
+    d.metodo = metodo;
+    d.entradaMetodo = entradaMetodo;
+    d.cabecera = {
+        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
+        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
+        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
+        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
+        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
+        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
+        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
+        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
+        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE")},
+        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
+        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
+    };
+    d.cuentas = {{14, 1, 3, 1, 3}, {15, 1, 10, 1, 10}, {16, 2, 3, 2, 3}, {18, 0, 0, 0, 6}};
+    return d;
+}
+
+QLabel* Rotulo(const QString& texto, QWidget* padre, Qt::Alignment a)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setAlignment(a);
+    return l;
+}
+
 void HojaEstudio::PonAbridorPuerto(AbridorPuerto f)
 {
     abridorPuerto() = std::move(f);

@@ -74,6 +74,14 @@ struct DefinicionHoja
     int juegoColor = 2;
 };
 
+// The header of the variables R&R worksheets (study table ESTU): number, performer, product,
+// characteristic, units, tolerance, n sigma, operators 1..3, parts 1..10, trials 2..3, remarks,
+// decimals, with their defaults in "Alta".
+DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
+
+// A caption label.
+QLabel* Rotulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter);
+
 // The frame every study worksheet shares: header, readings grid with its random reading order,
 // results and charts tabs; load, save and the instrument lookup in the three modes.
 // A study subclass builds its tabs, lays out its grid, computes and draws; it calls Inicia() at the
