@@ -50,7 +50,7 @@ void KemEstuL::construyeLecturas()
     h->addWidget(CajaResultado(QStringLiteral("lblLC"), Pagina(1), 1200));
     h->addStretch(1);
     etiquetas[QStringLiteral("lblRM")]->setText(Texto(9, 35));
-    etiquetas[QStringLiteral("lblRP")]->setText(Texto(9, 28));
+    etiquetas[QStringLiteral("lblRP")]->setText(Texto(9, 75));
     etiquetas[QStringLiteral("lblRO")]->setText(Texto(9, 34));
 }
 
