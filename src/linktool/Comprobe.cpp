@@ -132,6 +132,7 @@ Comprobe::Comprobe(const QString& rutaPrograma, QWidget* padre)
     connect(&sesion_, &SesionSerie::cambioCts, this,
             [this](bool cts) { Text7->setText(cts ? QStringLiteral("True") : QStringLiteral("False")); });
     connect(&sesion_, &SesionSerie::eventoImprevisto, this, &Comprobe::EventoImprevisto);
+    connect(&sesion_, &SesionSerie::puertoPerdido, this, [this] { ponEstadoAbierto(false); });
 
     connect(&cliente_, &ClienteTcp::bitacora, this,
             [this](const QString& t) { Registra(bitacoraCliente, txtIPMsg, t); });

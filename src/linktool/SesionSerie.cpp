@@ -90,6 +90,11 @@ void SesionSerie::EventoComm(int codigo)
         return;
     case Timbre:
         return;
+    case DispositivoPerdido:
+        // The layer has closed the port.
+        Q_EMIT bitacora(Texto(74, 17));
+        Q_EMIT puertoPerdido();
+        return;
     case Envio:
         Q_EMIT bitacora(Texto(74, 1));
         return;

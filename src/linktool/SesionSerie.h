@@ -50,6 +50,7 @@ Q_SIGNALS:
     void bitacora(const QString& texto);
     void cambioCts(bool cts);
     void eventoImprevisto(int codigo);
+    void puertoPerdido(); // the device went away and the port was closed
 
 private:
     void EventoComm(int codigo);

@@ -199,9 +199,19 @@ private Q_SLOTS:
 
         w.CmdCerrar_Click();
         QVERIFY(w.CmdAbrir->isEnabled() && w.Frame1->isEnabled() && !w.CmdGuardar->isEnabled());
+
         QVERIFY(w.Text2->isHidden() && w.txtMsg->toPlainText().isEmpty());
         QCOMPARE(w.sesion()->BufferMemoria.size(), 12);
         QVERIFY(w.VistaCodigos == false);
+
+        // The instrument goes away: one log line, the port closed, no question.
+        w.CmdAbrir_Click();
+        QVERIFY(!w.CmdAbrir->isEnabled());
+        const int preguntas = r.textos.size();
+        pty.cuelga();
+        QTRY_VERIFY(w.CmdAbrir->isEnabled());
+        QCOMPARE(Ultima(w.bitacoraSerie), Texto(74, 17));
+        QCOMPARE(r.textos.size(), preguntas);
     }
 
     void imprimeEnPdf()
