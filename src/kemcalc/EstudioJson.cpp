@@ -152,15 +152,10 @@ EstudioEvaluado EvaluaMR(const RegistroJson& r, const Criterios* criterios)
     const int t = CuentaKemcalc(r, QStringLiteral("ESTUNINTE"), QStringLiteral("trials"), mr::kMinIntentos,
                                 mr::kMaxIntentos);
 
-    // Every reading the grid loads must be a number (or missing); checked before loading.
-    for (int k = 1; k <= n; ++k)
-        for (int i = 1; i <= t; ++i)
-            for (int p = 1; p <= mr::kMaxPartes; ++p)
-                r.LecturaDe(CampoLecturaMR(k, i, p));
-
     EstudioEvaluado e;
     e.encabezado = EncabezadoKemcalc(r);
     DimensionaTablaMR(e.celdas, n, t);
+    // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
     CargaLecturasMR(e.celdas, n, t, [&](const QString& campo) { return r.LecturaDe(campo); });
     const ResultadoMR res = RecalculaMR(e.celdas, entrada, criterios);
     e.etiquetas = res.etiquetas;

@@ -16,15 +16,11 @@ EstudioEvaluado EvaluaRangos(const RegistroJson& r, const Criterios* criterios)
         CuentaKemcalc(r, QStringLiteral("ESTUNOPER"), QStringLiteral("operators"), 1, rg::kMaxOperadores);
     CuentaKemcalc(r, QStringLiteral("ESTUNMUES"), QStringLiteral("parts"), 1, rg::kMaxPartes);
 
-    // Every reading the grid loads must be a number (or missing); checked before loading.
-    for (int k = 1; k <= n; ++k)
-        for (int p = 1; p <= rg::kMaxPartes; ++p)
-            r.LecturaDe(CampoLecturaRangos(k, p));
-
     EstudioEvaluado e;
     e.juegoColor = 1;
     e.encabezado = EncabezadoKemcalc(r);
     DimensionaTablaRangos(e.celdas, n);
+    // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
     CargaLecturasRangos(e.celdas, n, [&](const QString& campo) { return r.LecturaDe(campo); });
     const ResultadoRangos res = RecalculaRangos(e.celdas, entrada, criterios);
     e.etiquetas = res.etiquetas;
