@@ -1,0 +1,106 @@
+// The golden corpus: kemcalc's output and charts for a set of stored studies must not change.
+#include "CarpetaPrueba.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(KEM_CORPUS "/");
+
+bool Escribe()
+{
+    return qEnvironmentVariableIntValue("KEM_CORPUS_ESCRIBE") == 1;
+}
+
+QByteArray Lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Corpus : public ::testing::Test
+{
+protected:
+    Corpus()
+    {
+        prog_.escribe(QStringLiteral("KEMCRITE.VDK"), Lee(kCorpus + QStringLiteral("KEMCRITE.VDK")));
+        prog_.escribe(QStringLiteral("EMPRESA.VDK"), "\"Planta Uno\"\r\n");
+    }
+
+    // kemcalc on a study; the exit status and standard output.
+    std::pair<int, QByteArray> Ejecuta(const QString& estudio, const QStringList& extra = {}) const
+    {
+        QProcess p;
+        p.start(QStringLiteral(KEM_KEMCALC),
+                QStringList{QStringLiteral("--programa"), prog_.programa()} + extra +
+                    QStringList{kCorpus + estudio + QStringLiteral(".json")});
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
+    }
+
+    CarpetaPrueba prog_;
+};
+
+TEST_F(Corpus, SalidaIgualByteAByte)
+{
+    const QStringList estudios =
+        QDir(kCorpus).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name).filter(
+            QRegularExpression(QStringLiteral("^[^.]+\\.json$")));
+    ASSERT_GE(estudios.size(), 9);
+    for (QString e : estudios) {
+        e.chop(5);
+        const auto [estado, salida] = Ejecuta(e);
+        ASSERT_EQ(estado, 0) << e.toStdString();
+        const QString esperada = kCorpus + e + QStringLiteral(".salida.json");
+        if (Escribe()) {
+            QFile f(esperada);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(salida);
+            continue;
+        }
+        EXPECT_EQ(salida.toStdString(), Lee(esperada).toStdString()) << e.toStdString();
+    }
+}
+
+TEST_F(Corpus, GraficasIgualesPixelAPixel)
+{
+    QFile lista(kCorpus + QStringLiteral("graficas.txt"));
+    ASSERT_TRUE(lista.open(QIODevice::ReadOnly | QIODevice::Text));
+    int vistas = 0;
+    QTextStream in(&lista);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString linea = in.readLine();
+        if (linea.startsWith(u'#') || linea.trimmed().isEmpty())
+            continue;
+        const QStringList c = linea.split(u'\t');
+        ASSERT_EQ(c.size(), 3) << linea.toStdString();
+        const QString archivo = prog_.programa() + c[2];
+        const auto [estado, salida] =
+            Ejecuta(c[0], {QStringLiteral("--grafica"), c[1], QStringLiteral("--salida"), archivo});
+        ASSERT_EQ(estado, 0) << linea.toStdString();
+        const QString dorada = kCorpus + QStringLiteral("imagenes/") + c[2];
+        if (Escribe()) {
+            QDir().mkpath(kCorpus + QStringLiteral("imagenes"));
+            QFile::remove(dorada);
+            ASSERT_TRUE(QFile::copy(archivo, dorada));
+            continue;
+        }
+        const QImage hecha = QImage(archivo).convertToFormat(QImage::Format_RGB32);
+        const QImage esperada = QImage(dorada).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(esperada.isNull()) << dorada.toStdString();
+        EXPECT_EQ(hecha.size(), esperada.size()) << linea.toStdString();
+        EXPECT_TRUE(hecha == esperada) << "chart differs: " << linea.toStdString();
+        ++vistas;
+    }
+    if (!Escribe())
+        EXPECT_GE(vistas, 12);
+}
+
+} // namespace
