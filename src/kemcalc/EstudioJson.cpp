@@ -1,7 +1,7 @@
 #include "EstudioJson.h"
 
-#include "GraficasMR.h"
 #include "Hoja.h"
+#include "Metodos.h"
 
 #include <cmath>
 #include <QJsonArray>
@@ -120,58 +120,59 @@ EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
 
 EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
 {
-    using Evaluador = EstudioEvaluado (*)(const RegistroJson&, const Criterios*);
-    static const QMap<QString, Evaluador> kMetodos{
-        {QStringLiteral("C"), &EvaluaRangos}, {QStringLiteral("L"), &EvaluaMR},
-        {QStringLiteral("A"), &EvaluaAnova},  {QStringLiteral("AC"), nullptr},
-        {QStringLiteral("AR"), nullptr},      {QStringLiteral("AL"), nullptr}};
-    const QString metodo = r.Tiene(QStringLiteral("ESTUMETOD"))
+    const QString codigo = r.Tiene(QStringLiteral("ESTUMETOD"))
                                ? r.TextoDe(QStringLiteral("ESTUMETOD")).trimmed().toUpper()
                                : QStringLiteral("L");
-    if (!kMetodos.contains(metodo))
-        Falla(QStringLiteral("unknown method %1").arg(Comillas(metodo)));
-    const Evaluador evalua = kMetodos.value(metodo);
-    if (!evalua)
-        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the variables methods C, L and A)")
-                  .arg(Comillas(metodo)));
-    return evalua(r, criterios);
-}
+    const MetodoEstudio* m = MetodoDeCodigo(codigo);
+    if (!m)
+        Falla(QStringLiteral("unknown method %1").arg(Comillas(codigo)));
+    if (!m->Disponible()) {
+        QStringList disponibles;
+        for (const MetodoEstudio& otro : Metodos())
+            if (otro.Disponible())
+                disponibles << otro.codigo;
+        QString lista = disponibles.mid(0, disponibles.size() - 1).join(QStringLiteral(", "));
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(" and ")) +
+                 disponibles.value(disponibles.size() - 1);
+        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the variables methods %2)")
+                  .arg(Comillas(codigo), lista));
+    }
+    const DefinicionHoja def = m->definicion();
 
-EstudioEvaluado EvaluaMR(const RegistroJson& r, const Criterios* criterios)
-{
-    EntradaMR entrada;
-    entrada.operadores = r.TextoDe(QStringLiteral("ESTUNOPER"));
-    entrada.muestras = r.TextoDe(QStringLiteral("ESTUNMUES"));
-    entrada.intentos = r.TextoDe(QStringLiteral("ESTUNINTE"));
-    entrada.tolerancia = r.TextoDe(QStringLiteral("ESTUTOLER"));
-    entrada.nSigma = r.TextoDe(QStringLiteral("ESTUNSIGM"));
-    entrada.decimales = r.TextoDe(QStringLiteral("ESTUDECIM"));
-    const int n =
-        CuentaKemcalc(r, QStringLiteral("ESTUNOPER"), QStringLiteral("operators"), 1, mr::kMaxOperadores);
-    CuentaKemcalc(r, QStringLiteral("ESTUNMUES"), QStringLiteral("parts"), 1, mr::kMaxPartes);
-    const int t = CuentaKemcalc(r, QStringLiteral("ESTUNINTE"), QStringLiteral("trials"), mr::kMinIntentos,
-                                mr::kMaxIntentos);
+    // The counts within the limits of the worksheet, in the order of its header.
+    CuentasHoja cuentas;
+    for (const CuentaCabecera& c : def.cuentas) {
+        const CampoCabecera* campo = def.Campo(c.indice);
+        if (c.maximo == 0 || !campo)
+            continue;
+        const int n = CuentaKemcalc(r, campo->campo, c.nombre, c.minimo, c.maximo);
+        if (c.indice == def.indiceOperadores)
+            cuentas.operadores = n;
+        else if (c.indice == def.indicePartes)
+            cuentas.partes = n;
+        else if (c.indice == def.indiceIntentos)
+            cuentas.intentos = n;
+    }
+    EntradaHoja entrada;
+    for (const CampoCabecera& c : def.cabecera)
+        entrada.texto1.insert(c.indice, r.TextoDe(c.campo));
 
     EstudioEvaluado e;
+    e.juegoColor = def.juegoColor;
     e.encabezado = EncabezadoKemcalc(r);
-    DimensionaTablaMR(e.celdas, n, t);
+    std::unique_ptr<DisenoRejilla> diseno = m->diseno();
+    diseno->Dimensiona(e.celdas, cuentas);
     // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
-    CargaLecturasMR(e.celdas, n, t, [&](const QString& campo) { return r.LecturaDe(campo); });
-    const ResultadoMR res = RecalculaMR(e.celdas, entrada, criterios);
+    diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return r.LecturaDe(campo); });
+    const ResultadoEstudio res =
+        m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
     e.etiquetas = res.etiquetas;
-    e.dibuja = [res](LienzoGraf& l, const QString& nombre,
-                     const EstudioEvaluado& est) -> std::optional<bool> {
-        const std::optional<GraficaMR> g = GraficaMRDeNombre(nombre);
-        if (!g)
+    e.dibuja = [m, res](LienzoGraf& l, const QString& nombre,
+                        const EstudioEvaluado& est) -> std::optional<bool> {
+        const int i = m->Grafica(nombre);
+        if (i < 0)
             return std::nullopt;
-        DatosGraficaMR d;
-        d.celdas = &est.celdas;
-        d.operadores = res.operadores;
-        d.partes = res.partes;
-        d.intentos = res.intentos;
-        d.decimales = res.decimales;
-        d.encabezado = est.encabezado;
-        return DibujaGraficaMR(l, *g, d);
+        return m->graficas[i].dibuja(l, {&est.celdas, &res, est.encabezado});
     };
     return e;
 }

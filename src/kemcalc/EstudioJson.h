@@ -3,7 +3,6 @@
 #include "ArregloCeldas.h"
 #include "Criterios.h"
 #include "Lienzo.h"
-#include "MediasRangos.h"
 
 #include <functional>
 #include <optional>
@@ -56,16 +55,12 @@ struct EstudioEvaluado
     int juegoColor = 2; // colour set of the method's worksheet
 };
 
-// Computes the study of a record by its method (ESTUMETOD; a missing method is "L"), with the
+// Computes the study of a record by the row of its method in the method table (ESTUMETOD; a
+// missing method is "L"): its header and counts, its grid design and its computation, with the
 // criteria ('criterios' null: no disposition). Throws ErrorKemcalc for an unknown or unsupported
 // method, counts that are not numbers or out of range, readings that are not numbers and a date
 // that cannot be read.
 EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios);
-
-// One evaluator per method.
-EstudioEvaluado EvaluaMR(const RegistroJson& r, const Criterios* criterios);
-EstudioEvaluado EvaluaAnova(const RegistroJson& r, const Criterios* criterios);
-EstudioEvaluado EvaluaRangos(const RegistroJson& r, const Criterios* criterios);
 
 // Shared by the evaluators.
 [[noreturn]] void FallaKemcalc(const QString& mensaje);

@@ -7,6 +7,7 @@
 #include "FrmPuertos.h"
 #include "Kem.h"
 #include "KemEstuL.h"
+#include "MediasRangos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
@@ -190,7 +191,7 @@ private Q_SLOTS:
     {
         Instrumento ins;
         mapa(ins.ruta());
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-001");
         QCOMPARE(h.Label1[25]->text(), QStringLiteral("MX200 COM 1:9600,N,8,1"));
         QCOMPARE(ins.Recibido(), QByteArray("R\r"));
@@ -225,7 +226,7 @@ private Q_SLOTS:
     {
         Instrumento ins;
         mapa(ins.ruta());
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-001");
         h.CInstr->setEditText("V-002");
         h.TraeInstDescr();
@@ -244,7 +245,7 @@ private Q_SLOTS:
     {
         Instrumento ins;
         mapa(ins.ruta());
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-003");
         const QPoint c = celda(h.OrdenLectura()[0]);
         const QString antes = h.celdas().Celda(c.x(), c.y());
@@ -260,7 +261,7 @@ private Q_SLOTS:
         Instrumento ins;
         mapa(ins.ruta());
         instrumento("V-010", "", 0);
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-001");
         QVERIFY(!Adquisicion().ConexActual.isEmpty());
         h.CInstr->setEditText("V-010");
@@ -273,7 +274,7 @@ private Q_SLOTS:
     void perfilQueNoEsta()
     {
         instrumento("V-009", "NOHAY", 1);
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         h.CInstr->setEditText("V-009");
         h.TraeInstDescr();
         QCOMPARE(h.Label1[25]->text(), QStringLiteral("NOHAY ") + Texto(3, 3));
@@ -291,7 +292,7 @@ private Q_SLOTS:
         QVERIFY2(ruta.startsWith("/dev/pts/"), qPrintable(ruta));
         mapa(ruta);
         {
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             prepara(h, "V-001");
             QTRY_COMPARE_WITH_TIMEOUT(h.Paso(), 6, 5000);
             // Each reading the simulator announces is in its cell.
@@ -364,7 +365,7 @@ private Q_SLOTS:
         QPair<qint64, qint64> directa, simulada;
         QVector<double> latencias, hastaPintar;
         {
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             hojaGrande(h);
             // From the terminator written to the cell changed, and to the grid painted with it.
             QElapsedTimer reloj;
@@ -404,7 +405,7 @@ private Q_SLOTS:
             QVERIFY(sim.waitForStarted());
             QTRY_VERIFY(sim.canReadLine());
             mapa(QString::fromLocal8Bit(sim.readLine()).trimmed());
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             hojaGrande(h); // the simulator starts once the port is open
             simulada = rafaga(h, 1000, [] {});
             sim.kill();

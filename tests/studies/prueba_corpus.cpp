@@ -37,9 +37,9 @@ protected:
     std::pair<int, QByteArray> Ejecuta(const QString& estudio, const QStringList& extra = {}) const
     {
         QProcess p;
-        p.start(QStringLiteral(KEM_KEMCALC),
-                QStringList{QStringLiteral("--programa"), prog_.programa()} + extra +
-                    QStringList{kCorpus + estudio + QStringLiteral(".json")});
+        p.start(QStringLiteral(KEM_KEMCALC), QStringList{QStringLiteral("--programa"), prog_.programa()} +
+                                                 extra +
+                                                 QStringList{kCorpus + estudio + QStringLiteral(".json")});
         p.waitForFinished(60000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
     }
@@ -49,9 +49,9 @@ protected:
 
 TEST_F(Corpus, SalidaIgualByteAByte)
 {
-    const QStringList estudios =
-        QDir(kCorpus).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name).filter(
-            QRegularExpression(QStringLiteral("^[^.]+\\.json$")));
+    const QStringList estudios = QDir(kCorpus)
+                                     .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)
+                                     .filter(QRegularExpression(QStringLiteral("^[^.]+\\.json$")));
     ASSERT_GE(estudios.size(), 9);
     for (QString e : estudios) {
         e.chop(5);
@@ -99,8 +99,9 @@ TEST_F(Corpus, GraficasIgualesPixelAPixel)
         EXPECT_TRUE(hecha == esperada) << "chart differs: " << linea.toStdString();
         ++vistas;
     }
-    if (!Escribe())
+    if (!Escribe()) {
         EXPECT_GE(vistas, 12);
+    }
 }
 
 } // namespace

@@ -163,13 +163,16 @@ TEST(Criterios, ArchivosQueFaltanODanados)
         EXPECT_EQ(g.BaseCriterio, "antes") << c.caso;
     }
 
-    // A good file sets BaseCriterio.
+    // A good file gives its basis and leaves the run's state alone.
     CarpetaPrueba carpeta(false);
-    carpeta.escribe(kArchivoCriterios, "0\r\n\"TOL\"\r\n");
+    carpeta.escribe(kArchivoCriterios, "0\r\n\"VT\"\r\n");
     EstadoGlobal g;
     g.RutaConfig = carpeta.vdk();
     Criterios leidos;
-    EXPECT_FALSE(LeeCriteriosDe(g, leidos).hay());
+    const ErrorArchivo e = LeeCriteriosDe(g, leidos);
+    EXPECT_FALSE(e.hay());
     EXPECT_TRUE(leidos.filas.isEmpty());
     EXPECT_EQ(g.BaseCriterio, "TOL");
+    EXPECT_EQ(BaseVigente(g, leidos, e), "VT");
+    EXPECT_EQ(BaseVigente(g, leidos, ErrorArchivo{kErrTipo, QStringLiteral("mala")}), "TOL");
 }

@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void altaCalculaGuardaYReabre()
     {
-        KemEstuA h(g, db);
+        KemEstuA h(g, db, AperturaDe(g));
         QCOMPARE(h.objectName(), QString("KemEstuA"));
         QCOMPARE(h.lblMetodo->text(), Texto(9, 50));
         QCOMPARE(h.Label3[0]->text(), Texto(9, 51));
@@ -169,7 +169,7 @@ private Q_SLOTS:
 
         // "Cambio" computes at load and shows the same results.
         g.ModoHoja = "Cambio";
-        KemEstuA c(g, db);
+        KemEstuA c(g, db, AperturaDe(g));
         QVERIFY(c.BGuardar->isEnabled());
         QCOMPARE(c.celdas().FilaMax(), 15);
         for (const QString& n : EtiquetasAnova())
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
         // "Consulta" locks the header and the grid and saves nothing.
         g.ModoHoja = "Consulta";
-        KemEstuA q(g, db);
+        KemEstuA q(g, db, AperturaDe(g));
         QVERIFY(q.Text1[0]->isReadOnly());
         QVERIFY(q.Table2->modelo()->soloLectura());
         QCOMPARE(texto(q, "lblPV(3)"), QString("10.2"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
     // computation and the interaction is pooled.
     void unOperadorAvisaUnaVezPorCalculo()
     {
-        KemEstuA h(g, db);
+        KemEstuA h(g, db, AperturaDe(g));
         h.Text1[14]->setText("1");
         h.Text1[15]->setText("3");
         h.SSTab1->setCurrentIndex(1);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         mensajes.clear();
         h.BCalculo_Click();
         QCOMPARE(mensajes, QStringList{kAvisoF});
-        QVERIFY(!h.resultado().interaccion);
+        QCOMPARE(h.Resultado().valores.value("interaccion"), 0.0);
         QCOMPARE(texto(h, "lblGL(0)"), QString());
         QCOMPARE(texto(h, "lblVar(1)"), QString("-0.00167"));
         QCOMPARE(texto(h, "lblPC(1)"), QString("-0.2"));
@@ -226,7 +226,7 @@ private Q_SLOTS:
 
     void cambioDeIntentosYOperadores()
     {
-        KemEstuA h(g, db);
+        KemEstuA h(g, db, AperturaDe(g));
         h.Text1[14]->setText("3");
         h.Text1[15]->setText("2");
         h.SSTab1->setCurrentIndex(1);
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().FilaMax(), 2 * 4);
         QCOMPARE(h.celdas().Celda(8, kColRotulo), QString("S"));
         QCOMPARE(h.celdas().Celda(FilaLecturaAnova(2, 3, 2), kColRotulo), QString("SB"));
-        QCOMPARE(h.resultado().operadores, 2);
+        QCOMPARE(h.Resultado().cuentas.operadores, 2);
         // Sum rows cannot be edited.
         bool cancelar = false;
         Q_EMIT h.Table2->antesDeEditar(FilaLecturaAnova(1, 3, 2), kColParte1, QString(), cancelar);
@@ -260,7 +260,7 @@ private Q_SLOTS:
     // draws the same chart.
     void etiquetasIgualesAKemcalc()
     {
-        KemEstuA h(g, db);
+        KemEstuA h(g, db, AperturaDe(g));
         llena(h);
         h.Text1[18]->setText("5");
         h.BCalculo_Click();
@@ -305,7 +305,7 @@ private Q_SLOTS:
 
     void graficaEImpresion()
     {
-        KemEstuA h(g, db);
+        KemEstuA h(g, db, AperturaDe(g));
         llena(h);
         h.resize(1000, 700);
         h.show();

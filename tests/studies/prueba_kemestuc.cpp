@@ -5,6 +5,7 @@
 #include "EstadoGlobal.h"
 #include "ImpresionHoja.h"
 #include "KemEstuC.h"
+#include "Rangos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
 
     void altaCabeceraYRejilla()
     {
-        KemEstuC h(g, db);
+        KemEstuC h(g, db, AperturaDe(g));
         QCOMPARE(g.JuegoColor, 1);
         QCOMPARE(h.lblMetodo->text(), Texto(9, 26));
         QCOMPARE(h.Label1[7]->text(), Texto(9, 28) + ":");
@@ -185,7 +186,7 @@ private Q_SLOTS:
 
     void calculaGuardaYReabre()
     {
-        KemEstuC h(g, db);
+        KemEstuC h(g, db, AperturaDe(g));
         llena(h);
         // Checked against the independent values of the core test.
         QCOMPARE(h.etiquetas["lblKem"]->text(), QString("7.0"));
@@ -214,7 +215,7 @@ private Q_SLOTS:
 
         // "Cambio" loads and computes the same study.
         g.ModoHoja = "Cambio";
-        KemEstuC c(g, db);
+        KemEstuC c(g, db, AperturaDe(g));
         QCOMPARE(c.Text1[14]->text(), QString("5"));
         QCOMPARE(c.celdas().Celda(FilaLecturaRangos(5), rg::kColUltima), QString("2.482"));
         QVERIFY(c.BGuardar->isEnabled());
@@ -225,7 +226,7 @@ private Q_SLOTS:
 
         // "Consulta" locks the header and the grid, and a save writes nothing.
         g.ModoHoja = "Consulta";
-        KemEstuC v(g, db);
+        KemEstuC v(g, db, AperturaDe(g));
         QVERIFY(v.Text1[0]->isReadOnly());
         QVERIFY(v.Text1[14]->isReadOnly());
         QVERIFY(v.Table2->modelo()->soloLectura());
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QSqlQuery q(db);
         QVERIFY(q.exec(
             "CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
-        KemEstuC h(g, db);
+        KemEstuC h(g, db, AperturaDe(g));
         llena(h);
         h.BGuardar_Click();
         QCOMPARE(mensajes.size(), 1);
@@ -255,7 +256,7 @@ private Q_SLOTS:
     // The labels of the worksheet are the ones kemcalc prints for the stored record.
     void etiquetasIgualesAKemcalc()
     {
-        KemEstuC h(g, db);
+        KemEstuC h(g, db, AperturaDe(g));
         llena(h);
         h.BGuardar_Click();
         Recordset rs(db, "ESTU");
@@ -290,7 +291,7 @@ private Q_SLOTS:
 
     void graficaEImpresion()
     {
-        KemEstuC h(g, db);
+        KemEstuC h(g, db, AperturaDe(g));
         llena(h);
         h.resize(1000, 640);
         h.show();

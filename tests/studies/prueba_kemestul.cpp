@@ -8,6 +8,7 @@
 #include "KemEstuL.h"
 #include "KemEstuX.h"
 #include "ListaKem.h"
+#include "MediasRangos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "RejillaLista.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
 
     void altaConValoresPorOmision()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         QCOMPARE(h.Text1[7]->text(), QString("1.0"));
         QCOMPARE(h.Text1[8]->text(), QString("5.15"));
         QCOMPARE(h.Text1[14]->text(), QString("2"));
@@ -151,7 +152,7 @@ private Q_SLOTS:
 
     void pestanaLecturasOrdenAleatorio()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         h.Text1[14]->setText("3");
         h.Text1[15]->setText("10");
         h.Text1[16]->setText("3");
@@ -196,7 +197,7 @@ private Q_SLOTS:
     // Typing and Enter go from reading to reading, past the rows of results.
     void tecladoComoHojaDeCalculo()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         h.Text1[15]->setText("3");
         h.show();
         h.activateWindow();
@@ -218,7 +219,7 @@ private Q_SLOTS:
 
     void cambioDeIntentosYOperadores()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         h.Text1[14]->setText("3");
         h.Text1[15]->setText("2");
         h.SSTab1->setCurrentIndex(1);
@@ -237,12 +238,12 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().FilaMax(), 2 * 5);
         QCOMPARE(h.celdas().Celda(h.celdas().FilaMax(), 1), QString("X"));
         QCOMPARE(h.celdas().Celda(FilaLecturaMR(2, 2, 2), 1), QString("B"));
-        QCOMPARE(h.resultado().operadores, 2);
+        QCOMPARE(h.Resultado().cuentas.operadores, 2);
     }
 
     void guardaAltaConInstrumento()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         llena(h);
         QVERIFY(h.BGuardar->isEnabled());
         h.dtpFecha->setDate(QDate(2026, 6, 15));
@@ -253,8 +254,10 @@ private Q_SLOTS:
         QCOMPARE(estudio("E-100", "ESTUINSTR").toString(), QString("V-001"));
         QCOMPARE(estudio("E-100", "ESTUFECHA").toDate(), QDate(2026, 6, 15));
         QCOMPARE(estudio("E-100", "ESTUB203").toDouble(), lectura(2, 2, 3));
-        const QString base = g.BaseCriterio;
-        const QString kem = h.etiquetas[base == "TOL" ? "lblKemTol" : "lblKemVar"]->text();
+        // The criteria file says "VT": the save follows it, and reading it changed nothing of the run.
+        QCOMPARE(g.BaseCriterio, QString("TOL"));
+        const QString kem = h.etiquetas["lblKemVar"]->text();
+        QVERIFY(kem != h.etiquetas["lblKemTol"]->text());
         QCOMPARE(estudio("E-100", "ESTURRERR").toDouble(), kem.toDouble());
         QCOMPARE(instrumento("INSTULKEM").toDate(), QDate(2026, 6, 15));
         QCOMPARE(instrumento("INSTPRKEM").toDate(), QDate(2027, 6, 15));
@@ -263,7 +266,7 @@ private Q_SLOTS:
 
         // Reopened in "Cambio" it shows the same results.
         g.ModoHoja = "Cambio";
-        KemEstuL c(g, db);
+        KemEstuL c(g, db, AperturaDe(g));
         QCOMPARE(c.Text1[15]->text(), QString("3"));
         QVERIFY(c.BGuardar->isEnabled());
         for (const QString& n : EtiquetasMR())
@@ -275,12 +278,12 @@ private Q_SLOTS:
     void preguntasAlGuardar()
     {
         {
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             llena(h);
             h.BGuardar_Click();
         }
         // "Alta" over an existing number: Cancel leaves the study, OK overwrites field by field.
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         llena(h);
         h.Text1[3]->setText("Otra persona");
         h.Text1[15]->setText("2");
@@ -299,7 +302,7 @@ private Q_SLOTS:
         // "Cambio" to a number that does not exist: OK adds a second study.
         g.ModoHoja = "Cambio";
         g.ClaveActual = "E-100";
-        KemEstuL c(g, db);
+        KemEstuL c(g, db, AperturaDe(g));
         c.Text1[0]->setText("E-200");
         mensajes.clear();
         c.BGuardar_Click();
@@ -319,7 +322,7 @@ private Q_SLOTS:
     {
         agrega("INST", {{"INSTCLAVE", "V-002"}, {"INSTULKEM", QDate(2026, 12, 1)}, {"INSTDISPO", "Previa"}});
         for (auto respuesta : {QMessageBox::Yes, QMessageBox::No}) {
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             llena(h, respuesta == QMessageBox::Yes ? "E-1" : "E-2");
             h.CInstr->setEditText("V-002");
             h.TraeInstDescr();
@@ -341,7 +344,7 @@ private Q_SLOTS:
         QSqlQuery q(db);
         QVERIFY(q.exec(
             "CREATE TRIGGER falla BEFORE UPDATE ON INST BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         llena(h);
         const QString anterior = g.ClaveActual;
         h.BGuardar_Click();
@@ -353,14 +356,14 @@ private Q_SLOTS:
     void consultaBloquea()
     {
         {
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             llena(h);
             h.dtpFecha->setDate(QDate(2026, 5, 4));
             h.BGuardar_Click();
         }
         g.ModoHoja = "Consulta";
         g.ClaveActual = "E-100";
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         QVERIFY(h.Text1[0]->isReadOnly());
         QVERIFY(h.Table2->modelo()->soloLectura());
         h.dtpFecha->setDate(QDate(2020, 1, 1));
@@ -376,7 +379,7 @@ private Q_SLOTS:
     // The labels of the worksheet are the ones kemcalc prints for the stored record.
     void etiquetasIgualesAKemcalc()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         llena(h);
         h.BGuardar_Click();
         Recordset rs(db, "ESTU");
@@ -406,7 +409,7 @@ private Q_SLOTS:
 
     void graficasEImpresion()
     {
-        KemEstuL h(g, db);
+        KemEstuL h(g, db, AperturaDe(g));
         llena(h);
         h.resize(900, 700);
         h.show();
@@ -448,7 +451,7 @@ private Q_SLOTS:
         db = base.db();
         agrega("INST", {{"INSTCLAVE", "V-001"}, {"INSTRKEMM", 6}, {"INSTULKEM", QDate(2025, 3, 1)}});
         {
-            KemEstuL h(g, db);
+            KemEstuL h(g, db, AperturaDe(g));
             llena(h);
             h.dtpFecha->setDate(QDate(2026, 6, 15));
             h.BGuardar_Click();
@@ -456,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(mensajes, QStringList());
         QCOMPARE(instrumento("INSTPRKEM").toDate(), QDate(2026, 12, 15));
         g.ModoHoja = "Cambio";
-        KemEstuL c(g, db);
+        KemEstuL c(g, db, AperturaDe(g));
         QCOMPARE(c.celdas().Celda(FilaLecturaMR(2, 2, 2), mr::kColParte1 + 2), QString("11.7500"));
         QVERIFY(!c.etiquetas["lblKem"]->text().isEmpty());
         QCOMPARE(estudio("E-100", "ESTUB203").toDouble(), lectura(2, 2, 3));
@@ -509,8 +512,8 @@ private Q_SLOTS:
         QVERIFY(x.OpAnova->isEnabled() && x.OpCorto->isEnabled());
         QVERIFY(!x.OpAtrCorto->isEnabled());
         QCOMPARE(x.OpAtrCorto->toolTip(), Texto(68, 0));
-        QCOMPARE(x.Seleccion(), QString("Largo"));
-        QVERIFY(!AbreHojaEstudio(g, db, "AC", nullptr));
+        QCOMPARE(x.Seleccion(), QString("L"));
+        QVERIFY(!AbreHojaEstudio(g, db, "AC", AperturaDe(g), nullptr));
     }
 };
 

@@ -99,7 +99,7 @@ int main(int argc, char** argv)
 
     g.ModoHoja = QStringLiteral("Cambio");
     g.ClaveActual = QStringLiteral("R-0101");
-    KemEstuL h(g, db);
+    KemEstuL h(g, db, AperturaDe(g));
     h.resize(1000, 640);
     h.show();
     app.processEvents();
@@ -151,10 +151,10 @@ int main(int argc, char** argv)
     };
     {
         g.ClaveActual = QStringLiteral("R-0102");
-        KemEstuA a(g, db);
+        KemEstuA a(g, db, AperturaDe(g));
         otra(a, QStringLiteral("anova"));
         g.ClaveActual = QStringLiteral("R-0104");
-        KemEstuC c(g, db);
+        KemEstuC c(g, db, AperturaDe(g));
         otra(c, QStringLiteral("rangos"));
     }
     {

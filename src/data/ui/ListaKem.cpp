@@ -223,9 +223,14 @@ bool ListaKem::abreVentana()
         try {
             Recordset rs(db_, QStringLiteral("ESTU"));
             rs.Abre(Filtro::Clave(QStringLiteral("ESTUNUMER"), estado_.ClaveActual));
-            if (rs.EOF_())
+            if (rs.EOF_()) {
+                Dialogos::Muestra(this, estado_.ClaveActual + QStringLiteral(": ") + Texto(0, 43),
+                                  Icono::Aviso);
+                Activa();
                 return false;
-            return AbreHojaEstudio(estado_, db_, rs.Texto(QStringLiteral("ESTUMETOD")), this);
+            }
+            return AbreHojaEstudio(estado_, db_, rs.Texto(QStringLiteral("ESTUMETOD")), AperturaDe(estado_),
+                                   this);
         } catch (const ErrorDatos& e) {
             Dialogos::Error(this, objectName(), QStringLiteral("abreVentana"), e.numero(), e.descripcion());
             return false;
@@ -273,8 +278,12 @@ void ListaKem::BEliminar_Click()
         if (rs.Cuenta() > 0)
             rs.Elimina();
         tr.confirma();
-    } catch (const ErrorDatos&) {
-        QApplication::beep();
+    } catch (const ErrorDatos& e) {
+        // Not only a beep: the user is told the record is still there and why.
+        Dialogos::Muestra(this,
+                          clave + QStringLiteral("\n\n") + Texto(0, 44) + u'\n' +
+                              QString::number(e.numero()) + QStringLiteral(".- ") + e.descripcion(),
+                          Icono::Aviso);
     }
     try {
         consulta_->Refresca(consulta_->filtro(), consulta_->orden());

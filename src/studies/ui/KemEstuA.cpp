@@ -1,14 +1,10 @@
 #include "KemEstuA.h"
 
-#include "Criterios.h"
-#include "Dialogos.h"
-#include "EstadoGlobal.h"
-#include "GraficasAnova.h"
-#include "RejillaHoja.h"
+#include "Anova.h"
+#include "Metodos.h"
 #include "Textos.h"
 #include "Ventanas.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,22 +12,16 @@
 
 namespace kem {
 
-namespace {
-
-} // namespace
-
-KemEstuA::KemEstuA(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
-    : HojaEstudio(estado, std::move(db),
-                  DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50), padre)
+KemEstuA::KemEstuA(EstadoGlobal& estado, QSqlDatabase db, AperturaHoja apertura, QWidget* padre)
+    : HojaEstudio(estado, std::move(db), MetodoAnova().Piezas(), std::move(apertura), padre)
 {
     construyeResultados();
-    FilaGraficas()->addStretch(1);
     Inicia();
 }
 
 void KemEstuA::construyeResultados()
 {
-    QWidget* p = Pagina(2);
+    QWidget* p = Pagina(RolPestana::Resultados);
     for (int i = 0; i < 22; ++i) {
         Label3[i] = Rotulo(Texto(9, 51 + i), p, Qt::AlignCenter);
         Label3[i]->setObjectName(QStringLiteral("Label3_%1").arg(i));
@@ -106,85 +96,6 @@ void KemEstuA::construyeResultados()
     v->addStretch(1);
 
     ColocaDiagnostico(v, p);
-}
-
-void KemEstuA::DimensionaTabla(int operadores, int intentos)
-{
-    DimensionaTablaAnova(celdas(), operadores, intentos);
-    operadores_ = operadores;
-    intentos_ = intentos;
-    ponColumnas();
-}
-
-void KemEstuA::AjustaTabla(int operadores, int intentos)
-{
-    AjustaTablaAnova(celdas(), operadores_, intentos_, operadores, intentos);
-}
-
-void KemEstuA::CargaLecturas(const std::function<QVariant(const QString&)>& campo)
-{
-    CargaLecturasAnova(celdas(), operadores_, intentos_, campo);
-}
-
-void KemEstuA::ponColumnas()
-{
-    PonColumnasLecturas(Texto(9, 81), 390 + 270 + 60);
-}
-
-void KemEstuA::Recalcular()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int n = Cuenta(14), t = Cuenta(16);
-    if (n != operadores_ || t != intentos_) {
-        AjustaTablaAnova(celdas(), operadores_, intentos_, n, t);
-        Table2->Reenlaza();
-    }
-    Criterios criterios;
-    const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
-    const EntradaAnova entrada{Texto1(14), Texto1(15), Texto1(16), Texto1(8), Texto1(18)};
-    resultado_ = RecalculaAnova(celdas(), entrada, e.hay() ? nullptr : &criterios);
-    QApplication::restoreOverrideCursor();
-
-    // Null readings are told after the reading pass, the F table's warning when the test runs.
-    CalculoMostrado m{resultado_.partes,
-                      resultado_.lecturasInvalidas,
-                      resultado_.avisos,
-                      e,
-                      resultado_.decimalesCorregidos,
-                      resultado_.etiquetas,
-                      {},
-                      std::nullopt};
-    m.fondos = {{ControlAnova("lblPV", kCompRyR), resultado_.colorRyR}};
-    m.colorDiagnostico = resultado_.colorDiagnostico;
-    MuestraCalculo(m);
-}
-
-CamposRegistro KemEstuA::CamposGuardados()
-{
-    CamposRegistro c;
-    const QStringList p = PorcentajesGuardadosAnova(resultado_);
-    c.append({QStringLiteral("ESTUVEERR"), p.value(0)});
-    c.append({QStringLiteral("ESTUVOERR"), p.value(1)});
-    c.append({QStringLiteral("ESTURRERR"), p.value(2)});
-    c += CamposLecturasAnova(celdas(), operadores_, Cuenta(15), intentos_);
-    return c;
-}
-
-QPoint KemEstuA::CeldaDePaso(const PasoLectura& paso) const
-{
-    return {FilaLecturaAnova(paso.operador, paso.intento, intentos_), anova::kColParte1 + paso.parte - 1};
-}
-
-bool KemEstuA::DibujaGrafica(LienzoGraf& l)
-{
-    DatosGraficaAnova d;
-    d.celdas = &celdas();
-    d.operadores = resultado_.operadores;
-    d.partes = resultado_.partes;
-    d.intentos = resultado_.intentos;
-    d.decimales = resultado_.decimales;
-    d.encabezado = Encabezado(QString());
-    return anova::GVarProc(l, d);
 }
 
 } // namespace kem

@@ -1,11 +1,6 @@
 #include "KemEstuC.h"
 
-#include "Criterios.h"
-#include "Dialogos.h"
-#include "ErrorDatos.h"
-#include "EstadoGlobal.h"
-#include "GraficasRangos.h"
-#include "RejillaHoja.h"
+#include "Metodos.h"
 #include "Textos.h"
 #include "Ventanas.h"
 
@@ -23,21 +18,6 @@
 namespace kem {
 
 namespace {
-
-DefinicionHoja definicionC()
-{
-    DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
-    d.juegoColor = 1;
-    d.avisoGuardadoAlFinal = false;
-    // The tolerance box takes the process variation; there is no trials field.
-    d.cabecera.removeIf([](const CampoCabecera& c) { return c.indice == 16; });
-    for (CampoCabecera& c : d.cabecera)
-        if (c.indice == 7)
-            c.entrada = 28;
-    // The trials entry stays only to keep the decimals on spin bar 4; operators go up to 5.
-    d.cuentas = {{14, 1, 5, 1, 5}, {15, 1, 10, 1, 10}, {16, 0, 0, 0, 0}, {18, 0, 6, 0, 6}};
-    return d;
-}
 
 // A formula line in a fixed-pitch font: each operand box sits under the name of its operand (the
 // first words between two of the line's "=" and "/"), the result box after the last "=".
@@ -117,17 +97,16 @@ private:
 
 } // namespace
 
-KemEstuC::KemEstuC(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
-    : HojaEstudio(estado, std::move(db), definicionC(), padre)
+KemEstuC::KemEstuC(EstadoGlobal& estado, QSqlDatabase db, AperturaHoja apertura, QWidget* padre)
+    : HojaEstudio(estado, std::move(db), MetodoRangos().Piezas(), std::move(apertura), padre)
 {
     construyeResultados();
-    FilaGraficas()->addStretch(1);
     Inicia();
 }
 
 void KemEstuC::construyeResultados()
 {
-    QWidget* p = Pagina(2);
+    QWidget* p = Pagina(RolPestana::Resultados);
     auto* v = new QVBoxLayout(p);
     auto* titulo = Rotulo(Texto(9, 29), p);
     QFont ft = titulo->font();
@@ -162,101 +141,6 @@ void KemEstuC::construyeResultados()
     etiquetas[QStringLiteral("lblKem")]->setFont(fk);
     v->addStretch(1);
     ColocaDiagnostico(v, p);
-}
-
-void KemEstuC::DimensionaTabla(int operadores, int)
-{
-    DimensionaTablaRangos(celdas(), operadores);
-    operadores_ = operadores;
-    ponColumnas();
-}
-
-void KemEstuC::AjustaTabla(int operadores, int)
-{
-    AjustaTablaRangos(celdas(), operadores_, operadores);
-}
-
-void KemEstuC::CargaLecturas(const std::function<QVariant(const QString&)>& campo)
-{
-    CargaLecturasRangos(celdas(), operadores_, campo);
-}
-
-void KemEstuC::ponColumnas()
-{
-    PonColumnasLecturas(std::nullopt, 390 + 270);
-}
-
-void KemEstuC::Recalcular()
-{
-    const int n = Cuenta(14);
-    if (n != operadores_) {
-        AjustaTablaRangos(celdas(), operadores_, n);
-        Table2->Reenlaza();
-    }
-    Criterios criterios;
-    const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
-    const EntradaRangos entrada{Texto1(14), Texto1(15), Texto1(7), Texto1(8), Texto1(18)};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        resultado_ = RecalculaRangos(celdas(), entrada, e.hay() ? nullptr : &criterios);
-    } catch (const ErrorDatos& error) {
-        QApplication::restoreOverrideCursor();
-        Dialogos::Error(this, objectName(), QStringLiteral("Recalcular"), error.numero(),
-                        error.descripcion());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-
-    CalculoMostrado m{resultado_.partes,
-                      resultado_.lecturasInvalidas,
-                      {},
-                      e,
-                      resultado_.decimalesCorregidos,
-                      resultado_.etiquetas,
-                      {},
-                      std::nullopt};
-    m.fondos = {{QStringLiteral("lblKem"), resultado_.colorKem}};
-    m.colorDiagnostico = resultado_.colorKem;
-    MuestraCalculo(m);
-}
-
-CamposRegistro KemEstuC::CamposGuardados()
-{
-    CamposRegistro c;
-    c.append({QStringLiteral("ESTUNINTE"), 1});
-    c.append({QStringLiteral("ESTUVEERR"), 0.0});
-    c.append({QStringLiteral("ESTUVOERR"), 0.0});
-    c.append({QStringLiteral("ESTURRERR"), etiquetas[QStringLiteral("lblKem")]->text()});
-    c += CamposLecturasRangos(celdas(), operadores_, Cuenta(15));
-    return c;
-}
-
-QPoint KemEstuC::CeldaDePaso(const PasoLectura& paso) const
-{
-    return {FilaLecturaRangos(paso.operador), rg::kColParte1 + paso.parte - 1};
-}
-
-bool KemEstuC::CeldaEditable(int fila, int col) const
-{
-    const ArregloCeldas& a = const_cast<KemEstuC*>(this)->celdas();
-    return col >= rg::kColParte1 && col <= rg::kColUltima && !a.Celda(fila, rg::kColIntento).isEmpty();
-}
-
-QColor KemEstuC::ColorCelda(int fila, int) const
-{
-    const ArregloCeldas& a = const_cast<KemEstuC*>(this)->celdas();
-    return a.Celda(fila, rg::kColIntento).isEmpty() ? QColor(0, 0, 0) : QColor(0, 0, 255);
-}
-
-bool KemEstuC::DibujaGrafica(LienzoGraf& l)
-{
-    DatosGraficaRangos d;
-    d.celdas = &celdas();
-    d.operadores = resultado_.operadores;
-    d.partes = resultado_.partes;
-    d.decimales = resultado_.decimales;
-    d.encabezado = Encabezado(QString());
-    return GVarProcRangos(l, d);
 }
 
 } // namespace kem

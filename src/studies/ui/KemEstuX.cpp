@@ -4,6 +4,7 @@
 #include "KemEstuA.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
+#include "Metodos.h"
 #include "Textos.h"
 #include "Ventanas.h"
 
@@ -17,32 +18,51 @@
 namespace kem {
 
 namespace {
+
 // Tooltip of the methods whose worksheet is not in this version.
 QString AunNo()
 {
     return Texto(68, 0);
 }
+
+// The worksheet window of every method this version computes, by method code.
+using FabricaHoja =
+    std::function<std::unique_ptr<HojaEstudio>(EstadoGlobal&, QSqlDatabase, AperturaHoja, QWidget*)>;
+template <class Hoja> FabricaHoja Fabrica()
+{
+    return [](EstadoGlobal& e, QSqlDatabase db, AperturaHoja a, QWidget* p) {
+        return std::make_unique<Hoja>(e, std::move(db), std::move(a), p);
+    };
+}
+
+const QMap<QString, FabricaHoja>& HojasPorCodigo()
+{
+    static const QMap<QString, FabricaHoja> v{
+        {QStringLiteral("C"), Fabrica<KemEstuC>()},
+        {QStringLiteral("L"), Fabrica<KemEstuL>()},
+        {QStringLiteral("A"), Fabrica<KemEstuA>()},
+    };
+    return v;
+}
+
 } // namespace
 
-bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, QWidget* padre)
+bool HayHojaDe(const QString& metodo)
 {
-    const QString m = metodo.trimmed().toUpper();
-    if (m == u"L") {
-        KemEstuL hoja(estado, db, padre);
-        hoja.exec();
-        return true;
-    }
-    if (m == u"A") {
-        KemEstuA hoja(estado, db, padre);
-        hoja.exec();
-        return true;
-    }
-    if (m == u"C") {
-        KemEstuC hoja(estado, db, padre);
-        hoja.exec();
-        return true;
-    }
-    return false;
+    const MetodoEstudio* m = MetodoDeCodigo(metodo);
+    return m && m->Disponible() && HojasPorCodigo().contains(m->codigo);
+}
+
+bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, AperturaHoja apertura,
+                     QWidget* padre)
+{
+    const MetodoEstudio* m = MetodoDeCodigo(metodo);
+    if (!HayHojaDe(metodo))
+        return false;
+    const std::unique_ptr<HojaEstudio> hoja =
+        HojasPorCodigo().value(m->codigo)(estado, db, std::move(apertura), padre);
+    hoja->exec();
+    return true;
 }
 
 KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
@@ -52,33 +72,32 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     setWindowTitle(QStringLiteral("Seleccionar Método de Estudio Kem."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* v = new QVBoxLayout(this);
-    auto opcion = [this](const char* nombre, const QString& texto, QWidget* padre, bool disponible) {
-        auto* o = new QRadioButton(texto, padre);
-        o->setObjectName(QLatin1String(nombre));
+    QGroupBox* grupos[2] = {new QGroupBox(QStringLiteral("Variables"), this),
+                            new QGroupBox(QStringLiteral("Atributos"), this)};
+    QVBoxLayout* capas[2] = {new QVBoxLayout(grupos[0]), new QVBoxLayout(grupos[1])};
+    for (const MetodoEstudio& m : Metodos()) {
+        if (m.opcion.isEmpty())
+            continue;
+        QGroupBox* g = grupos[m.grupo == 0 ? 0 : 1];
+        auto* o = new QRadioButton(m.textoOpcion, g);
+        o->setObjectName(m.opcion);
+        const bool disponible = HayHojaDe(m.codigo);
         o->setEnabled(disponible);
         if (!disponible)
             o->setToolTip(AunNo());
-        return o;
-    };
-    auto* variables = new QGroupBox(QStringLiteral("Variables"), this);
-    auto* vv = new QVBoxLayout(variables);
-    OpCorto = opcion("OpCorto", QStringLiteral("Método Corto o de Rangos."), variables, true);
-    OpLargo = opcion("OpLargo", QStringLiteral("Método Largo o de Medias y Rangos."), variables, true);
-    OpAnova = opcion("OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."), variables, true);
-    vv->addWidget(OpCorto);
-    vv->addWidget(OpLargo);
-    vv->addWidget(OpAnova);
-    auto* atributos = new QGroupBox(QStringLiteral("Atributos"), this);
-    auto* va = new QVBoxLayout(atributos);
-    OpAtrCorto = opcion("OpAtrCorto", QStringLiteral("Método Corto"), atributos, false);
-    OpAtrRisk = opcion("OpAtrRisk", QStringLiteral("Métodos de Análisis de Riesgo"), atributos, false);
-    OpAtrAnali = opcion("OpAtrAnali", QStringLiteral("Método Analítico"), atributos, false);
-    va->addWidget(OpAtrCorto);
-    va->addWidget(OpAtrRisk);
-    va->addWidget(OpAtrAnali);
+        capas[m.grupo == 0 ? 0 : 1]->addWidget(o);
+        opciones_.append({o, m.codigo});
+    }
+    auto opcion = [this](const char* nombre) { return findChild<QRadioButton*>(QLatin1String(nombre)); };
+    OpCorto = opcion("OpCorto");
+    OpLargo = opcion("OpLargo");
+    OpAnova = opcion("OpAnova");
+    OpAtrCorto = opcion("OpAtrCorto");
+    OpAtrRisk = opcion("OpAtrRisk");
+    OpAtrAnali = opcion("OpAtrAnali");
     OpLargo->setChecked(true);
-    v->addWidget(variables);
-    v->addWidget(atributos);
+    v->addWidget(grupos[0]);
+    v->addWidget(grupos[1]);
     Command1 = new QPushButton(Texto(2, 5), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -89,27 +108,18 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
 
 QString KemEstuX::Seleccion() const
 {
-    const std::pair<QRadioButton*, const char*> opciones[] = {
-        {OpCorto, "Corto"},       {OpLargo, "Largo"},     {OpAnova, "Anova"},
-        {OpAtrCorto, "AtrCorto"}, {OpAtrRisk, "AtrRisk"}, {OpAtrAnali, "AtrAnali"},
-    };
-    for (const auto& [o, valor] : opciones)
+    for (const auto& [o, codigo] : opciones_)
         if (o->isChecked())
-            return QLatin1String(valor);
+            return codigo;
     return {};
 }
 
 void KemEstuX::Command1_Click()
 {
-    static const QMap<QString, QString> metodos{
-        {QStringLiteral("Corto"), QStringLiteral("C")},    {QStringLiteral("Largo"), QStringLiteral("L")},
-        {QStringLiteral("Anova"), QStringLiteral("A")},    {QStringLiteral("AtrCorto"), QStringLiteral("AC")},
-        {QStringLiteral("AtrRisk"), QStringLiteral("AR")}, {QStringLiteral("AtrAnali"), QStringLiteral("AL")},
-    };
-    const QString metodo = metodos.value(Seleccion());
+    const QString metodo = Seleccion();
     saliendo_ = true;
     hide();
-    AbreHojaEstudio(estado_, db_, metodo, parentWidget());
+    AbreHojaEstudio(estado_, db_, metodo, {QStringLiteral("Alta"), estado_.ClaveActual}, parentWidget());
     accept();
 }
 

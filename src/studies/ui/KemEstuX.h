@@ -1,7 +1,11 @@
 #pragma once
 
+#include "HojaEstudio.h"
+
 #include <QDialog>
+#include <QPair>
 #include <QSqlDatabase>
+#include <QVector>
 
 class QRadioButton;
 class QPushButton;
@@ -20,7 +24,7 @@ public:
     QRadioButton *OpCorto, *OpLargo, *OpAnova, *OpAtrCorto, *OpAtrRisk, *OpAtrAnali;
     QPushButton* Command1;
 
-    QString Seleccion() const; // "Corto", "Largo", ...
+    QString Seleccion() const; // the code of the chosen method ("C", "L", ...)
     void Command1_Click();
 
 protected:
@@ -31,10 +35,15 @@ private:
     EstadoGlobal& estado_;
     QSqlDatabase db_;
     bool saliendo_ = false;
+    QVector<QPair<QRadioButton*, QString>> opciones_;
 };
 
-// Opens the worksheet of a study method code ("L", ...) modally; false when that worksheet does not
-// exist in this version.
-bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, QWidget* padre);
+// Whether this version has the worksheet of a stored method code.
+bool HayHojaDe(const QString& metodo);
+
+// Opens the worksheet of a study method code ("L", ...) modally in a mode on a key; false when that
+// worksheet does not exist in this version.
+bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, AperturaHoja apertura,
+                     QWidget* padre);
 
 } // namespace kem

@@ -1,6 +1,5 @@
 #include "HojaEstudio.h"
 
-#include "BloquesOperador.h"
 #include "CuadroGrafica.h"
 #include "Dialogos.h"
 #include "ErrorDatos.h"
@@ -14,6 +13,7 @@
 #include "Textos.h"
 #include "Ventanas.h"
 
+#include <exception>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -57,30 +56,23 @@ public:
     ~CursorEspera() { QApplication::restoreOverrideCursor(); }
 };
 
+// Error numbers a routine passes over without a box.
+bool Silencioso(const QString& rutina, long numero)
+{
+    if (rutina == u"Form Load")
+        return numero == 94 || numero == 3021;
+    if (rutina == u"TraeInstDescr")
+        return numero == 94;
+    if (rutina == u"Recalcular")
+        return numero == 3021 || numero == kErrActualizacion;
+    return false;
+}
+
 } // namespace
 
-DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo)
+AperturaHoja AperturaDe(const EstadoGlobal& estado)
 {
-    DefinicionHoja d;
-    d.nombre = nombre;
-    d.metodo = metodo;
-    d.entradaMetodo = entradaMetodo;
-    d.cabecera = {
-        {0, 1, 10, {}, QStringLiteral("ESTUNUMER")},
-        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
-        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
-        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
-        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
-        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER")},
-        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES")},
-        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE")},
-        {17, 19, 255, {}, QStringLiteral("ESTUOBSER")},
-        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM")},
-    };
-    d.cuentas = {{14, 1, 3, 1, 3}, {15, 1, 10, 1, 10}, {16, 2, 3, 2, 3}, {18, 0, 0, 0, 6}};
-    return d;
+    return {estado.ModoHoja, estado.ClaveActual};
 }
 
 QLabel* Rotulo(const QString& texto, QWidget* padre, Qt::Alignment a)
@@ -95,62 +87,96 @@ void HojaEstudio::PonAbridorPuerto(AbridorPuerto f)
     abridorPuerto() = std::move(f);
 }
 
-HojaEstudio::HojaEstudio(EstadoGlobal& estado, QSqlDatabase db, DefinicionHoja def, QWidget* padre)
-    : QDialog(padre), estado_(estado), db_(std::move(db)), def_(std::move(def))
+HojaEstudio::HojaEstudio(EstadoGlobal& estado, QSqlDatabase db, PiezasHoja piezas, AperturaHoja apertura,
+                         QWidget* padre)
+    : QDialog(padre), estado_(estado), db_(std::move(db)), piezas_(std::move(piezas)),
+      apertura_(std::move(apertura)), orden_(piezas_.definicion.ordenAleatorio)
 {
-    setObjectName(def_.nombre);
-    consulta_ = estado_.ModoHoja == u"Consulta";
-    azar_ = [] { return QRandomGenerator::global()->generateDouble(); };
+    setObjectName(piezas_.definicion.nombre);
+    consulta_ = apertura_.modo == u"Consulta";
     construye();
 }
 
 HojaEstudio::~HojaEstudio() = default;
 
+void HojaEstudio::Protege(const QString& rutina, const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ErrorDatos& e) {
+        if (!Silencioso(rutina, e.numero()))
+            avisaError(rutina, e.numero(), e.descripcion());
+    } catch (const std::exception& e) {
+        avisaError(rutina, 0, QString::fromLocal8Bit(e.what()));
+    }
+}
+
 QString HojaEstudio::Texto1(int i) const
 {
     if (i == 17)
-        return Text1Obser->toPlainText();
+        return Text1Obser ? Text1Obser->toPlainText() : QString();
     const auto it = Text1.find(i);
     return it == Text1.end() ? QString() : (*it)->text();
 }
 
 void HojaEstudio::PonTexto1(int i, const QString& t)
 {
-    if (i == 17)
+    if (i == 17 && Text1Obser)
         Text1Obser->setPlainText(t);
     else if (Text1.contains(i))
         Text1[i]->setText(t);
 }
 
+QWidget* HojaEstudio::Pagina(RolPestana rol) const
+{
+    return paginas_.value(piezas_.definicion.IndicePestana(rol));
+}
+
+QVector<QWidget*> HojaEstudio::PaginasInforme() const
+{
+    QVector<QWidget*> p;
+    for (int i = 0; i < piezas_.definicion.pestanas.size(); ++i) {
+        const RolPestana rol = piezas_.definicion.pestanas[i].rol;
+        if (rol != RolPestana::Graficas && rol != RolPestana::Histograma)
+            p.append(paginas_[i]);
+    }
+    return p;
+}
+
 void HojaEstudio::construye()
 {
-    setWindowTitle(Texto(def_.seccion, def_.entradaTitulo));
+    const DefinicionHoja& def = piezas_.definicion;
+    setWindowTitle(Texto(def.seccion, def.entradaTitulo));
     setSizeGripEnabled(true);
     auto* principal = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    for (int i = 0; i < 4; ++i) {
-        paginas_[i] = new QWidget(SSTab1);
-        SSTab1->addTab(paginas_[i], Texto(def_.seccion, def_.entradasPestanas[i]));
+    for (const PestanaHoja& p : def.pestanas) {
+        paginas_.append(new QWidget(SSTab1));
+        SSTab1->addTab(paginas_.last(), Texto(def.seccion, p.entrada));
     }
     principal->addWidget(SSTab1, 1);
 
     // Header.
-    auto* g = new QGridLayout(paginas_[0]);
+    QWidget* cabecera = Pagina(RolPestana::Cabecera);
+    auto* g = new QGridLayout(cabecera);
     construyeCabecera(g);
 
     // Readings.
-    auto* v = new QVBoxLayout(paginas_[1]);
-    Table2 = new RejillaHoja(celdas_, paginas_[1]);
+    QWidget* lecturas = Pagina(RolPestana::Lecturas);
+    auto* v = new QVBoxLayout(lecturas);
+    Table2 = new RejillaHoja(celdas_, lecturas);
     Table2->setObjectName(QStringLiteral("Table2"));
     v->addWidget(Table2, 1);
     filaBajoRejilla_ = new QHBoxLayout;
-    BAleaPrev = new QPushButton(Texto(2, 13), paginas_[1]);
-    BAleaProx = new QPushButton(Texto(2, 14), paginas_[1]);
-    BCalculo = new QPushButton(Texto(2, 15), paginas_[1]);
+    BAleaPrev = new QPushButton(Texto(2, 13), lecturas);
+    BAleaProx = new QPushButton(Texto(2, 14), lecturas);
+    BCalculo = new QPushButton(Texto(2, 15), lecturas);
     BAleaPrev->setObjectName(QStringLiteral("BAleaPrev"));
     BAleaProx->setObjectName(QStringLiteral("BAleaProx"));
     BCalculo->setObjectName(QStringLiteral("BCalculo"));
+    BAleaPrev->setVisible(def.ordenAleatorio);
+    BAleaProx->setVisible(def.ordenAleatorio);
     auto* fila = new QHBoxLayout;
     fila->addWidget(BAleaPrev);
     fila->addWidget(BAleaProx);
@@ -160,13 +186,24 @@ void HojaEstudio::construye()
     connect(BAleaPrev, &QPushButton::clicked, this, [this] { BAleaPrev_Click(); });
     connect(BAleaProx, &QPushButton::clicked, this, [this] { BAleaProx_Click(); });
     connect(BCalculo, &QPushButton::clicked, this, [this] { BCalculo_Click(); });
-    connect(Table2, &RejillaHoja::antesDeEditar, this,
-            [this](int f, int c, const QString&, bool& cancelar) { cancelar = !CeldaEditable(f, c); });
+    connect(Table2, &RejillaHoja::antesDeEditar, this, [this](int f, int c, const QString&, bool& cancelar) {
+        cancelar = true;
+        Protege(QStringLiteral("Table2_BeforeColEdit"),
+                [&] { cancelar = !piezas_.diseno->Editable(celdas_, f, c); });
+    });
     connect(Table2, &RejillaHoja::celdaCambiada, this, [this](int, int) {
         if (!cargando_)
             PrenderBotones(false);
     });
-    Table2->modelo()->PonColorTexto([this](int f, int c) { return ColorCelda(f, c); });
+    // Painting must never fail: a cell outside the array is painted black.
+    Table2->modelo()->PonColorTexto([this](int f, int c) {
+        try {
+            return QColor::fromRgb(piezas_.diseno->Color(celdas_, f, c, resultado_));
+        } catch (...) {
+            return QColor(Qt::black);
+        }
+    });
+    ponColumnas();
 
     Diagnostico = new QLabel(this);
     Diagnostico->setObjectName(QStringLiteral("Diagnostico"));
@@ -177,18 +214,30 @@ void HojaEstudio::construye()
     Diagnostico->setFont(fd);
 
     // Charts.
-    auto* vg = new QVBoxLayout(paginas_[3]);
+    QWidget* graficas = Pagina(RolPestana::Graficas);
+    auto* vg = new QVBoxLayout(graficas);
     filaGraficas_ = new QHBoxLayout;
-    BFuente = new QPushButton(Texto(2, 11), paginas_[3]);
-    BColor = new QPushButton(Texto(2, 12), paginas_[3]);
+    BFuente = new QPushButton(Texto(2, 11), graficas);
+    BColor = new QPushButton(Texto(2, 12), graficas);
     BFuente->setObjectName(QStringLiteral("BFuente"));
     BColor->setObjectName(QStringLiteral("BColor"));
+    if (piezas_.graficas.size() > 1) {
+        Combo1 = new QComboBox(graficas);
+        Combo1->setObjectName(QStringLiteral("Combo1"));
+        for (const GraficaEstudio& gr : piezas_.graficas)
+            Combo1->addItem(gr.nombre);
+        Combo1->setCurrentIndex(-1);
+        Combo1->setMinimumContentsLength(18);
+        filaGraficas_->addWidget(Combo1);
+        connect(Combo1, &QComboBox::activated, this, [this](int) { Redibuja(); });
+    }
+    filaGraficas_->addStretch(1);
     auto* fg = new QHBoxLayout;
     fg->addLayout(filaGraficas_, 1);
     fg->addWidget(BFuente);
     fg->addWidget(BColor);
     vg->addLayout(fg);
-    G1 = new CuadroGrafica(paginas_[3]);
+    G1 = new CuadroGrafica(graficas);
     G1->setObjectName(QStringLiteral("G1"));
     vg->addWidget(G1, 1);
     connect(BFuente, &QPushButton::clicked, this, [this] { BFuente_Click(); });
@@ -201,9 +250,6 @@ void HojaEstudio::construye()
     BGuardar->setObjectName(QStringLiteral("BGuardar"));
     BImpreForm->setObjectName(QStringLiteral("BImpreForm"));
     BSalir->setObjectName(QStringLiteral("BSalir"));
-    BGuardar->setAutoDefault(false);
-    BImpreForm->setAutoDefault(false);
-    BSalir->setAutoDefault(false);
     principal->addLayout(FilaBotones({BGuardar, BImpreForm, BSalir}));
     connect(BGuardar, &QPushButton::clicked, this, [this] { BGuardar_Click(); });
     connect(BImpreForm, &QPushButton::clicked, this, [this] { BImpreForm_Click(); });
@@ -212,35 +258,57 @@ void HojaEstudio::construye()
         if (!cargando_)
             SSTab1_Click(i);
     });
-    for (QPushButton* b : {BCalculo, BAleaPrev, BAleaProx, BFuente, BColor})
+    for (QPushButton* b : {BCalculo, BAleaPrev, BAleaProx, BFuente, BColor, BGuardar, BImpreForm, BSalir})
         b->setAutoDefault(false);
+
+    // The array is laid out before anything is read, so the grid is usable whatever the load does.
+    piezas_.diseno->Dimensiona(celdas_, Cuentas());
+    Table2->Reenlaza();
+}
+
+void HojaEstudio::ponColumnas()
+{
+    const DisenoRejilla& d = *piezas_.diseno;
+    QVector<ColumnaHoja> cols;
+    for (const ColumnaRejilla& c : d.Columnas()) {
+        ColumnaHoja h;
+        h.titulo = c.titulo;
+        h.anchoTwips = c.anchoTwips;
+        h.centrada = c.centrada;
+        cols.append(h);
+    }
+    Table2->PonColumnas(cols, d.ColumnasFijas());
+    for (int col : d.ColumnasOcultas())
+        Table2->OcultaEnIzquierda(col, true);
+    Table2->PonAnchoIzquierdaTwips(d.AnchoIzquierdaTwips());
 }
 
 void HojaEstudio::construyeCabecera(QGridLayout* g)
 {
-    auto etiqueta = [this](int clave, const QString& texto) {
-        auto* l = new QLabel(texto + u':', paginas_[0]);
+    const DefinicionHoja& def = piezas_.definicion;
+    QWidget* pagina = Pagina(RolPestana::Cabecera);
+    auto etiqueta = [this, pagina](int clave, const QString& texto) {
+        auto* l = new QLabel(texto + u':', pagina);
         if (clave >= 0)
             Label1[clave] = l;
         return l;
     };
-    auto barraDe = [this](int indice) -> int {
-        for (int i = 0; i < def_.cuentas.size(); ++i)
-            if (def_.cuentas[i].indice == indice)
+    auto barraDe = [&def](int indice) -> int {
+        for (int i = 0; i < def.cuentas.size(); ++i)
+            if (def.cuentas[i].indice == indice)
                 return i + 1;
         return 0;
     };
 
     int fila = 0;
-    lblMetodo = new QLabel(Texto(def_.seccion, def_.entradaMetodo), paginas_[0]);
+    lblMetodo = new QLabel(Texto(def.seccion, def.entradaMetodo), pagina);
     lblMetodo->setObjectName(QStringLiteral("lblMetodo"));
     QFont fm = lblMetodo->font();
     fm.setBold(true);
     lblMetodo->setFont(fm);
     g->addWidget(lblMetodo, fila++, 0, 1, 4);
 
-    // Number and date.
-    dtpFecha = new SelectorFecha(paginas_[0]);
+    dtpFecha = new SelectorFecha(pagina);
     dtpFecha->setObjectName(QStringLiteral("dtpFecha"));
     dtpFecha->setCalendarPopup(true);
     dtpFecha->setDate(QDate::currentDate());
@@ -251,7 +319,7 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
         }
     });
 
-    CInstr = new QComboBox(paginas_[0]);
+    CInstr = new QComboBox(pagina);
     CInstr->setObjectName(QStringLiteral("CInstr"));
     CInstr->setEditable(true);
     CInstr->setInsertPolicy(QComboBox::NoInsert);
@@ -263,11 +331,12 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     CInstr->setFont(fijo);
     connect(CInstr, &QComboBox::activated, this, [this](int) { TraeInstDescr(); });
 
-    for (const CampoCabecera& c : def_.cabecera) {
-        if (c.indice == 17) {
-            Text1Obser = new QPlainTextEdit(paginas_[0]);
-            Text1Obser->setObjectName(QStringLiteral("Text1_17"));
+    for (const CampoCabecera& c : def.cabecera) {
+        if (c.lugar == LugarCampo::Notas) {
+            Text1Obser = new QPlainTextEdit(pagina);
+            Text1Obser->setObjectName(QStringLiteral("Text1_%1").arg(c.indice));
             Text1Obser->setTabChangesFocus(true);
+            Text1Obser->setReadOnly(c.bloqueado);
             connect(Text1Obser, &QPlainTextEdit::textChanged, this, [this, c] {
                 const QString t = Text1Obser->toPlainText();
                 if (t.size() > c.largo) {
@@ -277,9 +346,10 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
             });
             continue;
         }
-        auto* t = new QLineEdit(paginas_[0]);
+        auto* t = new QLineEdit(pagina);
         t->setObjectName(QStringLiteral("Text1_%1").arg(c.indice));
         t->setMaxLength(c.largo);
+        t->setReadOnly(c.bloqueado);
         SeleccionaAlEntrar(t);
         Text1[c.indice] = t;
         if (barraDe(c.indice)) {
@@ -290,32 +360,25 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
         }
     }
 
-    auto entradaDe = [this](int indice) {
-        for (const CampoCabecera& c : def_.cabecera)
-            if (c.indice == indice)
-                return c.entrada;
-        return 0;
-    };
-    // Two columns of fields: the identification on the left, the study counts on the right.
-    auto pon = [&](int indice, int f, int col) {
-        if (!Text1.contains(indice))
-            return;
-        g->addWidget(etiqueta(indice, Texto(def_.seccion, entradaDe(indice))), f, col);
-        const int b = barraDe(indice);
-        if (b == 0) {
-            g->addWidget(Text1[indice], f, col + 1);
+    // A field with its label; counts get their spin bar.
+    auto pon = [&](const CampoCabecera& c, int f, int col) {
+        g->addWidget(etiqueta(c.indice, Texto(def.seccion, c.entrada)), f, col);
+        const int b = barraDe(c.indice);
+        if (b == 0 || def.cuentas[b - 1].barraMax == 0) {
+            g->addWidget(Text1[c.indice], f, col + 1);
             return;
         }
         auto* h = new QHBoxLayout;
         h->setSpacing(0);
-        Text1[indice]->setMaximumWidth(Twips(900));
-        Text1[indice]->setAlignment(Qt::AlignCenter);
-        h->addWidget(Text1[indice]);
-        auto* barra = new QScrollBar(Qt::Vertical, paginas_[0]);
+        Text1[c.indice]->setMaximumWidth(Twips(900));
+        Text1[c.indice]->setAlignment(Qt::AlignCenter);
+        h->addWidget(Text1[c.indice]);
+        auto* barra = new QScrollBar(Qt::Vertical, pagina);
         barra->setObjectName(QStringLiteral("VScroll_%1").arg(b));
-        barra->setRange(def_.cuentas[b - 1].barraMin, def_.cuentas[b - 1].barraMax);
+        barra->setRange(def.cuentas[b - 1].barraMin, def.cuentas[b - 1].barraMax);
         barra->setPageStep(1);
-        barra->setFixedSize(Twips(255), Text1[indice]->sizeHint().height());
+        barra->setFixedSize(Twips(255), Text1[c.indice]->sizeHint().height());
+        barra->setEnabled(!c.bloqueado);
         VScroll[b] = barra;
         connect(barra, &QScrollBar::valueChanged, this, [this, b](int valor) { cambiaBarra(b, valor); });
         h->addWidget(barra);
@@ -323,34 +386,38 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
         g->addLayout(h, f, col + 1);
     };
 
-    g->addWidget(etiqueta(0, Texto(def_.seccion, entradaDe(0))), fila, 0);
-    g->addWidget(Text1[0], fila, 1);
-    g->addWidget(etiqueta(2, Texto(def_.seccion, def_.entradaFecha)), fila, 2);
+    for (const CampoCabecera& c : def.cabecera)
+        if (c.lugar == LugarCampo::Numero) {
+            g->addWidget(etiqueta(c.indice, Texto(def.seccion, c.entrada)), fila, 0);
+            g->addWidget(Text1[c.indice], fila, 1);
+        }
+    g->addWidget(etiqueta(2, Texto(def.seccion, def.entradaFecha)), fila, 2);
     g->addWidget(dtpFecha, fila++, 3);
-    g->addWidget(etiqueta(1, Texto(def_.seccion, def_.entradaInstr)), fila, 0);
+    g->addWidget(etiqueta(1, Texto(def.seccion, def.entradaInstr)), fila, 0);
     g->addWidget(CInstr, fila++, 1, 1, 3);
 
-    const int izquierda[] = {3, 4, 5, 6, 7, 8};
-    const int derecha[] = {14, 15, 16, 18};
+    // Two columns of fields: the identification on the left, the study counts on the right.
     const int inicio = fila;
-    for (int i : izquierda)
-        if (Text1.contains(i))
-            pon(i, fila++, 0);
     int f2 = inicio;
-    for (int i : derecha)
-        pon(i, f2++, 2);
-    g->addWidget(etiqueta(-1, Texto(def_.seccion, def_.entradaCaptura)), f2, 2);
-    auto* captura = new QLabel(Texto(0, 19), paginas_[0]);
+    for (const CampoCabecera& c : def.cabecera) {
+        if (c.lugar == LugarCampo::Izquierda)
+            pon(c, fila++, 0);
+        else if (c.lugar == LugarCampo::Derecha)
+            pon(c, f2++, 2);
+    }
+    g->addWidget(etiqueta(-1, Texto(def.seccion, def.entradaCaptura)), f2, 2);
+    auto* captura = new QLabel(Texto(0, 19), pagina);
     captura->setObjectName(QStringLiteral("Label1_25"));
     captura->setFrameShape(QFrame::Panel);
     captura->setFrameShadow(QFrame::Sunken);
     Label1[25] = captura;
     g->addWidget(captura, f2++, 3);
     fila = qMax(fila, f2);
-    if (Text1Obser) {
-        g->addWidget(etiqueta(17, Texto(def_.seccion, entradaDe(17))), fila, 0, Qt::AlignTop);
-        g->addWidget(Text1Obser, fila++, 1, 1, 3);
-    }
+    for (const CampoCabecera& c : def.cabecera)
+        if (c.lugar == LugarCampo::Notas) {
+            g->addWidget(etiqueta(c.indice, Texto(def.seccion, c.entrada)), fila, 0, Qt::AlignTop);
+            g->addWidget(Text1Obser, fila++, 1, 1, 3);
+        }
     g->setColumnStretch(1, 3);
     g->setColumnStretch(3, 1);
     g->setRowStretch(fila, 1);
@@ -359,12 +426,7 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
 void HojaEstudio::Inicia()
 {
     cargando_ = true;
-    try {
-        carga();
-    } catch (const ErrorDatos& e) {
-        if (e.numero() != 94 && e.numero() != 3021)
-            avisaError(QStringLiteral("Form Load"), e.numero(), e.descripcion());
-    }
+    Protege(QStringLiteral("Form Load"), [this] { carga(); });
     cargando_ = false;
     if (consulta_)
         bloquea();
@@ -374,7 +436,14 @@ void HojaEstudio::Inicia()
 
 void HojaEstudio::carga()
 {
-    estado_.JuegoColor = def_.juegoColor;
+    const DefinicionHoja& def = piezas_.definicion;
+    estado_.JuegoColor = def.juegoColor;
+    for (const CampoCabecera& c : def.cabecera)
+        PonTexto1(c.indice, c.omision);
+    dtpFecha->setDate(QDate::currentDate());
+    CInstr->setEditText(QStringLiteral(" "));
+    PrenderBotones(false);
+    fechaGuardada_ = dtpFecha->date();
 
     // The instrument list.
     {
@@ -386,39 +455,36 @@ void HojaEstudio::carga()
                             inst.Texto(QStringLiteral("INSTSERIE")));
     }
 
-    if (estado_.ModoHoja != u"Alta") {
-        Recordset rs(db_, def_.tabla);
-        rs.Abre(Filtro::Clave(def_.campoClave, estado_.ClaveActual));
-        if (rs.EOF_())
-            throw ErrorDatos(3021, QStringLiteral("No current record."));
-        const QVariant f = rs.Valor(def_.campoFecha);
+    if (apertura_.modo != u"Alta") {
+        Recordset rs(db_, def.tabla);
+        rs.Abre(Filtro::Clave(def.campoClave, apertura_.clave));
+        if (rs.EOF_()) {
+            // Deleted by another user after the list showed it: said, not passed over.
+            avisaError(QStringLiteral("Form Load"), 3021,
+                       apertura_.clave + QStringLiteral(": ") + Texto(0, 43));
+            return;
+        }
+        const QVariant f = rs.Valor(def.campoFecha);
         const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
         dtpFecha->setDate(fecha.isValid() ? fecha : QDate::currentDate());
-        for (const CampoCabecera& c : def_.cabecera)
+        for (const CampoCabecera& c : def.cabecera)
             PonTexto1(c.indice, rs.Texto(c.campo));
-        CInstr->setEditText(rs.Texto(def_.campoInstr));
+        CInstr->setEditText(rs.Texto(def.campoInstr));
         TraeInstDescr();
-        const int n = Operadores();
-        const int t = Intentos();
-        DimensionaTabla(n, t);
-        CargaLecturas([&rs](const QString& campo) { return rs.Valor(campo); });
-        AjustaTabla(n, t);
+        const CuentasHoja cuentas = Cuentas();
+        piezas_.diseno->Dimensiona(celdas_, cuentas);
+        piezas_.diseno->CargaLecturas(celdas_, [&rs](const QString& campo) { return rs.Valor(campo); });
+        piezas_.diseno->Ajusta(celdas_, cuentas);
         Table2->Reenlaza();
         Recalcular();
         PrenderBotones(true);
     } else {
-        for (const CampoCabecera& c : def_.cabecera)
-            PonTexto1(c.indice, c.omision);
-        dtpFecha->setDate(QDate::currentDate());
-        CInstr->setEditText(QStringLiteral(" "));
-        const int n = Operadores();
-        const int t = Intentos();
-        DimensionaTabla(n, t);
-        AjustaTabla(n, t);
+        const CuentasHoja cuentas = Cuentas();
+        piezas_.diseno->Dimensiona(celdas_, cuentas);
+        piezas_.diseno->Ajusta(celdas_, cuentas);
         Table2->Reenlaza();
-        PrenderBotones(false);
     }
-    for (const CuentaCabecera& c : def_.cuentas)
+    for (const CuentaCabecera& c : def.cuentas)
         LimitaCampo(c.indice);
     SincroBarras();
     fechaGuardada_ = dtpFecha->date();
@@ -439,10 +505,24 @@ void HojaEstudio::bloquea()
 int HojaEstudio::Cuenta(int indice) const
 {
     int v = CuentaTecleada(Texto1(indice));
-    for (const CuentaCabecera& c : def_.cuentas)
-        if (c.indice == indice && c.maximo > 0)
-            v = qBound(c.minimo, v, c.maximo);
+    if (const CuentaCabecera* c = piezas_.definicion.Cuenta(indice); c && c->maximo > 0)
+        v = qBound(c->minimo, v, c->maximo);
     return v;
+}
+
+CuentasHoja HojaEstudio::Cuentas() const
+{
+    const DefinicionHoja& d = piezas_.definicion;
+    auto cuenta = [&](int indice) { return d.Campo(indice) ? Cuenta(indice) : 1; };
+    return {cuenta(d.indiceOperadores), cuenta(d.indicePartes), cuenta(d.indiceIntentos)};
+}
+
+EntradaHoja HojaEstudio::Entrada() const
+{
+    EntradaHoja e;
+    for (const CampoCabecera& c : piezas_.definicion.cabecera)
+        e.texto1.insert(c.indice, Texto1(c.indice));
+    return e;
 }
 
 QLabel* HojaEstudio::CajaResultado(const QString& nombre, QWidget* padre, int anchoTwips,
@@ -468,49 +548,45 @@ void HojaEstudio::ColocaDiagnostico(QBoxLayout* v, QWidget* pagina)
     v->addWidget(Diagnostico);
 }
 
-void HojaEstudio::PonColumnasLecturas(const std::optional<QString>& ultima, int anchoIzquierdaTwips)
+void HojaEstudio::Recalcular()
 {
-    using namespace bloques;
-    QVector<ColumnaHoja> cols(kColParte1 + kMaxPartes + (ultima ? 1 : 0));
-    auto columna = [](const QString& titulo, int ancho) {
-        ColumnaHoja c;
-        c.titulo = titulo;
-        c.anchoTwips = ancho;
-        c.centrada = true;
-        return c;
-    };
-    cols[kColLetra] = columna(QString(), 0);
-    cols[kColRotulo] = columna(QStringLiteral("Op"), 390);
-    cols[kColIntento] = columna(QStringLiteral("I"), 270);
-    for (int p = 1; p <= kMaxPartes; ++p)
-        cols[kColParte1 + p - 1] = columna(QString::number(p), 1050);
-    if (ultima)
-        cols.last() = columna(*ultima, 1200);
-    Table2->PonColumnas(cols, kColParte1);
-    Table2->OcultaEnIzquierda(kColLetra, true);
-    Table2->PonAnchoIzquierdaTwips(anchoIzquierdaTwips);
+    Protege(QStringLiteral("Recalcular"), [this] {
+        const CuentasHoja cuentas = Cuentas();
+        const CuentasHoja dispuestas = piezas_.diseno->Dispuestas();
+        if (dispuestas.operadores != cuentas.operadores || dispuestas.intentos != cuentas.intentos) {
+            piezas_.diseno->Ajusta(celdas_, cuentas);
+            Table2->Reenlaza();
+        }
+        Criterios criterios;
+        const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
+        {
+            CursorEspera espera;
+            resultado_ = piezas_.calcula(celdas_, Entrada(), e.hay() ? nullptr : &criterios,
+                                         BaseVigente(estado_, criterios, e));
+        }
+        muestraCalculo(e);
+    });
 }
 
-void HojaEstudio::MuestraCalculo(const CalculoMostrado& c)
+void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
 {
-    using namespace bloques;
-    if (c.lecturasInvalidas > 0)
+    const ResultadoEstudio& r = resultado_;
+    if (r.lecturasInvalidas > 0)
         Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
                           Icono::Aviso);
-    for (const QString& aviso : c.avisos)
+    for (const QString& aviso : r.avisos)
         Dialogos::Muestra(this, aviso, Icono::Aviso);
-    if (c.criterios.hay() && c.criterios.numero != kErrNoEncontrado)
-        avisaError(QStringLiteral("Recalcular"), c.criterios.numero, c.criterios.descripcion);
-    if (c.decimales)
-        PonTexto1(18, *c.decimales);
+    if (criterios.hay() && criterios.numero != kErrNoEncontrado)
+        avisaError(QStringLiteral("Recalcular"), criterios.numero, criterios.descripcion);
+    if (r.decimalesCorregidos)
+        PonTexto1(piezas_.definicion.indiceDecimales, *r.decimalesCorregidos);
 
     Table2->modelo()->Repinta();
-    for (int p = 1; p <= kMaxPartes; ++p)
-        Table2->OcultaEnDerecha(kColParte1 + p - 1, p > c.partes);
-    for (int col : {kColLetra, kColRotulo, kColIntento})
-        Table2->OcultaEnDerecha(col, true);
+    const DisenoRejilla& d = *piezas_.diseno;
+    for (int col = celdas_.ColMin(); col <= celdas_.ColMax(); ++col)
+        Table2->OcultaEnDerecha(col, col < d.ColumnasFijas() || !d.ColumnaVisible(col, r.cuentas));
 
-    for (auto it = c.textos.cbegin(); it != c.textos.cend(); ++it) {
+    for (auto it = r.etiquetas.cbegin(); it != r.etiquetas.cend(); ++it) {
         if (it.key() == u"Diagnostico")
             Diagnostico->setText(it.value());
         else if (QLabel* l = etiquetas.value(it.key()))
@@ -518,7 +594,7 @@ void HojaEstudio::MuestraCalculo(const CalculoMostrado& c)
     }
 
     const QPalette normal = QApplication::palette();
-    for (auto it = c.fondos.cbegin(); it != c.fondos.cend(); ++it) {
+    for (auto it = r.fondos.cbegin(); it != r.fondos.cend(); ++it) {
         QLabel* l = etiquetas.value(it.key());
         if (!l)
             continue;
@@ -527,48 +603,40 @@ void HojaEstudio::MuestraCalculo(const CalculoMostrado& c)
         p.setColor(QPalette::WindowText, *it ? QColor(Qt::black) : normal.color(QPalette::WindowText));
         l->setPalette(p);
     }
+    for (auto it = r.colorTexto.cbegin(); it != r.colorTexto.cend(); ++it) {
+        if (QLabel* l = etiquetas.value(it.key())) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, QColor::fromRgb(*it));
+            l->setPalette(p);
+        }
+    }
     // The class colours are light: the disposition is written in them on a dark band.
     QPalette pd = Diagnostico->palette();
-    pd.setColor(QPalette::WindowText, c.colorDiagnostico ? QColor::fromRgb(*c.colorDiagnostico)
+    pd.setColor(QPalette::WindowText, r.colorDiagnostico ? QColor::fromRgb(*r.colorDiagnostico)
                                                          : normal.color(QPalette::WindowText));
     pd.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    Diagnostico->setAutoFillBackground(c.colorDiagnostico.has_value());
+    Diagnostico->setAutoFillBackground(r.colorDiagnostico.has_value());
     Diagnostico->setPalette(pd);
-}
-
-int HojaEstudio::Operadores() const
-{
-    return Cuenta(def_.indiceOperadores);
-}
-
-int HojaEstudio::Partes() const
-{
-    return Cuenta(15);
-}
-
-int HojaEstudio::Intentos() const
-{
-    return Cuenta(def_.indiceIntentos);
 }
 
 void HojaEstudio::LimitaCampo(int indice)
 {
-    for (const CuentaCabecera& c : def_.cuentas) {
-        if (c.indice != indice || c.maximo == 0)
-            continue;
-        const QString t = Texto1(indice);
-        const QString limitado = LimitaTexto(t, c.minimo, c.maximo);
-        if (limitado != t)
-            PonTexto1(indice, limitado);
-    }
+    const CuentaCabecera* c = piezas_.definicion.Cuenta(indice);
+    if (!c || c->maximo == 0)
+        return;
+    const QString t = Texto1(indice);
+    const QString limitado = LimitaTexto(t, c->minimo, c->maximo);
+    if (limitado != t)
+        PonTexto1(indice, limitado);
 }
 
 void HojaEstudio::SincroBarras()
 {
+    const DefinicionHoja& def = piezas_.definicion;
     for (int b = 1; b <= 4; ++b) {
-        if (!VScroll[b] || b > def_.cuentas.size())
+        if (!VScroll[b] || b > def.cuentas.size())
             continue;
-        const CuentaCabecera& c = def_.cuentas[b - 1];
+        const CuentaCabecera& c = def.cuentas[b - 1];
         QSignalBlocker bloqueo(VScroll[b]);
         VScroll[b]->setValue(c.barraMax + c.barraMin - CuentaTecleada(Texto1(c.indice)));
     }
@@ -576,7 +644,7 @@ void HojaEstudio::SincroBarras()
 
 void HojaEstudio::cambiaBarra(int b, int valor)
 {
-    const CuentaCabecera& c = def_.cuentas[b - 1];
+    const CuentaCabecera& c = piezas_.definicion.cuentas[b - 1];
     if (consulta_) {
         SincroBarras();
         return;
@@ -588,30 +656,16 @@ void HojaEstudio::PrenderBotones(bool valor)
 {
     BImpreForm->setEnabled(valor);
     BGuardar->setEnabled(valor);
-    SSTab1->setTabEnabled(2, valor);
-    SSTab1->setTabEnabled(3, valor);
-}
-
-bool HojaEstudio::CeldaEditable(int fila, int col) const
-{
-    if (col >= celdas_.ColMax())
-        return false;
-    return !celdas_.Celda(fila, 2).isEmpty();
-}
-
-QColor HojaEstudio::ColorCelda(int fila, int col) const
-{
-    if (col == celdas_.ColMax())
-        return Qt::black;
-    const QString t = celdas_.Celda(fila, 2);
-    if (t == u"1" || t == u"2" || t == u"3")
-        return QColor(0, 0, 255);
-    return Qt::black;
+    const QVector<PestanaHoja>& p = piezas_.definicion.pestanas;
+    for (int i = 0; i < p.size(); ++i)
+        if (p[i].rol == RolPestana::Resultados || p[i].rol == RolPestana::Graficas ||
+            p[i].rol == RolPestana::Histograma)
+            SSTab1->setTabEnabled(i, valor);
 }
 
 void HojaEstudio::TraeInstDescr()
 {
-    try {
+    Protege(QStringLiteral("TraeInstDescr"), [this] {
         const QString clave = ClaveCombo(CInstr->currentText());
         const InstrumentoEstudio inst = LeeInstrumentoEstudio(db_, clave);
         QString conexion;
@@ -632,10 +686,7 @@ void HojaEstudio::TraeInstDescr()
             Label1[25]->setText(abridorPuerto()(*this, conexion.trimmed(), puerto));
         else
             Label1[25]->setText(Texto(0, 19));
-    } catch (const ErrorDatos& e) {
-        if (e.numero() != 94)
-            avisaError(QStringLiteral("TraeInstDescr"), e.numero(), e.descripcion());
-    }
+    });
 }
 
 bool HojaEstudio::eventFilter(QObject* o, QEvent* e)
@@ -652,81 +703,111 @@ bool HojaEstudio::eventFilter(QObject* o, QEvent* e)
 
 void HojaEstudio::AleaL()
 {
-    orden_ = OrdenAleatorio(Operadores(), Partes(), Intentos(), azar_);
+    const CuentasHoja c = Cuentas();
+    orden_.Sortea(c.operadores, c.partes, c.intentos);
 }
 
 void HojaEstudio::MueveCursor()
 {
-    if (paso_ < 1 || paso_ > orden_.size())
+    if (!orden_.HayPaso())
         return;
-    const QPoint celda = CeldaDePaso(orden_[paso_ - 1]);
+    const QPoint celda = piezas_.diseno->CeldaDePaso(orden_.Actual());
     Table2->PonCelda(celda.x(), celda.y());
 }
 
 void HojaEstudio::BAleaPrev_Click()
 {
-    if (paso_ <= 1) {
-        QApplication::beep();
-        paso_ = 1;
-    } else {
-        --paso_;
-    }
-    MueveCursor();
+    Protege(QStringLiteral("BAleaPrev"), [this] {
+        if (!orden_.Anterior())
+            QApplication::beep();
+        MueveCursor();
+    });
 }
 
 void HojaEstudio::BAleaProx_Click()
 {
-    if (paso_ >= orden_.size()) {
-        QApplication::beep();
-        paso_ = int(orden_.size());
-    } else {
-        ++paso_;
-    }
-    MueveCursor();
+    Protege(QStringLiteral("BAleaProx"), [this] {
+        if (!orden_.Siguiente())
+            QApplication::beep();
+        MueveCursor();
+    });
 }
 
 bool HojaEstudio::RecibeLectura(const QString& valor)
 {
-    const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
-    if (consulta_ || fila < celdas_.FilaMin() || !CeldaEditable(fila, col))
-        return false;
-    ModeloCeldas* m = Table2->modelo();
-    m->setData(m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin()), valor, Qt::EditRole);
-    if (paso_ < orden_.size()) {
-        ++paso_;
-        MueveCursor();
-    }
-    return true;
+    bool recibida = false;
+    Protege(QStringLiteral("RecibeLectura"), [&] {
+        const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
+        if (consulta_ || fila < celdas_.FilaMin() || fila > celdas_.FilaMax() ||
+            !piezas_.diseno->Editable(celdas_, fila, col))
+            return;
+        ModeloCeldas* m = Table2->modelo();
+        m->setData(m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin()), valor, Qt::EditRole);
+        recibida = true;
+        if (orden_.Paso() < orden_.Pasos().size()) {
+            orden_.Siguiente();
+            MueveCursor();
+        }
+    });
+    return recibida;
 }
 
 void HojaEstudio::BCalculo_Click()
 {
-    Table2->Confirma();
-    Recalcular();
-    PrenderBotones(true);
-    Table2->setFocus();
+    Protege(QStringLiteral("BCalculo"), [this] {
+        Table2->Confirma();
+        Recalcular();
+        PrenderBotones(true);
+        Table2->setFocus();
+    });
 }
 
 void HojaEstudio::SSTab1_Click(int pestana)
 {
-    if (pestana == 1) {
-        AjustaTabla(Operadores(), Intentos());
-        Table2->Reenlaza();
-        Recalcular();
-        PrenderBotones(true);
-        Table2->setFocus();
-        AleaL();
-        paso_ = 1;
-        MueveCursor();
-    } else if (pestana == 3) {
-        Redibuja();
-    }
+    Protege(QStringLiteral("SSTab1"), [this, pestana] {
+        const QVector<PestanaHoja>& p = piezas_.definicion.pestanas;
+        if (pestana < 0 || pestana >= p.size())
+            return;
+        if (p[pestana].rol == RolPestana::Lecturas) {
+            piezas_.diseno->Ajusta(celdas_, Cuentas());
+            Table2->Reenlaza();
+            Recalcular();
+            PrenderBotones(true);
+            Table2->setFocus();
+            if (piezas_.definicion.ordenAleatorio) {
+                AleaL();
+                MueveCursor();
+            }
+        } else if (p[pestana].rol == RolPestana::Graficas || p[pestana].rol == RolPestana::Histograma) {
+            Redibuja();
+        }
+    });
+}
+
+bool HojaEstudio::DibujaGraficaActual(LienzoGraf& l) const
+{
+    if (piezas_.graficas.isEmpty())
+        return false;
+    int i = Combo1 ? Combo1->currentIndex() : -1;
+    if (i < 0 || i >= piezas_.graficas.size())
+        i = piezas_.graficaPorOmision;
+    return piezas_.graficas[i].dibuja(l, {&celdas_, &resultado_, Encabezado(QString())});
 }
 
 void HojaEstudio::Redibuja()
 {
-    const JuegoColores colores = LeeColores(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor);
-    G1->PonDibujo([this](LienzoGraf& l) { DibujaGrafica(l); }, colores, estado_.FuenteGraf);
+    Protege(QStringLiteral("Redibuja"), [this] {
+        const JuegoColores colores = LeeColores(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor);
+        // Painting must never fail: a chart that cannot be drawn leaves the surface blank.
+        G1->PonDibujo(
+            [this](LienzoGraf& l) {
+                try {
+                    DibujaGraficaActual(l);
+                } catch (...) {
+                }
+            },
+            colores, estado_.FuenteGraf);
+    });
 }
 
 QImage HojaEstudio::ImagenGrafica(const QSize& tamano) const
@@ -736,32 +817,36 @@ QImage HojaEstudio::ImagenGrafica(const QSize& tamano) const
 
 void HojaEstudio::BFuente_Click()
 {
-    const FuenteGrafica& f = estado_.FuenteGraf;
-    QFont inicial(f.nombre.trimmed());
-    inicial.setPointSizeF(f.tamano);
-    inicial.setBold(f.negrita);
-    inicial.setItalic(f.cursiva);
-    bool ok = false;
-    const QFont elegida = QFontDialog::getFont(&ok, inicial, this, QString(), QFontDialog::ScalableFonts);
-    if (!ok)
-        return;
-    estado_.FuenteGraf.nombre = elegida.family().left(25);
-    estado_.FuenteGraf.tamano = elegida.pointSizeF();
-    estado_.FuenteGraf.negrita = elegida.bold();
-    estado_.FuenteGraf.cursiva = elegida.italic();
-    Redibuja();
+    Protege(QStringLiteral("BFuente"), [this] {
+        const FuenteGrafica& f = estado_.FuenteGraf;
+        QFont inicial(f.nombre.trimmed());
+        inicial.setPointSizeF(f.tamano);
+        inicial.setBold(f.negrita);
+        inicial.setItalic(f.cursiva);
+        bool ok = false;
+        const QFont elegida = QFontDialog::getFont(&ok, inicial, this, QString(), QFontDialog::ScalableFonts);
+        if (!ok)
+            return;
+        estado_.FuenteGraf.nombre = elegida.family().left(25);
+        estado_.FuenteGraf.tamano = elegida.pointSizeF();
+        estado_.FuenteGraf.negrita = elegida.bold();
+        estado_.FuenteGraf.cursiva = elegida.italic();
+        Redibuja();
+    });
 }
 
 void HojaEstudio::BColor_Click()
 {
-    KemColor k(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor, this);
-    k.exec();
-    Redibuja();
+    Protege(QStringLiteral("BColor"), [this] {
+        KemColor k(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor, this);
+        k.exec();
+        Redibuja();
+    });
 }
 
 void HojaEstudio::BImpreForm_Click()
 {
-    ImprimeHojaEstudio(*this);
+    Protege(QStringLiteral("BImpreForm"), [this] { ImprimeHojaEstudio(*this); });
 }
 
 QDate HojaEstudio::Fecha() const
@@ -785,13 +870,19 @@ EncabezadoDatos HojaEstudio::Encabezado(const QString& titulo) const
 
 void HojaEstudio::avisaError(const QString& rutina, long numero, const QString& descripcion)
 {
-    Dialogos::Error(this, def_.nombre, rutina, numero, descripcion);
+    Dialogos::Error(this, piezas_.definicion.nombre, rutina, numero, descripcion);
 }
 
 void HojaEstudio::BGuardar_Click()
 {
+    Protege(QStringLiteral("BGuardar"), [this] { guarda(); });
+}
+
+void HojaEstudio::guarda()
+{
     if (consulta_)
         return;
+    const DefinicionHoja& def = piezas_.definicion;
     const QString numero = Texto1(0);
     if (numero.trimmed().isEmpty()) {
         Dialogos::Muestra(this, Texto(0, 8), Icono::Aviso);
@@ -799,8 +890,8 @@ void HojaEstudio::BGuardar_Click()
     }
     bool fallo = false;
     try {
-        const bool existe = ExisteRegistro(db_, def_.tabla, def_.campoClave, numero);
-        switch (PreguntaAlGuardar(estado_.ModoHoja, existe, numero, estado_.ClaveActual)) {
+        const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);
+        switch (PreguntaAlGuardar(apertura_.modo, existe, numero, apertura_.clave)) {
         case PreguntaGuardado::Ninguna:
             break;
         case PreguntaGuardado::Agregar:
@@ -820,7 +911,7 @@ void HojaEstudio::BGuardar_Click()
         // The instrument: asked before anything is written, so the save stays one transaction.
         const QDate fecha = dtpFecha->date();
         std::optional<ActualizacionInstrumento> actualizacion;
-        if (def_.actualizaInstrumento) {
+        if (def.actualiza == ActualizaInstrumento::RyR) {
             const InstrumentoEstudio inst = LeeInstrumentoEstudio(db_, ClaveCombo(CInstr->currentText()));
             bool cambia = inst.existe;
             if (inst.existe && inst.ultimoEstudio.isValid() && inst.ultimoEstudio > fecha) {
@@ -832,26 +923,20 @@ void HojaEstudio::BGuardar_Click()
                                       QMessageBox::Yes) != QMessageBox::Yes;
             }
             if (cambia)
-                actualizacion = ActualizacionPorEstudio(inst, fecha, Diagnostico->text());
+                actualizacion = ActualizacionPorEstudio(inst, fecha, resultado_.Diagnostico());
         }
 
         CursorEspera espera;
-        CamposRegistro campos;
-        campos.append({def_.campoClave, numero});
-        for (const CampoCabecera& c : def_.cabecera)
-            if (c.indice != 0)
-                campos.append({c.campo, Texto1(c.indice)});
-        campos.append({def_.campoMetodo, def_.metodo});
-        campos.append({def_.campoInstr, ClaveCombo(CInstr->currentText()).trimmed()});
-        campos.append({def_.campoFecha, fecha});
-        campos += CamposGuardados();
-        GuardaEstudio(db_, def_.tabla, def_.campoClave, campos, actualizacion);
+        const CamposRegistro campos =
+            CamposEstudio(def, Entrada(), CInstr->currentText(), fecha, resultado_.guardados,
+                          piezas_.diseno->CamposLecturas(celdas_, Cuentas()));
+        GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion);
     } catch (const ErrorDatos& e) {
-        if (e.numero() == kErrActualizacion && def_.avisoGuardadoAlFinal) {
+        if (e.numero() == kErrActualizacion && def.avisoGuardadoAlFinal) {
             fallo = true;
         } else {
             QString texto =
-                def_.nombre + QStringLiteral(". BGuardar.\n\n") +
+                def.nombre + QStringLiteral(". BGuardar.\n\n") +
                 (db_.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) +
                 u'\n' + QString::number(e.numero()) + QStringLiteral(".- ") + e.descripcion() + u'\n';
             if (e.numero() == kErrActualizacion)

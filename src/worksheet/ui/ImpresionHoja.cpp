@@ -164,8 +164,8 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     const int anterior = hoja.SSTab1->currentIndex();
     // Tabs never shown have not been laid out yet: they take the size of the one shown.
     const QSize tamano = hoja.SSTab1->currentWidget()->size();
-    for (int i = 0; i < 3; ++i) {
-        QWidget* pagina = hoja.PaginaPestana(i);
+    const QVector<QWidget*> informe = hoja.PaginasInforme();
+    for (QWidget* pagina : informe) {
         if (pagina->isVisible() || tamano.isEmpty())
             continue;
         pagina->resize(tamano);
@@ -179,10 +179,10 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         const double cabecera = pagina.height() * 0.05;
         PintaTitulo(p, QRectF(pagina.left(), pagina.top(), pagina.width(), cabecera), estado.NombreEmpresa,
                     titulo);
-        const double alto = (pagina.height() - cabecera) / 3.0;
-        for (int i = 0; i < 3; ++i)
+        const double alto = (pagina.height() - cabecera) / std::max<qsizetype>(1, informe.size());
+        for (int i = 0; i < informe.size(); ++i)
             PintaPestana(
-                p, hoja.PaginaPestana(i),
+                p, informe[i],
                 QRectF(pagina.left(), pagina.top() + cabecera + i * alto, pagina.width(), alto * 0.97));
     } else if (eleccion == 2) {
         ImprimeGraficaEn(p, pagina, estado.OpcImpresion, estado, grafica);
@@ -196,8 +196,8 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
             {pagina.left() + ancho, pagina.top() + cabecera, ancho * 0.98, alto * 0.97},
             {pagina.left(), pagina.top() + cabecera + alto, ancho * 0.98, alto * 0.97},
         };
-        for (int i = 0; i < 3; ++i)
-            PintaPestana(p, hoja.PaginaPestana(i), cuartos[i]);
+        for (int i = 0; i < std::min<qsizetype>(3, informe.size()); ++i)
+            PintaPestana(p, informe[i], cuartos[i]);
         // The chart in the bottom-right quarter through slot 1, which is then put back.
         OpcionesImpresion& o = estado.OpcImpresion;
         const OpcionesImpresion::Ranura guardada = o.ranuras[0];

@@ -52,12 +52,14 @@ ErrorArchivo LeeCriterios(const QString& ruta, Criterios& c)
     return {};
 }
 
-ErrorArchivo LeeCriteriosDe(EstadoGlobal& estado, Criterios& c)
+ErrorArchivo LeeCriteriosDe(const EstadoGlobal& estado, Criterios& c)
 {
-    ErrorArchivo e = LeeCriterios(estado.RutaConfig + kArchivoCriterios, c);
-    if (!e.hay())
-        estado.BaseCriterio = c.base;
-    return e;
+    return LeeCriterios(estado.RutaConfig + kArchivoCriterios, c);
+}
+
+QString BaseVigente(const EstadoGlobal& estado, const Criterios& c, const ErrorArchivo& error)
+{
+    return error.hay() ? estado.BaseCriterio : c.base;
 }
 
 double LimiteTecleado(const QString& texto)

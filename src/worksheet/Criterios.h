@@ -32,9 +32,12 @@ struct Criterios
 // kErrNoEncontrado; a short or damaged one its error, and c is then left unchanged.
 ErrorArchivo LeeCriterios(const QString& ruta, Criterios& c);
 
-// Reads the criteria of the settings folder and, when the file is good, sets BaseCriterio from it,
-// as every study computation and the studies list do.
-ErrorArchivo LeeCriteriosDe(EstadoGlobal& estado, Criterios& c);
+// Reads the criteria of the settings folder; nothing of the run's state changes.
+ErrorArchivo LeeCriteriosDe(const EstadoGlobal& estado, Criterios& c);
+
+// The basis the saved percentages follow: that of the file when it was read ('error' empty),
+// otherwise the run's BaseCriterio.
+QString BaseVigente(const EstadoGlobal& estado, const Criterios& c, const ErrorArchivo& error);
 
 // Replaces the file atomically: the row count, one line per row, the basis. Numbers are written with
 // "." and texts in double quotes; a double quote inside a disposition becomes a single quote.

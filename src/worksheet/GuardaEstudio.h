@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DefinicionHoja.h"
+#include "ResultadoEstudio.h"
+
 #include <optional>
 #include <QDate>
 #include <QPair>
@@ -9,8 +12,6 @@
 #include <QVector>
 
 namespace kem {
-
-using CamposRegistro = QVector<QPair<QString, QVariant>>;
 
 // The instrument a study names, as the save needs it.
 struct InstrumentoEstudio
@@ -46,5 +47,11 @@ bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoC
 // written when any step fails. Throws ErrorDatos.
 void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
                    const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst);
+
+// The record of a study as a save writes it: the key, the header fields, the method, the instrument
+// key (the first 15 characters of its box, trimmed), the date, then the results and the readings.
+CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabecera,
+                             const QString& instrumento, const QDate& fecha, const CamposRegistro& resultados,
+                             const CamposRegistro& lecturas);
 
 } // namespace kem

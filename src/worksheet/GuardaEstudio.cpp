@@ -73,4 +73,19 @@ void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
     tr.confirma();
 }
 
+CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabecera,
+                             const QString& instrumento, const QDate& fecha, const CamposRegistro& resultados,
+                             const CamposRegistro& lecturas)
+{
+    CamposRegistro campos;
+    campos.append({def.campoClave, cabecera.Texto(0)});
+    for (const CampoCabecera& c : def.cabecera)
+        if (c.indice != 0)
+            campos.append({c.campo, cabecera.Texto(c.indice)});
+    campos.append({def.campoMetodo, def.metodo});
+    campos.append({def.campoInstr, instrumento.left(15).trimmed()});
+    campos.append({def.campoFecha, fecha});
+    return campos + resultados + lecturas;
+}
+
 } // namespace kem

@@ -1,0 +1,60 @@
+#include "Metodos.h"
+
+namespace kem {
+
+int MetodoEstudio::Grafica(const QString& nombre) const
+{
+    const QString n = nombre.trimmed();
+    for (int i = 0; i < graficas.size(); ++i) {
+        if (n.compare(graficas[i].nombre, Qt::CaseInsensitive) == 0)
+            return i;
+        for (const QString& a : graficas[i].alias)
+            if (n.compare(a, Qt::CaseInsensitive) == 0)
+                return i;
+    }
+    return -1;
+}
+
+PiezasHoja MetodoEstudio::Piezas() const
+{
+    return {definicion(), diseno(), calcula, graficas, graficaPorOmision};
+}
+
+namespace {
+
+// A method the selector lists and this version does not compute yet.
+MetodoEstudio Pendiente(const char* codigo, const char* opcion, const QString& texto)
+{
+    MetodoEstudio m;
+    m.codigo = QLatin1String(codigo);
+    m.opcion = QLatin1String(opcion);
+    m.grupo = 1;
+    m.textoOpcion = texto;
+    return m;
+}
+
+} // namespace
+
+const QVector<MetodoEstudio>& Metodos()
+{
+    static const QVector<MetodoEstudio> metodos{
+        MetodoRangos(),
+        MetodoMediasRangos(),
+        MetodoAnova(),
+        Pendiente("AC", "OpAtrCorto", QStringLiteral("Método Corto")),
+        Pendiente("AR", "OpAtrRisk", QStringLiteral("Métodos de Análisis de Riesgo")),
+        Pendiente("AL", "OpAtrAnali", QStringLiteral("Método Analítico")),
+    };
+    return metodos;
+}
+
+const MetodoEstudio* MetodoDeCodigo(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    for (const MetodoEstudio& m : Metodos())
+        if (c.compare(m.codigo, Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+} // namespace kem

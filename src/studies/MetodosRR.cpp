@@ -1,0 +1,324 @@
+// The three variables R&R methods as rows of the method table: their grid designs, the computations
+// behind the frame's Recalcular and their charts.
+#include "Anova.h"
+#include "BloquesOperador.h"
+#include "GraficasAnova.h"
+#include "GraficasMR.h"
+#include "GraficasRangos.h"
+#include "MediasRangos.h"
+#include "Metodos.h"
+#include "Rangos.h"
+#include "Textos.h"
+
+namespace kem {
+
+namespace {
+
+constexpr quint32 kNegro = 0x000000, kAzul = 0x0000FF, kRojo = 0xFF0000;
+
+// Columns of the variables grids: the operator letter (hidden), "Op", "I", the ten parts and, when
+// given, the row statistic.
+QVector<ColumnaRejilla> ColumnasRR(const QString* ultima)
+{
+    QVector<ColumnaRejilla> c{{QString(), 0}, {QStringLiteral("Op"), 390}, {QStringLiteral("I"), 270}};
+    for (int p = 1; p <= bloques::kMaxPartes; ++p)
+        c.append({QString::number(p), 1050});
+    if (ultima)
+        c.append({*ultima, 1200});
+    return c;
+}
+
+bool ParteVisible(int col, const CuentasHoja& usadas)
+{
+    const int p = col - bloques::kColParte1 + 1;
+    return p < 1 || p > bloques::kMaxPartes || p <= usadas.partes;
+}
+
+// Operator blocks of T trials with result rows (average-and-range, ANOVA).
+class DisenoBloquesRR : public DisenoRejilla
+{
+public:
+    DisenoBloquesRR(DisenoBloques d, int entradaUltima, bool rangosEnRojo)
+        : d_(std::move(d)), entradaUltima_(entradaUltima), rangosEnRojo_(rangosEnRojo)
+    {
+    }
+
+    QVector<ColumnaRejilla> Columnas() const override
+    {
+        const QString ultima = Texto(9, entradaUltima_);
+        return ColumnasRR(&ultima);
+    }
+    int ColumnasFijas() const override { return bloques::kColParte1; }
+    QVector<int> ColumnasOcultas() const override { return {bloques::kColLetra}; }
+    int AnchoIzquierdaTwips() const override { return 390 + 270 + 60; }
+
+    void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& c) override
+    {
+        DimensionaBloques(celdas, d_, c.operadores, c.intentos);
+        n_ = c.operadores;
+        t_ = c.intentos;
+    }
+    void Ajusta(ArregloCeldas& celdas, const CuentasHoja& c) override
+    {
+        AjustaBloques(celdas, d_, n_, t_, c.operadores, c.intentos);
+    }
+    CuentasHoja Dispuestas() const override { return {n_, 0, t_}; }
+
+    bool Editable(const ArregloCeldas& celdas, int fila, int col) const override
+    {
+        return col < celdas.ColMax() && !celdas.Celda(fila, bloques::kColIntento).isEmpty();
+    }
+    quint32 Color(const ArregloCeldas& celdas, int fila, int col, const ResultadoEstudio& r) const override
+    {
+        if (col == celdas.ColMax())
+            return kNegro;
+        if (rangosEnRojo_ && celdas.Celda(fila, bloques::kColRotulo).startsWith(u'R')) {
+            bool ok = false;
+            const double v = celdas.Celda(fila, col).toDouble(&ok);
+            return ok && v > r.valores.value(QStringLiteral("UCLR")) ? kRojo : kNegro;
+        }
+        const QString t = celdas.Celda(fila, bloques::kColIntento);
+        return t == u"1" || t == u"2" || t == u"3" ? kAzul : kNegro;
+    }
+    bool ColumnaVisible(int col, const CuentasHoja& usadas) const override
+    {
+        return ParteVisible(col, usadas);
+    }
+
+    QPoint CeldaDePaso(const PasoLectura& p) const override
+    {
+        return {FilaLecturaBloques(d_, p.operador, p.intento, t_), bloques::kColParte1 + p.parte - 1};
+    }
+    void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const override
+    {
+        CargaLecturasBloques(celdas, d_, n_, t_, campo);
+    }
+    CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& c) const override
+    {
+        return CamposLecturasBloques(celdas, n_, c.partes, t_);
+    }
+
+private:
+    DisenoBloques d_;
+    int entradaUltima_;
+    bool rangosEnRojo_;
+    int n_ = 0, t_ = 0;
+};
+
+// One reading row per operator, then the part averages and ranges (range method).
+class DisenoRangos : public DisenoRejilla
+{
+public:
+    QVector<ColumnaRejilla> Columnas() const override { return ColumnasRR(nullptr); }
+    int ColumnasFijas() const override { return rg::kColParte1; }
+    QVector<int> ColumnasOcultas() const override { return {rg::kColLetra}; }
+    int AnchoIzquierdaTwips() const override { return 390 + 270; }
+
+    void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& c) override
+    {
+        DimensionaTablaRangos(celdas, c.operadores);
+        n_ = c.operadores;
+    }
+    void Ajusta(ArregloCeldas& celdas, const CuentasHoja& c) override
+    {
+        AjustaTablaRangos(celdas, n_, c.operadores);
+    }
+    CuentasHoja Dispuestas() const override { return {n_, 0, 1}; }
+
+    bool Editable(const ArregloCeldas& celdas, int fila, int col) const override
+    {
+        return col >= rg::kColParte1 && col <= rg::kColUltima &&
+               !celdas.Celda(fila, rg::kColIntento).isEmpty();
+    }
+    quint32 Color(const ArregloCeldas& celdas, int fila, int, const ResultadoEstudio&) const override
+    {
+        return celdas.Celda(fila, rg::kColIntento).isEmpty() ? kNegro : kAzul;
+    }
+    bool ColumnaVisible(int col, const CuentasHoja& usadas) const override
+    {
+        return ParteVisible(col, usadas);
+    }
+
+    QPoint CeldaDePaso(const PasoLectura& p) const override
+    {
+        return {FilaLecturaRangos(p.operador), rg::kColParte1 + p.parte - 1};
+    }
+    void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const override
+    {
+        CargaLecturasRangos(celdas, n_, campo);
+    }
+    CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& c) const override
+    {
+        return CamposLecturasRangos(celdas, n_, c.partes);
+    }
+
+private:
+    int n_ = 0;
+};
+
+CamposRegistro Porcentajes(const QStringList& p)
+{
+    return {{QStringLiteral("ESTUVEERR"), p.value(0)},
+            {QStringLiteral("ESTUVOERR"), p.value(1)},
+            {QStringLiteral("ESTURRERR"), p.value(2)}};
+}
+
+ResultadoEstudio CalculaMR(ArregloCeldas& celdas, const EntradaHoja& e, const Criterios* criterios,
+                           const QString& base)
+{
+    const EntradaMR entrada{e.Texto(14), e.Texto(15), e.Texto(16), e.Texto(7), e.Texto(8), e.Texto(18)};
+    const ResultadoMR r = RecalculaMR(celdas, entrada, criterios);
+    ResultadoEstudio s;
+    s.cuentas = {r.operadores, r.partes, r.intentos};
+    s.decimales = r.decimales;
+    s.decimalesCorregidos = r.decimalesCorregidos;
+    s.lecturasInvalidas = r.lecturasInvalidas;
+    s.etiquetas = r.etiquetas;
+    s.fondos = {{QStringLiteral("lblKemTol"), r.colorKemTol}, {QStringLiteral("lblKemVar"), r.colorKemVar}};
+    s.colorTexto = {{QStringLiteral("lblLC"), r.lcRojo ? kRojo : kNegro}};
+    s.colorDiagnostico = r.colorDiagnostico;
+    s.valores = {{QStringLiteral("UCLR"), r.limiteRangos}};
+    s.guardados = Porcentajes(PorcentajesGuardadosMR(r, base));
+    return s;
+}
+
+ResultadoEstudio CalculaAnova(ArregloCeldas& celdas, const EntradaHoja& e, const Criterios* criterios,
+                              const QString&)
+{
+    const EntradaAnova entrada{e.Texto(14), e.Texto(15), e.Texto(16), e.Texto(8), e.Texto(18)};
+    const ResultadoAnova r = RecalculaAnova(celdas, entrada, criterios);
+    ResultadoEstudio s;
+    s.cuentas = {r.operadores, r.partes, r.intentos};
+    s.decimales = r.decimales;
+    s.decimalesCorregidos = r.decimalesCorregidos;
+    s.lecturasInvalidas = r.lecturasInvalidas;
+    s.avisos = r.avisos;
+    s.etiquetas = r.etiquetas;
+    s.fondos = {{ControlAnova("lblPV", kCompRyR), r.colorRyR}};
+    s.colorDiagnostico = r.colorDiagnostico;
+    s.guardados = Porcentajes(PorcentajesGuardadosAnova(r));
+    s.valores = {{QStringLiteral("interaccion"), r.interaccion ? 1.0 : 0.0}};
+    return s;
+}
+
+ResultadoEstudio CalculaRangos(ArregloCeldas& celdas, const EntradaHoja& e, const Criterios* criterios,
+                               const QString&)
+{
+    const EntradaRangos entrada{e.Texto(14), e.Texto(15), e.Texto(7), e.Texto(8), e.Texto(18)};
+    const ResultadoRangos r = RecalculaRangos(celdas, entrada, criterios);
+    ResultadoEstudio s;
+    s.cuentas = {r.operadores, r.partes, 1};
+    s.decimales = r.decimales;
+    s.decimalesCorregidos = r.decimalesCorregidos;
+    s.lecturasInvalidas = r.lecturasInvalidas;
+    s.etiquetas = r.etiquetas;
+    s.fondos = {{QStringLiteral("lblKem"), r.colorKem}};
+    s.colorDiagnostico = r.colorKem;
+    // One trial; the range method stores %GRR only.
+    s.guardados = {{QStringLiteral("ESTUNINTE"), 1},
+                   {QStringLiteral("ESTUVEERR"), 0.0},
+                   {QStringLiteral("ESTUVOERR"), 0.0},
+                   {QStringLiteral("ESTURRERR"), r.etiquetas.value(QStringLiteral("lblKem"))}};
+    return s;
+}
+
+const QStringList kProcedimientosMR = {QStringLiteral("StackProc"),    QStringLiteral("GVarProc"),
+                                       QStringLiteral("RunChartProc"), QStringLiteral("ScatterProc"),
+                                       QStringLiteral("WhiskerProc"),  QStringLiteral("ErrorProc")};
+
+} // namespace
+
+MetodoEstudio MetodoRangos()
+{
+    MetodoEstudio m;
+    m.codigo = QStringLiteral("C");
+    m.ventana = QStringLiteral("KemEstuC");
+    m.opcion = QStringLiteral("OpCorto");
+    m.textoOpcion = QStringLiteral("Método Corto o de Rangos.");
+    m.definicion = [] {
+        DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
+        d.juegoColor = 1;
+        d.avisoGuardadoAlFinal = false;
+        // The tolerance box takes the process variation; there is no trials field.
+        d.cabecera.removeIf([](const CampoCabecera& c) { return c.indice == 16; });
+        for (CampoCabecera& c : d.cabecera)
+            if (c.indice == 7)
+                c.entrada = 28;
+        // The trials entry stays only to keep the decimals on spin bar 4; operators go up to 5.
+        d.cuentas = {{14, 1, 5, 1, 5, QStringLiteral("operators")},
+                     {15, 1, 10, 1, 10, QStringLiteral("parts")},
+                     {16, 0, 0, 0, 0, {}},
+                     {18, 0, 6, 0, 6, {}}};
+        return d;
+    };
+    m.diseno = [] { return std::make_unique<DisenoRangos>(); };
+    m.calcula = &CalculaRangos;
+    m.graficas = {{kGraficaRangos, {}, [](LienzoGraf& l, const DatosGrafica& g) {
+                       DatosGraficaRangos d;
+                       d.celdas = g.celdas;
+                       d.operadores = g.resultado->cuentas.operadores;
+                       d.partes = g.resultado->cuentas.partes;
+                       d.decimales = g.resultado->decimales;
+                       d.encabezado = g.encabezado;
+                       return GVarProcRangos(l, d);
+                   }}};
+    return m;
+}
+
+MetodoEstudio MetodoMediasRangos()
+{
+    MetodoEstudio m;
+    m.codigo = QStringLiteral("L");
+    m.ventana = QStringLiteral("KemEstuL");
+    m.opcion = QStringLiteral("OpLargo");
+    m.textoOpcion = QStringLiteral("Método Largo o de Medias y Rangos.");
+    m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuL"), QStringLiteral("L"), 33); };
+    m.diseno = [] {
+        return std::make_unique<DisenoBloquesRR>(
+            DisenoBloques{{QStringLiteral("X"), QStringLiteral("R")}, QStringLiteral("X"), 13}, 74, true);
+    };
+    m.calcula = &CalculaMR;
+    const QStringList nombres = NombresGraficasMR();
+    for (int i = 0; i < nombres.size(); ++i)
+        m.graficas.append(
+            {nombres[i], {kProcedimientosMR.value(i)}, [i](LienzoGraf& l, const DatosGrafica& g) {
+                 DatosGraficaMR d;
+                 d.celdas = g.celdas;
+                 d.operadores = g.resultado->cuentas.operadores;
+                 d.partes = g.resultado->cuentas.partes;
+                 d.intentos = g.resultado->cuentas.intentos;
+                 d.decimales = g.resultado->decimales;
+                 d.encabezado = g.encabezado;
+                 return DibujaGraficaMR(l, GraficaMR(i), d);
+             }});
+    m.graficaPorOmision = int(GraficaMR::PorOperador);
+    return m;
+}
+
+MetodoEstudio MetodoAnova()
+{
+    MetodoEstudio m;
+    m.codigo = QStringLiteral("A");
+    m.ventana = QStringLiteral("KemEstuA");
+    m.opcion = QStringLiteral("OpAnova");
+    m.textoOpcion = QStringLiteral("Método ANOVA o de Análisis de Varianza.");
+    m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50); };
+    m.diseno = [] {
+        return std::make_unique<DisenoBloquesRR>(
+            DisenoBloques{{QStringLiteral("S")}, QStringLiteral("S"), 13}, 81, false);
+    };
+    m.calcula = &CalculaAnova;
+    m.graficas = {{QStringLiteral("GVarProc"), {}, [](LienzoGraf& l, const DatosGrafica& g) {
+                       DatosGraficaAnova d;
+                       d.celdas = g.celdas;
+                       d.operadores = g.resultado->cuentas.operadores;
+                       d.partes = g.resultado->cuentas.partes;
+                       d.intentos = g.resultado->cuentas.intentos;
+                       d.decimales = g.resultado->decimales;
+                       d.encabezado = g.encabezado;
+                       return anova::GVarProc(l, d);
+                   }}};
+    return m;
+}
+
+} // namespace kem

@@ -1,0 +1,57 @@
+#include "DefinicionHoja.h"
+
+namespace kem {
+
+const CampoCabecera* DefinicionHoja::Campo(int indice) const
+{
+    for (const CampoCabecera& c : cabecera)
+        if (c.indice == indice)
+            return &c;
+    return nullptr;
+}
+
+const CuentaCabecera* DefinicionHoja::Cuenta(int indice) const
+{
+    for (const CuentaCabecera& c : cuentas)
+        if (c.indice == indice)
+            return &c;
+    return nullptr;
+}
+
+int DefinicionHoja::IndicePestana(RolPestana rol) const
+{
+    for (int i = 0; i < pestanas.size(); ++i)
+        if (pestanas[i].rol == rol)
+            return i;
+    return -1;
+}
+
+DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo)
+{
+    using L = LugarCampo;
+    DefinicionHoja d;
+    d.nombre = nombre;
+    d.metodo = metodo;
+    d.entradaMetodo = entradaMetodo;
+    d.cabecera = {
+        {0, 1, 10, {}, QStringLiteral("ESTUNUMER"), L::Numero},
+        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
+        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
+        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
+        {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
+        {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},
+        {14, 13, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER"), L::Derecha},
+        {15, 14, 2, QStringLiteral("1"), QStringLiteral("ESTUNMUES"), L::Derecha},
+        {16, 15, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE"), L::Derecha},
+        {17, 19, 255, {}, QStringLiteral("ESTUOBSER"), L::Notas},
+        {18, 8, 1, QStringLiteral("4"), QStringLiteral("ESTUDECIM"), L::Derecha},
+    };
+    d.cuentas = {{14, 1, 3, 1, 3, QStringLiteral("operators")},
+                 {15, 1, 10, 1, 10, QStringLiteral("parts")},
+                 {16, 2, 3, 2, 3, QStringLiteral("trials")},
+                 {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
+    return d;
+}
+
+} // namespace kem

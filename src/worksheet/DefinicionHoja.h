@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace kem {
+
+// Where a header field stands: the number beside the date, the identification column on the left,
+// the counts column on the right, or the remarks under both.
+enum class LugarCampo
+{
+    Numero,
+    Izquierda,
+    Derecha,
+    Notas
+};
+
+// A header field of a worksheet: the index of Text1, its label entry, longest input, default in
+// "Alta", the column it is stored in, where it stands and whether the user may change it.
+struct CampoCabecera
+{
+    int indice;
+    int entrada; // language entry of the label in the worksheet's section
+    int largo;
+    QString omision;
+    QString campo;
+    LugarCampo lugar = LugarCampo::Izquierda;
+    bool bloqueado = false;
+};
+
+// A count field with its limits and spin bar (0, 0: clamped elsewhere). 'nombre' names the count
+// in messages of the command-line evaluator.
+struct CuentaCabecera
+{
+    int indice;
+    int minimo, maximo;
+    int barraMin, barraMax;
+    QString nombre;
+};
+
+// What a tab of a worksheet is for; the frame finds its pages by role.
+enum class RolPestana
+{
+    Cabecera,
+    Lecturas,
+    Resultados,
+    Graficas,
+    Histograma,
+    Otra
+};
+
+struct PestanaHoja
+{
+    RolPestana rol;
+    int entrada; // caption, language entry in the worksheet's section
+};
+
+// What a save writes into the instrument besides the study.
+enum class ActualizaInstrumento
+{
+    Ninguna,
+    RyR // last and next R&R dates and disposition
+};
+
+// What differs between the worksheets that share the frame: names, header, tabs and options.
+struct DefinicionHoja
+{
+    QString nombre; // form name, used in the error boxes
+    QString tabla = QStringLiteral("ESTU");
+    QString campoClave = QStringLiteral("ESTUNUMER");
+    QString campoFecha = QStringLiteral("ESTUFECHA");
+    QString campoInstr = QStringLiteral("ESTUINSTR");
+    QString campoMetodo = QStringLiteral("ESTUMETOD");
+    QString metodo;
+    int seccion = 9; // language section of the captions
+    int entradaTitulo = 20;
+    int entradaMetodo = 33;
+    QVector<PestanaHoja> pestanas = {{RolPestana::Cabecera, 21},
+                                     {RolPestana::Lecturas, 22},
+                                     {RolPestana::Resultados, 23},
+                                     {RolPestana::Graficas, 24}};
+    int entradaFecha = 2, entradaInstr = 3, entradaCaptura = 25;
+    QVector<CampoCabecera> cabecera;
+    QVector<CuentaCabecera> cuentas;
+    int indiceOperadores = 14, indicePartes = 15, indiceIntentos = 16, indiceDecimales = 18;
+    bool ordenAleatorio = true; // steps through a random reading order
+    ActualizaInstrumento actualiza = ActualizaInstrumento::RyR;
+    // On a failed save transaction: true shows language text (0, 40) after the save; false adds
+    // "Los datos no fueron guardados." to the error box.
+    bool avisoGuardadoAlFinal = true;
+    int juegoColor = 2;
+
+    const CampoCabecera* Campo(int indice) const;
+    const CuentaCabecera* Cuenta(int indice) const;
+    int IndicePestana(RolPestana rol) const; // -1 when the worksheet has no such tab
+};
+
+// The header of the variables R&R worksheets (study table ESTU): number, performer, product,
+// characteristic, units, tolerance, n sigma, operators 1..3, parts 1..10, trials 2..3, remarks,
+// decimals, with their defaults in "Alta".
+DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
+
+} // namespace kem

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Hoja.h"
+
+#include <optional>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace kem {
+
+// Columns and values of a record to write.
+using CamposRegistro = QVector<QPair<QString, QVariant>>;
+
+// The counts of a worksheet as its header states them (after their limits).
+struct CuentasHoja
+{
+    int operadores = 1, partes = 1, intentos = 1;
+    bool operator==(const CuentasHoja&) const = default;
+};
+
+// What a worksheet's computation reads: the header texts as typed, by Text1 index.
+struct EntradaHoja
+{
+    QMap<int, QString> texto1;
+    QString Texto(int indice) const { return texto1.value(indice); }
+};
+
+// Everything a computation shows and saves, the same for every method.
+struct ResultadoEstudio
+{
+    CuentasHoja cuentas;                          // N, P, T used
+    int decimales = 4;                            // clamped
+    std::optional<QString> decimalesCorregidos;   // new decimals field when it was out of its limits
+    int lecturasInvalidas = 0;                    // cells that were not numbers (taken as 0)
+    QStringList avisos;                           // warnings of the method, in order
+    QMap<QString, QString> etiquetas;             // result texts by control name, "Diagnostico" included
+    QMap<QString, std::optional<quint32>> fondos; // boxes coloured by their class (none: plain)
+    QMap<QString, quint32> colorTexto;            // boxes whose text takes a colour
+    std::optional<quint32> colorDiagnostico;      // class colour of the disposition
+    CamposRegistro guardados;                     // result columns a save writes
+    QMap<QString, double> valores;                // numbers the grid colours and charts read
+
+    QString Diagnostico() const { return etiquetas.value(QStringLiteral("Diagnostico")); }
+};
+
+} // namespace kem
