@@ -18,6 +18,7 @@
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonDocument>
@@ -239,6 +240,21 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().Celda(h.celdas().FilaMax(), 1), QString("X"));
         QCOMPARE(h.celdas().Celda(FilaLecturaMR(2, 2, 2), 1), QString("B"));
         QCOMPARE(h.Resultado().cuentas.operadores, 2);
+    }
+
+    void estudioBorradoNoTerminaElPrograma()
+    {
+        // Deleted by another user after the list showed it: told once, and the worksheet stays usable.
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "E-BORRADO";
+        KemEstuL h(g, db, AperturaDe(g));
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith("KemEstuL. Form Load.") && mensajes[0].contains("E-BORRADO"));
+        h.SSTab1->setCurrentIndex(1);
+        h.SSTab1->setCurrentIndex(0);
+        h.SSTab1->setCurrentIndex(1);
+        QCOMPARE(h.celdas().FilaMax(), 2 * (2 + 3));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     void guardaAltaConInstrumento()
