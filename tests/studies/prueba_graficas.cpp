@@ -289,6 +289,31 @@ TEST(GraficaXR, LimitesYPuntosFuera)
     }
 }
 
+TEST(GraficaXR, UnaSerieConRotulosPropios)
+{
+    DatosGraficaXR d;
+    d.series = {SerieXR{{5.1, 5.3, 4.9, 5.0, 5.2}, {0.2, 0.4, 0.3, 0.1, 0.2}}};
+    d.subgrupo = 4;
+    const Dibujo numerada(Paleta(), [&](LienzoGraf& l) { return DibujaGraficaXR(l, d); });
+    d.rotulos = {"3/ene", "4/ene", "5/ene", "8/ene", "9/ene"};
+    const Dibujo fechada(Paleta(), [&](LienzoGraf& l) { return DibujaGraficaXR(l, d); });
+    ASSERT_TRUE(numerada.dibujada && fechada.dibujada);
+
+    // Only the labels under the average panel change.
+    int enRotulos = 0, fuera = 0;
+    for (int y = 0; y < kAlto; ++y)
+        for (int x = 0; x < kAncho; ++x)
+            if (numerada.imagen.pixel(x, y) != fechada.imagen.pixel(x, y))
+                ++(y >= 2 * 274 && y < 2 * 292 ? enRotulos : fuera);
+    EXPECT_GT(enRotulos, 0);
+    EXPECT_EQ(fuera, 0);
+
+    d.series += SerieXR{{5.0}, {0.1}};
+    const Dibujo desigual(Paleta(), [&](LienzoGraf& l) { return DibujaGraficaXR(l, d); });
+    EXPECT_FALSE(desigual.dibujada);
+    EXPECT_TRUE(desigual.Intacta());
+}
+
 TEST(GraficaRangos, LimitesPuntosYBloqueDeTexto)
 {
     constexpr double kXa = 63, kXb = 500;

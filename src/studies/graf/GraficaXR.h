@@ -34,13 +34,14 @@ struct DatosGraficaXR
     int subgrupo = 0;           // readings in a subgroup: the limit factors
     int decimales = 4;          // clamped 1..6
     bool separadas = false;     // a pair of panels per series side by side, else one pair for all
-    QStringList rotulos;        // under each subgroup; its number (from 1) when empty
+    QStringList rotulos;        // under each subgroup (a date, say); its number from 1 when missing
     EncabezadoDatos encabezado; // the title included
     TextosBloqueXR textos;
 };
 
 // Draws the chart: background, header band, average panel above the range panel, text block at
-// the right. Returns false and draws nothing when there are no points, or series differ in count.
+// the right. Returns false and draws nothing without points or subgroup size, or when the series
+// differ in count.
 bool DibujaGraficaXR(LienzoGraf& l, const DatosGraficaXR& d);
 
 // The pieces, for charts that show other points against the same limits.
