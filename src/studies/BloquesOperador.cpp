@@ -33,10 +33,13 @@ void RotulaBloques(ArregloCeldas& celdas, const DisenoBloques& d, int operadores
             celdas.PonCelda(fila, kColIntento, intento);
         }
     }
-    const int ultima = operadores * bloque;
-    celdas.PonCelda(ultima, kColLetra, d.ultima);
-    celdas.PonCelda(ultima, kColRotulo, d.ultima);
-    celdas.PonCelda(ultima, kColIntento, QString());
+    const QStringList finales = QStringList{d.ultima} + d.finales;
+    for (int i = 0; i < finales.size(); ++i) {
+        const int fila = operadores * bloque + i;
+        celdas.PonCelda(fila, kColLetra, finales[i]);
+        celdas.PonCelda(fila, kColRotulo, finales[i]);
+        celdas.PonCelda(fila, kColIntento, QString());
+    }
     for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
         if (celdas.Celda(fila, kColRotulo).isEmpty())
             for (int c = kColParte1; c <= celdas.ColMax(); ++c)
@@ -52,7 +55,7 @@ int FilaLecturaBloques(const DisenoBloques& d, int k, int t, int intentos)
 
 void DimensionaBloques(ArregloCeldas& celdas, const DisenoBloques& d, int operadores, int intentos)
 {
-    celdas.Dimensiona(0, operadores * d.Bloque(intentos), 0, d.colMax);
+    celdas.Dimensiona(0, operadores * d.Bloque(intentos) + int(d.finales.size()), 0, d.colMax);
     RotulaBloques(celdas, d, operadores, intentos);
 }
 
@@ -71,7 +74,7 @@ void AjustaBloques(ArregloCeldas& celdas, const DisenoBloques& d, int& operadore
     intentos = nuevosIntentos;
 
     // Operator blocks: in front of the last row.
-    const int ultima = celdas.FilaMax();
+    const int ultima = celdas.FilaMax() - int(d.finales.size());
     const int diferencia = nuevosOperadores * d.Bloque(nuevosIntentos) - ultima;
     if (diferencia > 0)
         celdas.InsertaFilas(ultima, diferencia);

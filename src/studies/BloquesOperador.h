@@ -13,12 +13,14 @@ namespace kem {
 // The grid of the variables studies with repeated trials. Columns: 0 the operator letter (hidden),
 // 1 the row label, 2 the trial number on reading rows, 3.. the parts 1..10, then the row statistic.
 // Operator k owns a block of T reading rows, then its result rows (labelled by a prefix and its
-// letter: "XA", "RA" or "SA") and a blank separator; one last row follows the blocks.
+// letter: "XA", "RA" or "SA") and a blank separator; the last row follows the blocks, then any
+// further rows.
 struct DisenoBloques
 {
-    QStringList prefijos; // the result rows of a block, in order
-    QString ultima;       // label of the last row
-    int colMax;           // last column of the array
+    QStringList prefijos;     // the result rows of a block, in order
+    QString ultima;           // label of the last row
+    int colMax;               // last column of the array
+    QStringList finales = {}; // labels of further rows after the last one
     int Bloque(int intentos) const { return intentos + int(prefijos.size()) + 1; }
 };
 
@@ -34,8 +36,8 @@ void DimensionaBloques(ArregloCeldas& celdas, const DisenoBloques& d, int operad
 
 // Lays the array out for new counts keeping the readings of surviving cells: trial rows are inserted
 // after (or removed from) the last trial row of every block, operator blocks added or removed in front
-// of the last row; then every block is relabelled and the data of separator rows blanked.
-// 'operadores' and 'intentos' are the counts the array is laid out for and receive the new ones.
+// of the last row (and the rows after it); then every block is relabelled and the data of separator rows
+// blanked. 'operadores' and 'intentos' are the counts the array is laid out for and receive the new ones.
 void AjustaBloques(ArregloCeldas& celdas, const DisenoBloques& d, int& operadores, int& intentos,
                    int nuevosOperadores, int nuevosIntentos);
 

@@ -1,5 +1,6 @@
 #include "Rangos.h"
 
+#include "BloquesOperador.h"
 #include "ErrorDatos.h"
 #include "Estadistica.h"
 #include "Formatos.h"
@@ -27,34 +28,14 @@ constexpr double kD2Estrella[10][4] = {
     {1.16361, 1.71828, 2.07953, 2.34370}, {1.16014, 1.71573, 2.07746, 2.34192},
 };
 
-QString LetraOperador(int k)
+// One reading row and a separator per operator; the averages row ("X") and the ranges row ("R").
+static_assert(kColLetra == bloques::kColLetra && kColRotulo == bloques::kColRotulo &&
+              kColIntento == bloques::kColIntento && kColParte1 == bloques::kColParte1 &&
+              kMaxPartes == bloques::kMaxPartes);
+const DisenoBloques& DisenoRangos()
 {
-    return QString(QChar(u'A' + k - 1));
-}
-
-// Labels every row, then blanks the data of every row that is not a reading row or a result row.
-void RotulaTabla(ArregloCeldas& celdas, int operadores)
-{
-    for (int k = 1; k <= operadores; ++k) {
-        const QString letra = LetraOperador(k);
-        const int fila = FilaLecturaRangos(k);
-        celdas.PonCelda(fila, kColLetra, letra);
-        celdas.PonCelda(fila, kColRotulo, letra);
-        celdas.PonCelda(fila, kColIntento, QStringLiteral("1"));
-        celdas.PonCelda(fila + 1, kColLetra, letra);
-        celdas.PonCelda(fila + 1, kColRotulo, QString());
-        celdas.PonCelda(fila + 1, kColIntento, QString());
-    }
-    for (const auto& [fila, rotulo] : {std::pair{FilaMediasRangos(operadores), QStringLiteral("X")},
-                                       std::pair{FilaRangosRangos(operadores), QStringLiteral("R")}}) {
-        celdas.PonCelda(fila, kColLetra, rotulo);
-        celdas.PonCelda(fila, kColRotulo, rotulo);
-        celdas.PonCelda(fila, kColIntento, QString());
-    }
-    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
-        if (celdas.Celda(fila, kColRotulo).isEmpty())
-            for (int c = kColParte1; c <= celdas.ColMax(); ++c)
-                celdas.PonCelda(fila, c, QString());
+    static const DisenoBloques d{{}, QStringLiteral("X"), kColUltima, {QStringLiteral("R")}};
+    return d;
 }
 
 } // namespace
@@ -82,69 +63,45 @@ QString TextoStr(double v)
 
 int FilaLecturaRangos(int k)
 {
-    return (k - 1) * 2;
+    return FilaLecturaBloques(DisenoRangos(), k, 1, 1);
 }
 
 int FilaMediasRangos(int operadores)
 {
-    return operadores * 2;
+    return operadores * DisenoRangos().Bloque(1);
 }
 
 int FilaRangosRangos(int operadores)
 {
-    return operadores * 2 + 1;
+    return FilaMediasRangos(operadores) + 1;
 }
 
 void DimensionaTablaRangos(ArregloCeldas& celdas, int operadores)
 {
-    celdas.Dimensiona(0, FilaRangosRangos(operadores), 0, kColUltima);
-    RotulaTabla(celdas, operadores);
+    DimensionaBloques(celdas, DisenoRangos(), operadores, 1);
 }
 
 void AjustaTablaRangos(ArregloCeldas& celdas, int& operadores, int nuevosOperadores)
 {
-    const int medias = FilaMediasRangos(operadores);
-    const int d = 2 * (nuevosOperadores - operadores);
-    if (d > 0)
-        celdas.InsertaFilas(medias, d);
-    else if (d < 0)
-        celdas.EliminaFilas(medias + d, -d);
-    operadores = nuevosOperadores;
-    RotulaTabla(celdas, operadores);
+    int intentos = 1;
+    AjustaBloques(celdas, DisenoRangos(), operadores, intentos, nuevosOperadores, 1);
 }
 
 QString CampoLecturaRangos(int k, int p)
 {
-    return QStringLiteral("ESTU") + LetraOperador(k) + QStringLiteral("1") +
-           QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0'));
+    return CampoLecturaEstudio(k, 1, p);
 }
 
 void CargaLecturasRangos(ArregloCeldas& celdas, int operadores,
                          const std::function<QVariant(const QString&)>& campo)
 {
-    for (int k = 1; k <= operadores; ++k)
-        for (int p = 1; p <= kMaxPartes; ++p)
-            celdas.PonCelda(FilaLecturaRangos(k), p + kColParte1 - 1,
-                            TextoLectura(campo(CampoLecturaRangos(k, p))));
+    CargaLecturasBloques(celdas, DisenoRangos(), operadores, 1, campo);
 }
 
 QVector<QPair<QString, QVariant>> CamposLecturasRangos(const ArregloCeldas& celdas, int operadores,
                                                        int partes)
 {
-    // Every reading row ("1" in column 2) of an operator letter up to N.
-    QVector<QPair<QString, QVariant>> campos;
-    const QChar ultimaLetra(u'A' + operadores - 1);
-    for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila) {
-        const QString rotulo = celdas.Celda(fila, kColRotulo);
-        if (celdas.Celda(fila, kColIntento).isEmpty() || rotulo.size() != 1 || rotulo[0] < u'A' ||
-            rotulo[0] > ultimaLetra)
-            continue;
-        const int k = rotulo[0].unicode() - u'A' + 1;
-        for (int p = 1; p <= partes; ++p)
-            campos.append(
-                {CampoLecturaRangos(k, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
-    }
-    return campos;
+    return CamposLecturasBloques(celdas, operadores, partes, 1);
 }
 
 ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entrada,

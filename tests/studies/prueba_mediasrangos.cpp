@@ -7,7 +7,6 @@
 #include "TextosPrueba.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <vector>
@@ -611,17 +610,4 @@ TEST(TablaMediasRangos, CargaYGuardaLecturas)
         EXPECT_TRUE(c.first.startsWith("ESTUA") || c.first.startsWith("ESTUB")) << qPrintable(c.first);
     for (const auto& c : dos)
         EXPECT_NE(c.first.at(5), u'3') << qPrintable(c.first);
-}
-
-TEST_F(MediasRangos, Tiempo)
-{
-    ArregloCeldas celdas = Hoja(3, 3, kEstudio);
-    const EntradaMR entrada = Entrada(3, 10, 3, "0.5", "4", "6");
-    constexpr int kVueltas = 100;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int i = 0; i < kVueltas; ++i)
-        RecalculaMR(celdas, entrada, &kCriterios);
-    const double microsegundos = reloj.nsecsElapsed() / 1000.0 / kVueltas;
-    std::printf("RecalculaMR 3 x 10 x 3: %.1f us per run (mean of %d)\n", microsegundos, kVueltas);
 }

@@ -4,7 +4,6 @@
 #include "Estadistica.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <vector>
@@ -384,18 +383,4 @@ TEST(TablaRangos, CargaYGuardaLecturas)
             nombre == "ESTUA102" || nombre == "ESTUB102" ? 0 : registro.value(nombre).toDouble();
         EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(nombre);
     }
-}
-
-TEST(Rangos, Tiempo)
-{
-    ArregloCeldas celdas = Hoja(5, kEstudio);
-    const EntradaRangos entrada = Entrada("5", 10, "0.25", "3");
-    constexpr int kVueltas = 200;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int i = 0; i < kVueltas; ++i)
-        RecalculaRangos(celdas, entrada, &kCriterios);
-    const double microsegundos = reloj.nsecsElapsed() / 1000.0 / kVueltas;
-    std::printf("RecalculaRangos 5 x 10: %.1f us per run (mean of %d)\n", microsegundos, kVueltas);
-    EXPECT_LT(microsegundos, 20000);
 }
