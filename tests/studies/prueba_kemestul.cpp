@@ -393,36 +393,6 @@ private Q_SLOTS:
     }
 
     // The labels of the worksheet are the ones kemcalc prints for the stored record.
-    void etiquetasIgualesAKemcalc()
-    {
-        KemEstuL h(g, db, AperturaDe(g));
-        llena(h);
-        h.BGuardar_Click();
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", "E-100"));
-        QJsonObject registro;
-        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
-            const QVariant v = rs.Valor(i);
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const QString n = rs.tabla().columnas[i].nombre;
-            registro[n] =
-                v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
-        }
-        QProcess p;
-        p.start(KEM_KEMCALC, {"--programa", carpeta->programa()});
-        QVERIFY(p.waitForStarted());
-        p.write(QJsonDocument(registro).toJson());
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonObject salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-        for (const QString& n : EtiquetasMR()) {
-            const QString enHoja = n == "Diagnostico" ? h.Diagnostico->text() : h.etiquetas[n]->text();
-            QCOMPARE(salida[n].toString(), enHoja);
-        }
-    }
-
     void graficasEImpresion()
     {
         KemEstuL h(g, db, AperturaDe(g));

@@ -53,14 +53,22 @@ bool HayHojaDe(const QString& metodo)
     return m && m->Disponible() && HojasPorCodigo().contains(m->codigo);
 }
 
+std::unique_ptr<HojaEstudio> CreaHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo,
+                                             AperturaHoja apertura, QWidget* padre)
+{
+    if (!HayHojaDe(metodo))
+        return nullptr;
+    return HojasPorCodigo().value(MetodoDeCodigo(metodo)->codigo)(estado, std::move(db), std::move(apertura),
+                                                                  padre);
+}
+
 bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, AperturaHoja apertura,
                      QWidget* padre)
 {
-    const MetodoEstudio* m = MetodoDeCodigo(metodo);
-    if (!HayHojaDe(metodo))
-        return false;
     const std::unique_ptr<HojaEstudio> hoja =
-        HojasPorCodigo().value(m->codigo)(estado, db, std::move(apertura), padre);
+        CreaHojaEstudio(estado, std::move(db), metodo, std::move(apertura), padre);
+    if (!hoja)
+        return false;
     hoja->exec();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "HojaEstudio.h"
 
+#include <memory>
 #include <QDialog>
 #include <QPair>
 #include <QSqlDatabase>
@@ -40,6 +41,10 @@ private:
 
 // Whether this version has the worksheet of a stored method code.
 bool HayHojaDe(const QString& metodo);
+
+// The worksheet of a stored method code, not yet shown; null when this version has none.
+std::unique_ptr<HojaEstudio> CreaHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo,
+                                             AperturaHoja apertura, QWidget* padre);
 
 // Opens the worksheet of a study method code ("L", ...) modally in a mode on a key; false when that
 // worksheet does not exist in this version.

@@ -1,0 +1,176 @@
+// What the three variables R&R worksheets share, run on each of them from the method table: typing
+// readings along the reading order, computing, saving, opening again, viewing, and kemcalc showing
+// exactly what the worksheet shows.
+#include "Dialogos.h"
+#include "EstadoGlobal.h"
+#include "Filtro.h"
+#include "KemEstuX.h"
+#include "Metodos.h"
+#include "Recordset.h"
+#include "RejillaHoja.h"
+#include "VentanasPrueba.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace kem;
+
+class PruebaVariables : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    EstadoGlobal g;
+    QSqlDatabase db;
+    QStringList mensajes;
+
+    std::unique_ptr<HojaEstudio> abre(const QString& metodo, const QString& modo, const QString& clave = {})
+    {
+        return CreaHojaEstudio(g, db, metodo, {modo, clave}, nullptr);
+    }
+
+    // Header of a study of 2 operators (3 for ANOVA's interaction), 4 parts, 2 trials; every reading
+    // arrives as the instrument would send it, on the cell of the current step.
+    void llena(HojaEstudio& h, const QString& numero)
+    {
+        h.Text1[0]->setText(numero);
+        h.Text1[7]->setText("0.5");
+        h.Text1[14]->setText("2");
+        h.Text1[15]->setText("4");
+        if (h.Text1.contains(16))
+            h.Text1[16]->setText("2");
+        h.SSTab1->setCurrentIndex(1);
+        const int pasos = int(h.OrdenLectura().size());
+        for (int i = 0; i < pasos; ++i) {
+            const PasoLectura p = h.OrdenLectura()[h.Paso() - 1];
+            const double v =
+                2 + 0.01 * p.parte * p.parte + 0.003 * p.operador + 0.001 * ((p.intento + p.parte) % 3);
+            QVERIFY(h.RecibeLectura(QString::number(v, 'f', 3)));
+        }
+        h.BCalculo_Click();
+    }
+
+    QJsonObject registro(const QString& numero)
+    {
+        Recordset rs(db, "ESTU");
+        rs.Abre(Filtro::Clave("ESTUNUMER", numero));
+        QJsonObject o;
+        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
+            const QVariant v = rs.Valor(i);
+            if (v.isNull() || v.toString().isEmpty())
+                continue;
+            const QString n = rs.tabla().columnas[i].nombre;
+            o[n] = v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
+        }
+        return o;
+    }
+
+    static QString texto(const HojaEstudio& h, const QString& control)
+    {
+        return control == u"Diagnostico" ? h.Diagnostico->text() : h.etiquetas.value(control)->text();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(AbreProgramaPrueba(carpeta, g, db));
+        carpeta->escribe("KEMCRITE.VDK",
+                         "3\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n9999999,\"Rechazo\"\r\n"
+                         "\"VT\"\r\n");
+        mensajes.clear();
+        RespondeMensajes(mensajes);
+    }
+    void cleanup() { CierraProgramaPrueba(carpeta, g, db); }
+
+    void comoLoMuestraKemcalc_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        for (const MetodoEstudio& m : Metodos())
+            if (HayHojaDe(m.codigo))
+                QTest::newRow(qPrintable(m.ventana)) << m.codigo;
+    }
+    void comoLoMuestraKemcalc()
+    {
+        QFETCH(QString, metodo);
+        auto h = abre(metodo, "Alta");
+        QVERIFY(h);
+        llena(*h, "V-1");
+        QCOMPARE(mensajes, QStringList());
+        QVERIFY(!h->Resultado().etiquetas.isEmpty());
+        h->BGuardar_Click();
+        QCOMPARE(g.ClaveActual, QString("V-1"));
+        const QJsonObject r = registro("V-1");
+        QCOMPARE(r["ESTUMETOD"].toString(), metodo);
+
+        QProcess p;
+        p.start(KEM_KEMCALC, {"--programa", carpeta->programa()});
+        QVERIFY(p.waitForStarted());
+        p.write(QJsonDocument(r).toJson());
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        const QJsonObject salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const QMap<QString, QString>& etiquetas = h->Resultado().etiquetas;
+        for (auto it = etiquetas.cbegin(); it != etiquetas.cend(); ++it) {
+            QCOMPARE(salida[it.key()].toString(), it.value());
+            QCOMPARE(texto(*h, it.key()), it.value());
+        }
+        const QJsonArray tabla = salida["Tabla"].toArray();
+        QCOMPARE(tabla.size(), h->celdas().Filas());
+        for (int f = 0; f < tabla.size(); ++f)
+            for (int c = 0; c < h->celdas().Columnas(); ++c)
+                QCOMPARE(tabla[f].toArray()[c].toString(), h->celdas().Celda(f, c));
+
+        // Opened again, the stored study computes to the same texts; viewing locks it.
+        for (const char* modo : {"Cambio", "Consulta"}) {
+            auto otra = abre(metodo, modo, "V-1");
+            QCOMPARE(otra->Resultado().etiquetas, etiquetas);
+            QCOMPARE(otra->Text1[0]->isReadOnly(), QString(modo) == "Consulta");
+        }
+        QCOMPARE(mensajes, QStringList());
+    }
+
+    void ordenDeLecturaPorPasadas_data() { comoLoMuestraKemcalc_data(); }
+    void ordenDeLecturaPorPasadas()
+    {
+        QFETCH(QString, metodo);
+        auto h = abre(metodo, "Alta");
+        h->Text1[14]->setText("2");
+        h->Text1[15]->setText("3");
+        h->SSTab1->setCurrentIndex(1);
+        const CuentasHoja c = h->Cuentas();
+        QCOMPARE(h->OrdenLectura().size(), c.operadores * c.partes * c.intentos);
+        QCOMPARE(h->Paso(), 1);
+        h->BAleaPrev_Click();
+        QCOMPARE(h->Paso(), 1);
+        for (int i = 0; i < h->OrdenLectura().size() + 2; ++i)
+            h->BAleaProx_Click();
+        QCOMPARE(h->Paso(), int(h->OrdenLectura().size()));
+        // The cursor stands on a reading cell of the step.
+        QVERIFY(h->Table2->FilaActual() >= 0);
+        QVERIFY(h->RecibeLectura("1.5"));
+    }
+
+    void numeroVacioNoGuarda_data() { comoLoMuestraKemcalc_data(); }
+    void numeroVacioNoGuarda()
+    {
+        QFETCH(QString, metodo);
+        auto h = abre(metodo, "Alta");
+        llena(*h, "");
+        h->BGuardar_Click();
+        QCOMPARE(mensajes, QStringList{Texto(0, 8)});
+        Recordset rs(db, "ESTU");
+        rs.Abre();
+        QCOMPARE(rs.Cuenta(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaVariables)
+#include "prueba_variables.moc"
