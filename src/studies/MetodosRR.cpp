@@ -156,6 +156,42 @@ private:
     int n_ = 0;
 };
 
+// What every variables chart reads from the frame's data.
+template <class D> D DatosDe(const DatosGrafica& g)
+{
+    D d;
+    d.celdas = g.celdas;
+    d.operadores = g.resultado->cuentas.operadores;
+    d.partes = g.resultado->cuentas.partes;
+    if constexpr (requires { d.intentos; })
+        d.intentos = g.resultado->cuentas.intentos;
+    d.decimales = g.resultado->decimales;
+    d.encabezado = g.encabezado;
+    return d;
+}
+
+// The fields every variables computation shares.
+template <class R> ResultadoEstudio Comun(const R& r, int intentos)
+{
+    ResultadoEstudio s;
+    s.cuentas = {r.operadores, r.partes, intentos};
+    s.decimales = r.decimales;
+    s.decimalesCorregidos = r.decimalesCorregidos;
+    s.lecturasInvalidas = r.lecturasInvalidas;
+    s.etiquetas = r.etiquetas;
+    return s;
+}
+
+MetodoEstudio Fila(const char* codigo, const char* ventana, const char* opcion, const QString& texto)
+{
+    MetodoEstudio m;
+    m.codigo = QLatin1String(codigo);
+    m.ventana = QLatin1String(ventana);
+    m.opcion = QLatin1String(opcion);
+    m.textoOpcion = texto;
+    return m;
+}
+
 CamposRegistro Porcentajes(const QStringList& p)
 {
     return {{QStringLiteral("ESTUVEERR"), p.value(0)},
@@ -168,12 +204,7 @@ ResultadoEstudio CalculaMR(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
 {
     const EntradaMR entrada{e.Texto(14), e.Texto(15), e.Texto(16), e.Texto(7), e.Texto(8), e.Texto(18)};
     const ResultadoMR r = RecalculaMR(celdas, entrada, criterios);
-    ResultadoEstudio s;
-    s.cuentas = {r.operadores, r.partes, r.intentos};
-    s.decimales = r.decimales;
-    s.decimalesCorregidos = r.decimalesCorregidos;
-    s.lecturasInvalidas = r.lecturasInvalidas;
-    s.etiquetas = r.etiquetas;
+    ResultadoEstudio s = Comun(r, r.intentos);
     s.fondos = {{QStringLiteral("lblKemTol"), r.colorKemTol}, {QStringLiteral("lblKemVar"), r.colorKemVar}};
     s.colorTexto = {{QStringLiteral("lblLC"), r.lcRojo ? kRojo : kNegro}};
     s.colorDiagnostico = r.colorDiagnostico;
@@ -187,13 +218,8 @@ ResultadoEstudio CalculaAnova(ArregloCeldas& celdas, const EntradaHoja& e, const
 {
     const EntradaAnova entrada{e.Texto(14), e.Texto(15), e.Texto(16), e.Texto(8), e.Texto(18)};
     const ResultadoAnova r = RecalculaAnova(celdas, entrada, criterios);
-    ResultadoEstudio s;
-    s.cuentas = {r.operadores, r.partes, r.intentos};
-    s.decimales = r.decimales;
-    s.decimalesCorregidos = r.decimalesCorregidos;
-    s.lecturasInvalidas = r.lecturasInvalidas;
+    ResultadoEstudio s = Comun(r, r.intentos);
     s.avisos = r.avisos;
-    s.etiquetas = r.etiquetas;
     s.fondos = {{ControlAnova("lblPV", kCompRyR), r.colorRyR}};
     s.colorDiagnostico = r.colorDiagnostico;
     s.guardados = Porcentajes(PorcentajesGuardadosAnova(r));
@@ -206,12 +232,7 @@ ResultadoEstudio CalculaRangos(ArregloCeldas& celdas, const EntradaHoja& e, cons
 {
     const EntradaRangos entrada{e.Texto(14), e.Texto(15), e.Texto(7), e.Texto(8), e.Texto(18)};
     const ResultadoRangos r = RecalculaRangos(celdas, entrada, criterios);
-    ResultadoEstudio s;
-    s.cuentas = {r.operadores, r.partes, 1};
-    s.decimales = r.decimales;
-    s.decimalesCorregidos = r.decimalesCorregidos;
-    s.lecturasInvalidas = r.lecturasInvalidas;
-    s.etiquetas = r.etiquetas;
+    ResultadoEstudio s = Comun(r, 1);
     s.fondos = {{QStringLiteral("lblKem"), r.colorKem}};
     s.colorDiagnostico = r.colorKem;
     // One trial; the range method stores %GRR only.
@@ -230,11 +251,7 @@ const QStringList kProcedimientosMR = {QStringLiteral("StackProc"),    QStringLi
 
 MetodoEstudio MetodoRangos()
 {
-    MetodoEstudio m;
-    m.codigo = QStringLiteral("C");
-    m.ventana = QStringLiteral("KemEstuC");
-    m.opcion = QStringLiteral("OpCorto");
-    m.textoOpcion = QStringLiteral("Método Corto o de Rangos.");
+    MetodoEstudio m = Fila("C", "KemEstuC", "OpCorto", QStringLiteral("Método Corto o de Rangos."));
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
         d.juegoColor = 1;
@@ -254,24 +271,14 @@ MetodoEstudio MetodoRangos()
     m.diseno = [] { return std::make_unique<DisenoRangos>(); };
     m.calcula = &CalculaRangos;
     m.graficas = {{kGraficaRangos, {}, [](LienzoGraf& l, const DatosGrafica& g) {
-                       DatosGraficaRangos d;
-                       d.celdas = g.celdas;
-                       d.operadores = g.resultado->cuentas.operadores;
-                       d.partes = g.resultado->cuentas.partes;
-                       d.decimales = g.resultado->decimales;
-                       d.encabezado = g.encabezado;
-                       return GVarProcRangos(l, d);
+                       return GVarProcRangos(l, DatosDe<DatosGraficaRangos>(g));
                    }}};
     return m;
 }
 
 MetodoEstudio MetodoMediasRangos()
 {
-    MetodoEstudio m;
-    m.codigo = QStringLiteral("L");
-    m.ventana = QStringLiteral("KemEstuL");
-    m.opcion = QStringLiteral("OpLargo");
-    m.textoOpcion = QStringLiteral("Método Largo o de Medias y Rangos.");
+    MetodoEstudio m = Fila("L", "KemEstuL", "OpLargo", QStringLiteral("Método Largo o de Medias y Rangos."));
     m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuL"), QStringLiteral("L"), 33); };
     m.diseno = [] {
         return std::make_unique<DisenoBloquesRR>(
@@ -282,14 +289,7 @@ MetodoEstudio MetodoMediasRangos()
     for (int i = 0; i < nombres.size(); ++i)
         m.graficas.append(
             {nombres[i], {kProcedimientosMR.value(i)}, [i](LienzoGraf& l, const DatosGrafica& g) {
-                 DatosGraficaMR d;
-                 d.celdas = g.celdas;
-                 d.operadores = g.resultado->cuentas.operadores;
-                 d.partes = g.resultado->cuentas.partes;
-                 d.intentos = g.resultado->cuentas.intentos;
-                 d.decimales = g.resultado->decimales;
-                 d.encabezado = g.encabezado;
-                 return DibujaGraficaMR(l, GraficaMR(i), d);
+                 return DibujaGraficaMR(l, GraficaMR(i), DatosDe<DatosGraficaMR>(g));
              }});
     m.graficaPorOmision = int(GraficaMR::PorOperador);
     return m;
@@ -297,11 +297,8 @@ MetodoEstudio MetodoMediasRangos()
 
 MetodoEstudio MetodoAnova()
 {
-    MetodoEstudio m;
-    m.codigo = QStringLiteral("A");
-    m.ventana = QStringLiteral("KemEstuA");
-    m.opcion = QStringLiteral("OpAnova");
-    m.textoOpcion = QStringLiteral("Método ANOVA o de Análisis de Varianza.");
+    MetodoEstudio m =
+        Fila("A", "KemEstuA", "OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."));
     m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50); };
     m.diseno = [] {
         return std::make_unique<DisenoBloquesRR>(
@@ -309,14 +306,7 @@ MetodoEstudio MetodoAnova()
     };
     m.calcula = &CalculaAnova;
     m.graficas = {{QStringLiteral("GVarProc"), {}, [](LienzoGraf& l, const DatosGrafica& g) {
-                       DatosGraficaAnova d;
-                       d.celdas = g.celdas;
-                       d.operadores = g.resultado->cuentas.operadores;
-                       d.partes = g.resultado->cuentas.partes;
-                       d.intentos = g.resultado->cuentas.intentos;
-                       d.decimales = g.resultado->decimales;
-                       d.encabezado = g.encabezado;
-                       return anova::GVarProc(l, d);
+                       return anova::GVarProc(l, DatosDe<DatosGraficaAnova>(g));
                    }}};
     return m;
 }
