@@ -14,6 +14,8 @@
 
 namespace kem {
 
+struct DisenoBloques;
+
 // Grid of the ANOVA worksheet: columns 0..13, rows 0..N x (T + 2). Operator k owns the rows from
 // (k - 1) x (T + 2): T reading rows, its sum row ("S" + letter) and a blank separator; the last
 // row holds the part totals ("S"). Column 13 holds the row sums.
@@ -25,6 +27,9 @@ constexpr int kColParte1 = 3;  // parts 1..10 in columns 3..12
 constexpr int kColSuma = 13;   // "Suma"
 constexpr int kMaxOperadores = 3, kMaxPartes = 10, kMinIntentos = 2, kMaxIntentos = 3;
 } // namespace anova
+
+// The operator blocks of the ANOVA grid.
+const DisenoBloques& DisenoAnova();
 
 // Row of operator k (1-based), trial t (1-based) for T trials; t = T + 1 is the operator's sum row.
 int FilaLecturaAnova(int k, int t, int intentos);

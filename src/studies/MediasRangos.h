@@ -11,6 +11,8 @@
 
 namespace kem {
 
+struct DisenoBloques;
+
 // Grid of the average-and-range worksheet: columns 0..13, rows 0..N x (T + 3). Operator k owns
 // the rows from (k - 1) x (T + 3): T reading rows, its average row ("X" + letter), its range row
 // ("R" + letter) and a blank separator; the last row holds the part averages ("X").
@@ -22,6 +24,9 @@ constexpr int kColParte1 = 3;  // parts 1..10 in columns 3..12
 constexpr int kColFila = 13;   // row statistic
 constexpr int kMaxOperadores = 3, kMaxPartes = 10, kMinIntentos = 2, kMaxIntentos = 3;
 } // namespace mr
+
+// The operator blocks of the average-and-range grid.
+const DisenoBloques& DisenoMR();
 
 // Row of operator k (1-based), trial t (1-based) for T trials.
 int FilaLecturaMR(int k, int t, int intentos);

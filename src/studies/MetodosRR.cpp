@@ -280,10 +280,7 @@ MetodoEstudio MetodoMediasRangos()
 {
     MetodoEstudio m = Fila("L", "KemEstuL", "OpLargo", QStringLiteral("Método Largo o de Medias y Rangos."));
     m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuL"), QStringLiteral("L"), 33); };
-    m.diseno = [] {
-        return std::make_unique<DisenoBloquesRR>(
-            DisenoBloques{{QStringLiteral("X"), QStringLiteral("R")}, QStringLiteral("X"), 13}, 74, true);
-    };
+    m.diseno = [] { return std::make_unique<DisenoBloquesRR>(DisenoMR(), 74, true); };
     m.calcula = &CalculaMR;
     const QStringList nombres = NombresGraficasMR();
     for (int i = 0; i < nombres.size(); ++i)
@@ -300,10 +297,7 @@ MetodoEstudio MetodoAnova()
     MetodoEstudio m =
         Fila("A", "KemEstuA", "OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."));
     m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50); };
-    m.diseno = [] {
-        return std::make_unique<DisenoBloquesRR>(
-            DisenoBloques{{QStringLiteral("S")}, QStringLiteral("S"), 13}, 81, false);
-    };
+    m.diseno = [] { return std::make_unique<DisenoBloquesRR>(DisenoAnova(), 81, false); };
     m.calcula = &CalculaAnova;
     m.graficas = {{QStringLiteral("GVarProc"), {}, [](LienzoGraf& l, const DatosGrafica& g) {
                        return anova::GVarProc(l, DatosDe<DatosGraficaAnova>(g));
