@@ -149,11 +149,14 @@ bool CapturaSerie::avisa(const QString& texto, Icono icono, bool conCancelar)
 {
     if (!avisador_)
         return true;
-    // Events that come while the box is up wait for it.
-    const bool antes = ocupado_;
+    // While the box is up the port is still read, so the device never waits; the messages are
+    // handled after it.
+    const bool antes = ocupado_, antesAviso = enAviso_;
     ocupado_ = true;
+    enAviso_ = true;
     const bool ok = avisador_(Aviso{texto, icono, conCancelar});
     ocupado_ = antes;
+    enAviso_ = antesAviso;
     return ok;
 }
 
@@ -162,6 +165,12 @@ QString CapturaSerie::AbrePuerto(const QString& conexion, int puerto)
     EstadoAdquisicion& e = Adquisicion();
     e.ConexActual = conexion;
     e.PuertoActual = puerto;
+    // The same instrument again: its port stays open as it is.
+    if (puerto_.abierto() && conexion == conexion_ && puerto == numeroPuerto_)
+        return etiqueta_;
+    if (puerto_.abierto())
+        Cierra();
+    conexion_.clear();
 
     const std::optional<PerfilConexion> perfil = LeePerfil(db_, conexion.left(8).trimmed());
     if (!perfil) {
@@ -217,6 +226,11 @@ QString CapturaSerie::AbrePuerto(const QString& conexion, int puerto)
         if (f.numero != ErrorSerie::NoDisponible)
             break;
         avisa(conexion + Texto(3, 5), Icono::Aviso);
+    }
+    if (puerto_.abierto()) {
+        conexion_ = conexion;
+        numeroPuerto_ = puerto;
+        etiqueta_ = etiqueta;
     }
     return etiqueta;
 }
@@ -295,6 +309,14 @@ void CapturaSerie::recibe()
 {
     if (ocupado_) {
         pendiente_ = true;
+        if (enAviso_) {
+            const qsizetype antes = puerto_.enEspera();
+            leeDisponible();
+            if (empezado_ && puerto_.enEspera() < antes)
+                espera_.start();
+            if (puerto_.enEspera() > 0)
+                QTimer::singleShot(0, this, &CapturaSerie::recibe);
+        }
         return;
     }
     ocupado_ = true;
@@ -397,10 +419,11 @@ void CapturaSerie::VenceEspera()
         return;
     }
     const QString mostrado = desbordado_ ? parcial_.left(80) + QStringLiteral("...") : parcial_;
-    avisa(mostrado + u':' + Texto(3, 2) + ConBlanco(Adquisicion().CodTerminador), Icono::Aviso);
-    if (!empezado_) // the port went away meanwhile
-        return;
+    // Taken as complete before the box: what arrives while it is up starts the next message.
     completa();
+    avisa(mostrado + u':' + Texto(3, 2) + ConBlanco(Adquisicion().CodTerminador), Icono::Aviso);
+    if (!puerto_.abierto()) // the port went away meanwhile
+        return;
     ocupado_ = true;
     procesa();
     ocupado_ = false;

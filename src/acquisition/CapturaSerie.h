@@ -129,6 +129,11 @@ private:
     bool desbordado_ = false;
     bool ocupado_ = false;   // inside a handler or a message box: events wait
     bool pendiente_ = false; // bytes arrived meanwhile
+    bool enAviso_ = false;   // a message box is up
+    // The connection and port the open port was opened for, and its label.
+    QString conexion_;
+    int numeroPuerto_ = 0;
+    QString etiqueta_;
 };
 
 } // namespace kem

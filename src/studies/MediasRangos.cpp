@@ -175,7 +175,8 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
         for (int t = 0; t < nt; ++t) {
             const int fila = FilaLecturaMR(k + 1, t + 1, nt);
             for (int p = 0; p < np; ++p)
-                if (valida[k][p][t]) // text that is not a number stays for the user to fix
+                // Text that is not a number stays for the user to fix; a cell never measured stays empty.
+                if (valida[k][p][t] && !celdas.Celda(fila, p + kColParte1).trimmed().isEmpty())
                     celdas.PonCelda(fila, p + kColParte1, FormatoNumero(x[k][p][t], fd));
             celdas.PonCelda(fila, kColFila, FormatoNumero(sumaIntento[k][t] / np, fd1));
         }

@@ -43,4 +43,12 @@ bool OrdenLectura::Siguiente()
     return true;
 }
 
+bool OrdenLectura::IrA(int paso)
+{
+    if (paso < 1 || paso > pasos_.size())
+        return false;
+    paso_ = paso;
+    return true;
+}
+
 } // namespace kem

@@ -21,6 +21,8 @@ public:
     // One step back or forward; false (and the step stays) at the ends.
     bool Anterior();
     bool Siguiente();
+    // Goes to a step (1-based); false (and the step stays) outside the order.
+    bool IrA(int paso);
 
     const QVector<PasoLectura>& Pasos() const { return pasos_; }
     int Paso() const { return paso_; }

@@ -215,8 +215,14 @@ private Q_SLOTS:
         QVERIFY(!h.BGuardar->isEnabled()); // results are stale until the next computation
         QVERIFY(mensajes.isEmpty());
 
-        // Closing the worksheet closes its port.
+        // Leaving asks about the unsaved readings; closing the worksheet closes its port.
         QVERIFY(ins.Abierto());
+        respuestas = {QMessageBox::Cancel};
+        h.BSalir_Click();
+        QCOMPARE(mensajes, QStringList{Texto(0, 45)});
+        QTest::qWait(50);
+        QVERIFY(ins.Abierto());
+        respuestas = {QMessageBox::Discard};
         h.BSalir_Click();
         QTRY_VERIFY(!ins.Abierto());
     }
@@ -228,16 +234,136 @@ private Q_SLOTS:
         mapa(ins.ruta());
         KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-001");
+        // Looking the same instrument up again (leaving its box) leaves the open port alone.
+        h.TraeInstDescr();
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("MX200 COM 1:9600,N,8,1"));
+        // Another instrument: the port is opened again with its profile.
         h.CInstr->setEditText("V-002");
         h.TraeInstDescr();
-        QVERIFY2(h.Label1[25]->text().startsWith(QStringLiteral("EQ4HP COM 1:9600,N,8,1 8005 ")),
-                 qPrintable(h.Label1[25]->text()));
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("EQ4HP COM 1:9600,N,8,1"));
+        QVERIFY(mensajes.isEmpty());
         QCOMPARE(CapturaDeHoja(h), h.findChild<CapturaSerie*>());
         QCOMPARE(h.findChildren<CapturaSerie*>().size(), 1);
         const PasoLectura primero = h.OrdenLectura()[0];
         ins.Envia("1 12.5\r"); // still read as before, now with the new device's rule
         QTRY_COMPARE(h.Paso(), 2);
         QCOMPARE(h.celdas().Celda(celda(primero).x(), celda(primero).y()), QStringLiteral("1 12.5"));
+    }
+
+    // No reading is lost or overwritten: readings wait while the header is shown or a box is up
+    // (the port is still read), the order and cursor survive a tab round trip, and a full grid
+    // refuses further readings without touching the cells or the computed results.
+    void ningunaLecturaSePierde()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        KemEstuL h(g, db, AperturaDe(g));
+        prepara(h, "V-001");
+        CapturaSerie* captura = CapturaDeHoja(h);
+        QVERIFY(captura);
+        captura->PonEsperaMs(100);
+        const QVector<PasoLectura> orden = h.OrdenLectura();
+        const auto valor = [&](int i) {
+            const QPoint c = celda(orden[i]);
+            return h.celdas().Celda(c.x(), c.y());
+        };
+        const auto envia = [&](int i) { ins.Envia("1 " + lectura(i).toLatin1() + "\r"); };
+        const auto espera = [](const std::function<bool()>& listo) {
+            QElapsedTimer t;
+            t.start();
+            while (!listo() && t.elapsed() < 5000)
+                QTest::qWait(5);
+            return listo();
+        };
+
+        for (int i = 0; i < 3; ++i) {
+            envia(i);
+            QTRY_COMPARE(h.Paso(), i + 2);
+        }
+        // The header tab: readings wait, in order, and are placed on coming back; the order is the same.
+        h.SSTab1->setCurrentIndex(0);
+        envia(3);
+        envia(4);
+        QTRY_COMPARE(h.LecturasEnEspera(), 2);
+        QVERIFY(h.Label1[25]->text().endsWith(QStringLiteral("\n2 ") + Texto(0, 48)));
+        QVERIFY(valor(3).isEmpty());
+        h.SSTab1->setCurrentIndex(1);
+        QCOMPARE(h.LecturasEnEspera(), 0);
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("MX200 COM 1:9600,N,8,1"));
+        for (int i = 0; i < 12; ++i) {
+            const PasoLectura& p = h.OrdenLectura()[i];
+            QVERIFY(p.operador == orden[i].operador && p.parte == orden[i].parte &&
+                    p.intento == orden[i].intento);
+        }
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(valor(i).toDouble(), lectura(i).toDouble());
+        QCOMPARE(h.Paso(), 6);
+        QCOMPARE(QPoint(h.Table2->FilaActual(), h.Table2->ColumnaActual()), celda(orden[5]));
+
+        // A box of the worksheet: the readings sent meanwhile wait and come after it.
+        int durante = -1;
+        Dialogos::PonRespondedor([&](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            if (p.texto == Texto(0, 8)) {
+                envia(5);
+                envia(6);
+                espera([&] { return h.LecturasEnEspera() == 2; });
+                durante = h.LecturasEnEspera();
+            }
+            return QMessageBox::Ok;
+        });
+        h.BGuardar->setEnabled(true);
+        h.BGuardar_Click(); // no study number: a box
+        QCOMPARE(durante, 2);
+        QVERIFY(valor(5).isEmpty());
+        QTRY_COMPARE(valor(6).toDouble(), lectura(6).toDouble());
+        QCOMPARE(valor(5).toDouble(), lectura(5).toDouble());
+
+        // The capture's own box (a message without its terminator): the port is still read.
+        qsizetype enEsperaDurante = -1;
+        Dialogos::PonRespondedor([&](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            if (p.texto.contains(Texto(3, 2))) {
+                envia(8);
+                envia(9);
+                espera([&] { return captura->puerto().enEspera() == 0 && captura->parcial().isEmpty(); });
+                QTest::qWait(50);
+                enEsperaDurante = captura->puerto().enEspera();
+            }
+            return QMessageBox::Ok;
+        });
+        ins.Envia("1 " + lectura(7).toLatin1());
+        QTRY_COMPARE(valor(9).toDouble(), lectura(9).toDouble());
+        QCOMPARE(enEsperaDurante, 0);
+        QCOMPARE(valor(7).toDouble(), lectura(7).toDouble());
+        QCOMPARE(valor(8).toDouble(), lectura(8).toDouble());
+        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
+        });
+
+        // The last two cells, then a gauge that keeps sending: refused, the cells and results stay.
+        envia(10);
+        envia(11);
+        QTRY_COMPARE(valor(11).toDouble(), lectura(11).toDouble());
+        h.BCalculo_Click();
+        QVERIFY(h.BGuardar->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            envia(20 + i);
+        QTRY_COMPARE(h.LecturasRechazadas(), 3);
+        QTest::qWait(50);
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(valor(i).toDouble(), lectura(i).toDouble());
+        QVERIFY(h.BGuardar->isEnabled());
+        QVERIFY(h.Label1[25]->text().endsWith(QStringLiteral("\n3 ") + Texto(0, 49)));
+        // Stepping back is the user's choice: that cell takes the next reading.
+        h.BAleaPrev_Click();
+        const int paso = h.Paso();
+        envia(30);
+        QTRY_COMPARE(valor(paso - 1).toDouble(), lectura(30).toDouble());
+        QCOMPARE(h.LecturasRechazadas(), 0);
+        envia(31);
+        QTRY_COMPARE(h.LecturasRechazadas(), 1);
     }
 
     // A load cell writes into column 1 of the current row; the cursor stays.
@@ -340,20 +466,23 @@ private Q_SLOTS:
             mayor = std::max(mayor, ahora - anterior);
             anterior = ahora;
         });
+        // A reading either lands in a cell or is refused by the full grid.
         int escritas = 0;
+        const int rechazadasAntes = h.LecturasRechazadas();
         const auto c =
             connect(h.Table2->modelo(), &QAbstractItemModel::dataChanged, this, [&] { ++escritas; });
+        const auto hechas = [&] { return escritas + h.LecturasRechazadas() - rechazadasAntes; };
         t.start();
         tic.start();
         envia();
         QElapsedTimer limite;
         limite.start();
-        while (escritas < n && limite.elapsed() < 20000)
+        while (hechas() < n && limite.elapsed() < 20000)
             QTest::qWait(1);
         const qint64 total = t.elapsed();
         QTest::qWait(30);
         disconnect(c);
-        return {escritas == n ? total : -1, mayor};
+        return {hechas() == n ? total : -1, mayor};
     }
 
     // Not a timed test: prints how long a reading takes to reach its cell and how long the event
@@ -392,7 +521,7 @@ private Q_SLOTS:
             std::sort(latencias.begin(), latencias.end());
             std::sort(hastaPintar.begin(), hastaPintar.end());
 
-            // Readings past the last step all go to the last cell; consecutive ones differ.
+            // The 40 cells left take the first readings; the full grid refuses the rest.
             QByteArray datos;
             for (int i = 0; i < 1000; ++i)
                 datos += "1 " + lectura(i % 90).toLatin1() + "\r";

@@ -147,7 +147,10 @@ private Q_SLOTS:
         h.Text1[0]->setText("S-1");
         h.SSTab1->setCurrentIndex(1);
         QCOMPARE(h.celdas().Filas(), 4);
-        QVERIFY(h.OrdenLectura().isEmpty());
+        // Without a random order the readings follow the grid: operator, trial, part.
+        QVERIFY(!h.OrdenLectura().isEmpty());
+        QCOMPARE(h.OrdenLectura()[0].parte, 1);
+        QCOMPARE(h.OrdenLectura().size() > 1 ? h.OrdenLectura()[1].parte : 2, 2);
         for (int f = 0; f < 4; ++f)
             h.celdas().PonCelda(f, 1, QString::number(f + 2));
         h.BCalculo_Click();

@@ -1,16 +1,27 @@
 #include "Dialogos.h"
 
+#include "Textos.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <tuple>
 
 namespace kem {
 
 namespace {
+int abiertos = 0;
+
 Dialogos::Respondedor& respondedor()
 {
     static Dialogos::Respondedor r;
     return r;
 }
 } // namespace
+
+int Dialogos::Abiertos()
+{
+    return abiertos;
+}
 
 void Dialogos::PonRespondedor(Respondedor r)
 {
@@ -21,6 +32,11 @@ QMessageBox::StandardButton Dialogos::Muestra(QWidget* padre, const QString& tex
                                               QMessageBox::StandardButtons botones,
                                               QMessageBox::StandardButton porOmision)
 {
+    ++abiertos;
+    const struct Cuenta
+    {
+        ~Cuenta() { --abiertos; }
+    } cuenta;
     if (respondedor())
         return respondedor()({texto, icono, botones, porOmision});
 
@@ -46,6 +62,12 @@ QMessageBox::StandardButton Dialogos::Muestra(QWidget* padre, const QString& tex
     caja.setStandardButtons(botones);
     if (porOmision != QMessageBox::NoButton)
         caja.setDefaultButton(porOmision);
+    // Buttons the language texts name.
+    for (const auto& [boton, seccion, entrada] :
+         {std::tuple{QMessageBox::Save, 0, 46}, std::tuple{QMessageBox::Discard, 0, 47},
+          std::tuple{QMessageBox::Cancel, 2, 6}})
+        if (QAbstractButton* b = caja.button(boton))
+            b->setText(Texto(seccion, entrada));
     return QMessageBox::StandardButton(caja.exec());
 }
 

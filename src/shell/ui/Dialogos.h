@@ -32,6 +32,10 @@ public:
 
     // Tests install an answerer; every box is then answered without showing.
     static void PonRespondedor(Respondedor r);
+
+    // Boxes open right now (shown or being answered): windows that receive instrument readings
+    // hold them back meanwhile.
+    static int Abiertos();
 };
 
 // Message channel of the windows: a box per message.

@@ -19,21 +19,6 @@ const QString& NombreCaptura()
     return nombre;
 }
 
-void EscribeEnHoja(HojaEstudio& hoja, const EscrituraLectura& w)
-{
-    if (!w.columnaUno) {
-        hoja.RecibeLectura(w.valor);
-        return;
-    }
-    // Column 1 of the current row takes the value as it is; the cursor stays.
-    const ArregloCeldas& c = hoja.celdas();
-    const int fila = hoja.Table2->FilaActual();
-    if (hoja.Consulta() || fila < c.FilaMin() || fila > c.FilaMax() || c.ColMin() > 1 || c.ColMax() < 1)
-        return;
-    ModeloCeldas* m = hoja.Table2->modelo();
-    m->setData(m->index(fila - c.FilaMin(), 1 - c.ColMin()), w.valor, Qt::EditRole);
-}
-
 } // namespace
 
 CapturaSerie* CapturaDeHoja(HojaEstudio& hoja)
@@ -59,7 +44,8 @@ QString AbrePuertoHoja(HojaEstudio& hoja, const QString& conexion, int puerto)
                 a.conCancelar ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
             return Dialogos::Muestra(&hoja, a.texto, a.icono, botones) != QMessageBox::Cancel;
         });
-        captura->PonEscritor([&hoja](const EscrituraLectura& w) { EscribeEnHoja(hoja, w); });
+        captura->PonEscritor(
+            [&hoja](const EscrituraLectura& w) { hoja.RecibeLectura(w.valor, w.columnaUno); });
         QObject::connect(captura, &CapturaSerie::finPrograma, qApp, [] { QCoreApplication::exit(0); });
         QObject::connect(&hoja, &QDialog::finished, captura, &CapturaSerie::Cierra);
     }

@@ -13,6 +13,7 @@
 #include "Textos.h"
 #include "Ventanas.h"
 
+#include <cmath>
 #include <exception>
 #include <QApplication>
 #include <QComboBox>
@@ -24,8 +25,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kem {
@@ -177,6 +180,11 @@ void HojaEstudio::construye()
     BCalculo->setObjectName(QStringLiteral("BCalculo"));
     BAleaPrev->setVisible(def.ordenAleatorio);
     BAleaProx->setVisible(def.ordenAleatorio);
+    lblEstadoCaptura = new QLabel(lecturas);
+    lblEstadoCaptura->setObjectName(QStringLiteral("lblEstadoCaptura"));
+    lblEstadoCaptura->setWordWrap(true);
+    lblEstadoCaptura->hide();
+    v->addWidget(lblEstadoCaptura);
     auto* fila = new QHBoxLayout;
     fila->addWidget(BAleaPrev);
     fila->addWidget(BAleaProx);
@@ -192,9 +200,44 @@ void HojaEstudio::construye()
                 [&] { cancelar = !piezas_.diseno->Editable(celdas_, f, c); });
     });
     connect(Table2, &RejillaHoja::celdaCambiada, this, [this](int, int) {
-        if (!cargando_)
-            PrenderBotones(false);
+        if (cargando_)
+            return;
+        PrenderBotones(false);
+        marcaModificada();
     });
+    // Typing the cursor somewhere else is the user's choice of the cell the next reading takes.
+    for (QAbstractItemView* vista : {static_cast<QAbstractItemView*>(Table2->izquierda()),
+                                     static_cast<QAbstractItemView*>(Table2->derecha())}) {
+        vista->installEventFilter(this);
+        vista->viewport()->installEventFilter(this);
+    }
+    Table2->modelo()->PonValidador([this](int, int, const QString& texto) {
+        if (!NumeroInutilizable(texto))
+            return true;
+        QApplication::beep();
+        QTimer::singleShot(0, this, [this, texto] {
+            Dialogos::Muestra(this, texto.trimmed() + QStringLiteral(": ") + Texto(0, 70), Icono::Aviso);
+        });
+        return false;
+    });
+    // Reading cells never measured are grey; text that is not a number is marked.
+    Table2->modelo()->PonFondo([this](int f, int c) -> QColor {
+        try {
+            if (!piezas_.diseno->Editable(celdas_, f, c))
+                return {};
+            const QString t = celdas_.Celda(f, c).trimmed();
+            if (t.isEmpty())
+                return QColor(0xdc, 0xdc, 0xdc);
+            bool ok = false;
+            t.toDouble(&ok);
+            return ok ? QColor() : QColor(0xff, 0xd0, 0xc8);
+        } catch (...) {
+            return {};
+        }
+    });
+    reintento_ = new QTimer(this);
+    reintento_->setInterval(150);
+    connect(reintento_, &QTimer::timeout, this, [this] { ColocaPendientes(); });
     // Painting must never fail: a cell outside the array is painted black.
     Table2->modelo()->PonColorTexto([this](int f, int c) {
         try {
@@ -313,6 +356,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     dtpFecha->setCalendarPopup(true);
     dtpFecha->setDate(QDate::currentDate());
     connect(dtpFecha, &QDateEdit::dateChanged, this, [this](const QDate&) {
+        if (!cargando_ && !consulta_)
+            marcaModificada();
         if (consulta_ && !cargando_ && fechaGuardada_.isValid() && dtpFecha->date() != fechaGuardada_) {
             QSignalBlocker b(dtpFecha);
             dtpFecha->setDate(fechaGuardada_);
@@ -329,7 +374,11 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     QFont fijo(QStringLiteral("Liberation Mono"));
     fijo.setStyleHint(QFont::Monospace);
     CInstr->setFont(fijo);
-    connect(CInstr, &QComboBox::activated, this, [this](int) { TraeInstDescr(); });
+    connect(CInstr, &QComboBox::activated, this, [this](int) {
+        marcaModificada();
+        TraeInstDescr();
+    });
+    connect(CInstr->lineEdit(), &QLineEdit::textEdited, this, [this] { marcaModificada(); });
 
     for (const CampoCabecera& c : def.cabecera) {
         if (c.lugar == LugarCampo::Notas) {
@@ -338,6 +387,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
             Text1Obser->setTabChangesFocus(true);
             Text1Obser->setReadOnly(c.bloqueado);
             connect(Text1Obser, &QPlainTextEdit::textChanged, this, [this, c] {
+                if (!cargando_)
+                    marcaModificada();
                 const QString t = Text1Obser->toPlainText();
                 if (t.size() > c.largo) {
                     Text1Obser->setPlainText(t.left(c.largo));
@@ -348,6 +399,7 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
         }
         auto* t = new QLineEdit(pagina);
         t->setObjectName(QStringLiteral("Text1_%1").arg(c.indice));
+        connect(t, &QLineEdit::textEdited, this, [this] { marcaModificada(); });
         t->setMaxLength(c.largo);
         t->setReadOnly(c.bloqueado);
         SeleccionaAlEntrar(t);
@@ -410,6 +462,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     captura->setObjectName(QStringLiteral("Label1_25"));
     captura->setFrameShape(QFrame::Panel);
     captura->setFrameShadow(QFrame::Sunken);
+    captura->setWordWrap(true);
+    captura->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label1[25] = captura;
     g->addWidget(captura, f2++, 3);
     fila = qMax(fila, f2);
@@ -428,6 +482,7 @@ void HojaEstudio::Inicia()
     cargando_ = true;
     Protege(QStringLiteral("Form Load"), [this] { carga(); });
     cargando_ = false;
+    modificado_ = false;
     if (consulta_)
         bloquea();
     SSTab1->setCurrentIndex(0);
@@ -650,6 +705,7 @@ void HojaEstudio::cambiaBarra(int b, int valor)
         return;
     }
     PonTexto1(c.indice, QString::number(c.barraMax + c.barraMin - valor));
+    marcaModificada();
 }
 
 void HojaEstudio::PrenderBotones(bool valor)
@@ -682,10 +738,8 @@ void HojaEstudio::TraeInstDescr()
         } else {
             CInstr->setEditText(ClaveRellena(clave) + u' ' + Texto(0, 18));
         }
-        if (abridorPuerto())
-            Label1[25]->setText(abridorPuerto()(*this, conexion.trimmed(), puerto));
-        else
-            Label1[25]->setText(Texto(0, 19));
+        etiquetaPuerto_ = abridorPuerto() ? abridorPuerto()(*this, conexion.trimmed(), puerto) : Texto(0, 19);
+        muestraEstadoCaptura();
     });
 }
 
@@ -698,6 +752,10 @@ bool HojaEstudio::eventFilter(QObject* o, QEvent* e)
         if (fe->reason() != Qt::PopupFocusReason && siguiente != CInstr && siguiente != CInstr->lineEdit())
             TraeInstDescr();
     }
+    if ((e->type() == QEvent::MouseButtonPress &&
+         (o == Table2->izquierda()->viewport() || o == Table2->derecha()->viewport())) ||
+        (e->type() == QEvent::KeyPress && (o == Table2->izquierda() || o == Table2->derecha())))
+        navegado_ = true;
     return QDialog::eventFilter(o, e);
 }
 
@@ -718,6 +776,7 @@ void HojaEstudio::MueveCursor()
 void HojaEstudio::BAleaPrev_Click()
 {
     Protege(QStringLiteral("BAleaPrev"), [this] {
+        navegado_ = true;
         if (!orden_.Anterior())
             QApplication::beep();
         MueveCursor();
@@ -727,29 +786,173 @@ void HojaEstudio::BAleaPrev_Click()
 void HojaEstudio::BAleaProx_Click()
 {
     Protege(QStringLiteral("BAleaProx"), [this] {
+        navegado_ = true;
         if (!orden_.Siguiente())
             QApplication::beep();
         MueveCursor();
     });
 }
 
-bool HojaEstudio::RecibeLectura(const QString& valor)
+bool HojaEstudio::NumeroInutilizable(const QString& texto)
 {
-    bool recibida = false;
-    Protege(QStringLiteral("RecibeLectura"), [&] {
-        const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
-        if (consulta_ || fila < celdas_.FilaMin() || fila > celdas_.FilaMax() ||
-            !piezas_.diseno->Editable(celdas_, fila, col))
-            return;
-        ModeloCeldas* m = Table2->modelo();
-        m->setData(m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin()), valor, Qt::EditRole);
-        recibida = true;
-        if (orden_.Paso() < orden_.Pasos().size()) {
-            orden_.Siguiente();
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok)
+        return !std::isfinite(v) || !std::isfinite(v * v);
+    // Written as a number but beyond the range of one.
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)[eE][+-]?\d+$)"));
+    return numero.match(t).hasMatch();
+}
+
+bool HojaEstudio::rejillaDisponible() const
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return SSTab1->currentWidget() == Pagina(RolPestana::Lecturas) && Dialogos::Abiertos() == 0 &&
+           (!modal || modal == this) && !Table2->Editando();
+}
+
+bool HojaEstudio::celdaVacia(const PasoLectura& p) const
+{
+    const QPoint c = piezas_.diseno->CeldaDePaso(p);
+    return celdas_.Celda(c.x(), c.y()).trimmed().isEmpty();
+}
+
+// Goes to the first step from 'desde' on (then from the start) whose cell is empty.
+bool HojaEstudio::vaASiguienteVacia(int desde)
+{
+    const QVector<PasoLectura>& pasos = orden_.Pasos();
+    const int n = int(pasos.size());
+    for (int i = 0; i < n; ++i) {
+        const int paso = (qBound(1, desde, n) - 1 + i) % n + 1;
+        if (celdaVacia(pasos[paso - 1])) {
+            orden_.IrA(paso);
             MueveCursor();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HojaEstudio::RecibeLectura(const QString& valor, bool columnaUno)
+{
+    bool tomada = false;
+    Protege(QStringLiteral("RecibeLectura"), [&] {
+        if (consulta_)
+            return;
+        if (NumeroInutilizable(valor)) {
+            QApplication::beep();
+            Dialogos::Muestra(this, valor.trimmed() + QStringLiteral(": ") + Texto(0, 70), Icono::Aviso);
+            return;
+        }
+        if (!pendientes_.isEmpty() || !rejillaDisponible()) {
+            pendientes_.append({valor, columnaUno});
+            muestraEstadoCaptura();
+            if (!reintento_->isActive())
+                reintento_->start();
+            tomada = true;
+            return;
+        }
+        tomada = colocaLectura(valor, columnaUno);
+    });
+    return tomada;
+}
+
+void HojaEstudio::ColocaPendientes()
+{
+    Protege(QStringLiteral("RecibeLectura"), [this] {
+        while (!pendientes_.isEmpty() && rejillaDisponible()) {
+            const LecturaPendiente l = pendientes_.takeFirst();
+            colocaLectura(l.valor, l.columnaUno);
+        }
+        if (pendientes_.isEmpty())
+            reintento_->stop();
+        muestraEstadoCaptura();
+    });
+}
+
+bool HojaEstudio::colocaLectura(const QString& valor, bool columnaUno)
+{
+    ModeloCeldas* m = Table2->modelo();
+    int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
+    const bool enRejilla = fila >= celdas_.FilaMin() && fila <= celdas_.FilaMax();
+    if (columnaUno) {
+        // Column 1 of the current row takes the value as it is; the cursor stays.
+        if (!enRejilla || celdas_.ColMin() > 1 || celdas_.ColMax() < 1)
+            return false;
+        return m->setData(m->index(fila - celdas_.FilaMin(), 1 - celdas_.ColMin()), valor, Qt::EditRole);
+    }
+    // The cell under the cursor takes it when it is empty or the user put the cursor there;
+    // otherwise the next empty cell of the order does, and with none the grid is full.
+    const bool enLectura = enRejilla && piezas_.diseno->Editable(celdas_, fila, col);
+    if (!enLectura || (!navegado_ && !celdas_.Celda(fila, col).trimmed().isEmpty())) {
+        if (!vaASiguienteVacia(orden_.Paso())) {
+            ++rechazadas_;
+            QApplication::beep();
+            muestraEstadoCaptura();
+            return false;
+        }
+        fila = Table2->FilaActual();
+        col = Table2->ColumnaActual();
+    }
+    if (!m->setData(m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin()), valor, Qt::EditRole))
+        return false;
+    navegado_ = false;
+    rechazadas_ = 0;
+    vaASiguienteVacia(orden_.Paso());
+    muestraEstadoCaptura();
+    return true;
+}
+
+void HojaEstudio::muestraEstadoCaptura()
+{
+    QStringList partes;
+    if (!pendientes_.isEmpty())
+        partes << QString::number(pendientes_.size()) + u' ' + Texto(0, 48);
+    if (rechazadas_ > 0)
+        partes << QString::number(rechazadas_) + u' ' + Texto(0, 49);
+    const QString estado = partes.join(QStringLiteral("; "));
+    Label1[25]->setText(estado.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + estado);
+    lblEstadoCaptura->setText(estado);
+    lblEstadoCaptura->setVisible(!estado.isEmpty());
+}
+
+QString HojaEstudio::EstadoCaptura() const
+{
+    return Label1[25]->text();
+}
+
+void HojaEstudio::marcaModificada()
+{
+    if (!cargando_ && !consulta_)
+        modificado_ = true;
+}
+
+void HojaEstudio::reject()
+{
+    bool cierra = true;
+    Protege(QStringLiteral("BSalir"), [&] {
+        Table2->Confirma();
+        if (consulta_ || !modificado_)
+            return;
+        switch (Dialogos::Muestra(this, Texto(0, 45), Icono::Pregunta,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+        case QMessageBox::Save:
+            cierra = false;
+            cierra = guarda();
+            break;
+        case QMessageBox::Discard:
+            break;
+        default:
+            cierra = false;
+            break;
         }
     });
-    return recibida;
+    if (cierra)
+        QDialog::reject();
 }
 
 void HojaEstudio::BCalculo_Click()
@@ -769,15 +972,25 @@ void HojaEstudio::SSTab1_Click(int pestana)
         if (pestana < 0 || pestana >= p.size())
             return;
         if (p[pestana].rol == RolPestana::Lecturas) {
-            piezas_.diseno->Ajusta(celdas_, Cuentas());
+            const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
+            const CuentasHoja cuentas = Cuentas();
+            piezas_.diseno->Ajusta(celdas_, cuentas);
             Table2->Reenlaza();
             Recalcular();
             PrenderBotones(true);
             Table2->setFocus();
-            if (piezas_.definicion.ordenAleatorio) {
+            // A new order only for new counts; the readings taken stay in their cells and the
+            // cursor goes to the first empty one. Otherwise the order and the cursor stay.
+            if (!(cuentas == cuentasOrden_)) {
                 AleaL();
-                MueveCursor();
+                cuentasOrden_ = cuentas;
+                navegado_ = false;
+                if (!vaASiguienteVacia(1))
+                    MueveCursor();
+            } else {
+                Table2->PonCelda(fila, col);
             }
+            ColocaPendientes();
         } else if (p[pestana].rol == RolPestana::Graficas || p[pestana].rol == RolPestana::Histograma) {
             Redibuja();
         }
@@ -878,15 +1091,15 @@ void HojaEstudio::BGuardar_Click()
     Protege(QStringLiteral("BGuardar"), [this] { guarda(); });
 }
 
-void HojaEstudio::guarda()
+bool HojaEstudio::guarda()
 {
     if (consulta_)
-        return;
+        return false;
     const DefinicionHoja& def = piezas_.definicion;
     const QString numero = Texto1(0);
     if (numero.trimmed().isEmpty()) {
         Dialogos::Muestra(this, Texto(0, 8), Icono::Aviso);
-        return;
+        return false;
     }
     bool fallo = false;
     try {
@@ -898,13 +1111,13 @@ void HojaEstudio::guarda()
             if (Dialogos::Muestra(this, numero + u'\n' + Texto(0, 9) + QStringLiteral("\n\n") + Texto(0, 10),
                                   Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
-                return;
+                return false;
             break;
         case PreguntaGuardado::Reemplazar:
             if (Dialogos::Muestra(this, numero + u'\n' + Texto(0, 11) + QStringLiteral("\n\n") + Texto(0, 12),
                                   Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
-                return;
+                return false;
             break;
         }
 
@@ -942,14 +1155,16 @@ void HojaEstudio::guarda()
             if (e.numero() == kErrActualizacion)
                 texto += QStringLiteral("Los datos no fueron guardados.");
             Dialogos::Muestra(this, texto, Icono::Aviso);
-            return;
+            return false;
         }
     }
     if (fallo) {
         Dialogos::Muestra(this, Texto(0, 40), Icono::Aviso);
-        return;
+        return false;
     }
     estado_.ClaveActual = numero;
+    modificado_ = false;
+    return true;
 }
 
 } // namespace kem

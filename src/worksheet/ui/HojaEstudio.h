@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
+class QTimer;
 
 namespace kem {
 
@@ -100,9 +101,27 @@ public:
     void BImpreForm_Click();
     void SSTab1_Click(int pestana);
 
-    // A reading from the instrument: written into the current grid cell as if typed, then the
-    // cursor moves to the next step of the reading order. False when the cell takes no reading.
-    bool RecibeLectura(const QString& valor);
+    // A reading from the instrument: written into the current grid cell as if typed (or into
+    // column 1 of the current row), then the cursor moves to the next empty cell of the reading
+    // order. Readings that come while the grid cannot take them (another tab shown, a box open, a
+    // cell being edited) wait and are placed in order as soon as it can. When every cell of the
+    // order holds a reading, further readings are refused (one beep each) until the user moves
+    // the cursor. False when refused.
+    bool RecibeLectura(const QString& valor, bool columnaUno = false);
+    int LecturasEnEspera() const { return int(pendientes_.size()); }
+    int LecturasRechazadas() const { return rechazadas_; }
+    // Places the waiting readings when the grid can take them.
+    void ColocaPendientes();
+    // The capture line of the header: the port opener's label and the capture status.
+    QString EstadoCaptura() const;
+    // A text that reads as a number the computations cannot use (not finite, or its square
+    // is not): refused at typing and at capture.
+    static bool NumeroInutilizable(const QString& texto);
+
+    // Changes not saved yet.
+    bool Modificada() const { return modificado_; }
+    // Leaving with unsaved changes asks first: save, discard or stay.
+    void reject() override;
 
     // The reading order and its current step (1-based).
     const QVector<PasoLectura>& OrdenLectura() const { return orden_.Pasos(); }
@@ -151,7 +170,7 @@ private:
     void construyeCabecera(QGridLayout* g);
     void ponColumnas();
     void carga();
-    void guarda();
+    bool guarda(); // true when the study was saved
     void bloquea();
     void cambiaBarra(int i, int valor);
     void muestraCalculo(const ErrorArchivo& criterios);
@@ -159,6 +178,12 @@ private:
     int Cuenta(int indice) const; // a count field as a whole number within its limits
     void avisaError(const QString& rutina, long numero, const QString& descripcion);
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool rejillaDisponible() const;
+    bool colocaLectura(const QString& valor, bool columnaUno);
+    bool celdaVacia(const PasoLectura& p) const;
+    bool vaASiguienteVacia(int desde);
+    void muestraEstadoCaptura();
+    void marcaModificada();
 
     PiezasHoja piezas_;
     AperturaHoja apertura_;
@@ -171,6 +196,21 @@ private:
     QHBoxLayout* filaBajoRejilla_ = nullptr;
     QHBoxLayout* filaGraficas_ = nullptr;
     bool cargando_ = false;
+    bool modificado_ = false;
+
+    // Capture.
+    struct LecturaPendiente
+    {
+        QString valor;
+        bool columnaUno = false;
+    };
+    QVector<LecturaPendiente> pendientes_;
+    int rechazadas_ = 0;
+    bool navegado_ = false;             // the user moved the cursor since the last reading
+    CuentasHoja cuentasOrden_{0, 0, 0}; // the counts the reading order was drawn for
+    QString etiquetaPuerto_;
+    QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
+    QTimer* reintento_ = nullptr;
 };
 
 } // namespace kem

@@ -79,6 +79,13 @@ QVariant ModeloCeldas::data(const QModelIndex& i, int rol) const
                 return c;
         }
         return {};
+    case Qt::BackgroundRole:
+        if (fondo_) {
+            QColor c = fondo_(fila, col);
+            if (c.isValid())
+                return c;
+        }
+        return {};
     default:
         return {};
     }
@@ -94,6 +101,8 @@ bool ModeloCeldas::setData(const QModelIndex& i, const QVariant& valor, int rol)
         texto.truncate(columnas_[i.column()].largoMax);
     if (texto == celdas_.Celda(fila, col))
         return true;
+    if (validador_ && !validador_(fila, col, texto))
+        return false;
     celdas_.PonCelda(fila, col, texto);
     Q_EMIT dataChanged(i, i);
     Q_EMIT celdaCambiada(fila, col);
@@ -261,6 +270,11 @@ void RejillaHoja::OcultaEnDerecha(int col, bool oculta)
 void RejillaHoja::PonAnchoIzquierdaTwips(int twips)
 {
     izq_->setFixedWidth(Twips(twips));
+}
+
+bool RejillaHoja::Editando() const
+{
+    return izq_->Editando() || der_->Editando();
 }
 
 int RejillaHoja::FilaActual() const

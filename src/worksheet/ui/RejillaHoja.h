@@ -37,6 +37,11 @@ public:
     void PonSoloLectura(bool si) { soloLectura_ = si; }
     bool soloLectura() const { return soloLectura_; }
     void PonColorTexto(ColorTexto f) { color_ = std::move(f); }
+    // The background of a cell; an invalid colour leaves the view's own.
+    void PonFondo(ColorTexto f) { fondo_ = std::move(f); }
+    // Decides whether a text typed or pasted into a cell is taken (array coordinates).
+    using Validador = std::function<bool(int fila, int col, const QString& texto)>;
+    void PonValidador(Validador f) { validador_ = std::move(f); }
     void Repinta();
 
     int rowCount(const QModelIndex& = {}) const override;
@@ -57,6 +62,8 @@ private:
     QVector<ColumnaHoja> columnas_;
     bool soloLectura_ = false;
     ColorTexto color_;
+    ColorTexto fondo_;
+    Validador validador_;
 };
 
 // One split of a worksheet grid: asks before an edit starts, moves on Enter, pastes blocks.
@@ -68,6 +75,7 @@ public:
 
     void Confirma(); // commits the cell being edited
     void BajaAEditable();
+    bool Editando() const { return state() == EditingState; }
 
 Q_SIGNALS:
     // Before an edit starts; 'tecla' is the typed text that starts it (empty for a double click).
@@ -102,6 +110,7 @@ public:
     int ColumnaActual() const;        // array column
     void PonCelda(int fila, int col); // makes a cell current
     void Confirma();                  // commits the cell being edited
+    bool Editando() const;            // a cell editor is open
 
     // For printing: the rows shown (array rows) and the shown text of a cell.
     QVector<int> FilasMostradas() const;
