@@ -264,10 +264,10 @@ TEST_F(PruebaCaptura, AjustesDelPerfil)
 }
 
 // The input buffer holds max(BUFFE, 1024) bytes: seen while a message box keeps the capture from reading.
+// While a box is up the port is still read, whatever its input buffer: the device never waits.
 TEST_F(PruebaCaptura, BufferDeEntrada)
 {
-    const std::pair<int, qint64> casos[] = {{512, 1024}, {1024, 1024}, {4096, 3000}};
-    for (const auto& [buffe, retenidos] : casos) {
+    for (const int buffe : {512, 1024, 4096}) {
         SCOPED_TRACE(buffe);
         Agrega({QStringLiteral("B%1").arg(buffe), QStringLiteral("9600"), 13, buffe});
         captura_ = Nueva();
@@ -282,9 +282,8 @@ TEST_F(PruebaCaptura, BufferDeEntrada)
         };
         captura_->EventoComm(999);
         alAvisar_ = {};
-        EXPECT_EQ(enEspera, retenidos);
-        // Once the box is gone the capture reads it all.
-        EXPECT_TRUE(Hasta([&] { return captura_->parcial().size() == 3000; }));
+        EXPECT_EQ(enEspera, 0);
+        EXPECT_EQ(captura_->parcial().size(), 3000);
     }
 }
 

@@ -450,7 +450,7 @@ TEST_F(Anova, CasosLimite)
 
 TEST_F(Anova, LecturasQueNoSonNumeros)
 {
-    // A text that is not a number counts as 0 and stays as typed; a blank cell is written back as 0.
+    // A text that is not a number counts as 0 and stays as typed; a blank cell counts as 0 and stays blank.
     ArregloCeldas conTexto =
         Hoja(2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     ArregloCeldas conCeros =
@@ -461,7 +461,7 @@ TEST_F(Anova, LecturasQueNoSonNumeros)
     EXPECT_EQ(ceros.lecturasInvalidas, 0);
     EXPECT_EQ(r.etiquetas, ceros.etiquetas);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
-    EXPECT_EQ(conTexto.Celda(1, kColParte1 + 1), "0.0000");
+    EXPECT_EQ(conTexto.Celda(1, kColParte1 + 1), "");
     EXPECT_EQ(conTexto.Celda(0, kColSuma), "3.2000");
 
     // Parts beyond P are neither read nor written.

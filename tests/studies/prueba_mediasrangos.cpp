@@ -436,7 +436,7 @@ TEST_F(MediasRangos, CasosLimite)
 
 TEST_F(MediasRangos, LecturasQueNoSonNumeros)
 {
-    // A text that is not a number counts as 0 and stays as typed; a blank cell is written back as 0.
+    // A text that is not a number counts as 0 and stays as typed; a blank cell counts as 0 and stays blank.
     ArregloCeldas conTexto =
         Hoja(2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     ArregloCeldas conCeros =
@@ -447,7 +447,7 @@ TEST_F(MediasRangos, LecturasQueNoSonNumeros)
     EXPECT_EQ(ceros.lecturasInvalidas, 0);
     EXPECT_EQ(r.etiquetas, ceros.etiquetas);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
-    EXPECT_EQ(conTexto.Celda(1, kColParte1 + 1), "0.0000");
+    EXPECT_EQ(conTexto.Celda(1, kColParte1 + 1), "");
     EXPECT_EQ(conTexto.Celda(0, kColFila), conCeros.Celda(0, kColFila));
 
     // Parts beyond P are neither read nor written.
