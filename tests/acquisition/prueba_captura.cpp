@@ -377,21 +377,28 @@ TEST_F(PruebaCaptura, PuertoQueNoExiste)
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("MX200") + Texto(3, 5)});
 }
 
-// A second instrument on an open port fails when setting the port number; the old settings stay.
+// A second instrument closes the open port and opens it with its own profile; the same one
+// again leaves the open port as it is.
 TEST_F(PruebaCaptura, SegundoInstrumentoConPuertoAbierto)
 {
     Agrega({QStringLiteral("PRIMERO"), QStringLiteral("9600"), 10});
     Agrega({QStringLiteral("SEGUNDO"), QStringLiteral("4800"), 13, 1024, 1, 3});
     Abre(QStringLiteral("PRIMERO"));
     const QString etiqueta = captura_->AbrePuerto(QStringLiteral("SEGUNDO"), 1);
-    EXPECT_TRUE(etiqueta.startsWith(QStringLiteral("SEGUNDO COM 1:4800,N,8,1 8005 ")))
-        << etiqueta.toStdString();
+    EXPECT_EQ(etiqueta, QStringLiteral("SEGUNDO COM 1:4800,N,8,1"));
     EXPECT_TRUE(avisos_.isEmpty());
-    EXPECT_EQ(Adquisicion().CodTerminador, 10);
-    EXPECT_EQ(Adquisicion().ColInicio, 1);
-    EXPECT_EQ(ins_.Velocidad(), speed_t(B9600));
-    ins_.Envia("5\n");
+    EXPECT_EQ(Adquisicion().CodTerminador, 13);
+    EXPECT_EQ(Adquisicion().ColInicio, 3);
+    EXPECT_EQ(ins_.Velocidad(), speed_t(B4800));
+    ins_.Envia("ab5\r");
     EXPECT_TRUE(Hasta([&] { return escritos_ == QStringList{QStringLiteral("5")}; }));
+    ins_.Envia("ab6");
+    Gira(50);
+    EXPECT_EQ(captura_->AbrePuerto(QStringLiteral("SEGUNDO"), 1), etiqueta);
+    ins_.Envia("\r"); // the message begun before is still there
+    EXPECT_TRUE(Hasta([&] { return escritos_.size() == 2; }));
+    EXPECT_EQ(escritos_.last(), QStringLiteral("6"));
+    EXPECT_TRUE(avisos_.isEmpty());
 }
 
 // A missing field table: error 53 in the label, the table as it was.
