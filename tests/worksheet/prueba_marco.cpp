@@ -7,6 +7,7 @@
 #include "HojaEstudio.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
+#include "Textos.h"
 #include "VentanasPrueba.h"
 
 #include <QApplication>
@@ -168,6 +169,58 @@ private Q_SLOTS:
         KemSuma c(g, db, {QStringLiteral("Cambio"), QStringLiteral("S-1")});
         QCOMPARE(c.celdas().Celda(3, 1), QString("5"));
         QCOMPARE(c.etiquetas["lblSuma"]->text(), QString("14"));
+    }
+
+    // A number the computations cannot use is refused when typed; cells never measured look
+    // different from measured ones; closing with unsaved changes asks.
+    void lecturasTecleadasYCambiosSinGuardar()
+    {
+        KemSuma h(g, db, {QStringLiteral("Alta"), {}});
+        h.SSTab1->setCurrentIndex(1);
+        ModeloCeldas* m = h.Table2->modelo();
+        const QModelIndex x = m->index(0, 1);
+        const struct
+        {
+            const char* texto;
+            bool tomado;
+        } casos[] = {{"12.5", true},    {"-3e150", true}, {"abc", true},  {"1e160", false},
+                     {"-1e155", false}, {"1e400", false}, {"inf", false}, {"nan", false}};
+        for (const auto& c : casos) {
+            mensajes.clear();
+            m->setData(x, QStringLiteral("7"), Qt::EditRole);
+            const bool tomado = m->setData(x, QString::fromLatin1(c.texto), Qt::EditRole);
+            QCOMPARE(tomado, c.tomado);
+            QCOMPARE(h.celdas().Celda(0, 1), c.tomado ? QString::fromLatin1(c.texto) : QStringLiteral("7"));
+            QTest::qWait(1);
+            QCOMPARE(mensajes.size(), c.tomado ? 0 : 1);
+        }
+        const QColor medida = m->data(x, Qt::BackgroundRole).value<QColor>();
+        const QColor sinMedir = m->data(m->index(1, 1), Qt::BackgroundRole).value<QColor>();
+        QVERIFY(sinMedir.isValid() && sinMedir != medida);
+        m->setData(x, QStringLiteral("abc"), Qt::EditRole);
+        const QColor texto = m->data(x, Qt::BackgroundRole).value<QColor>();
+        QVERIFY(texto.isValid() && texto != sinMedir);
+        QVERIFY(!m->data(m->index(1, 0), Qt::BackgroundRole).value<QColor>().isValid()); // label column
+
+        // Leaving: Cancel stays, Discard leaves without saving.
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        static QMessageBox::StandardButton respuesta = QMessageBox::Cancel;
+        RespondeMensajes(mensajes, respuesta);
+        h.close();
+        QCOMPARE(mensajes, QStringList{Texto(0, 45)});
+        QVERIFY(h.isVisible());
+        respuesta = QMessageBox::Discard;
+        h.BSalir_Click();
+        QVERIFY(!h.isVisible());
+        QVERIFY(estudio("", "ESTUNUMER").isNull());
+        RespondeMensajes(mensajes);
+
+        // Nothing changed: no question.
+        KemSuma nueva(g, db, {QStringLiteral("Alta"), {}});
+        mensajes.clear();
+        nueva.BSalir_Click();
+        QVERIFY(mensajes.isEmpty());
     }
 
     void estudioBorradoAntesDeCargar()
