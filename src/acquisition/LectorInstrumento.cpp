@@ -589,7 +589,8 @@ const Dispositivo kDispositivos[] = {
     {"XRITE", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 4, 7); }}},
     {"TLOAD", Simple{LeeTload, Clase::Numero, true}},
     {"ISHID", Simple{LeeIshid}},
-    {"METBD", Simple{[](const Entrada& e) { return Numero(e.m) > 0 ? Lectura(e.m) : kOmite; }}},
+    {"METBD",
+     Simple{[](const Entrada& e) { return Numero(e.m) > 0 ? Lectura(e.m) : kOmite; }, Clase::Lectura}},
     {"PHARM", Simple{[](const Entrada& e) {
          return Numero(Tramo(e.m, 1, 5)) > 0 ? Lectura(Medio(e.m, 6, 8)) : kOmite;
      }}},
