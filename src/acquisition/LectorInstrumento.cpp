@@ -112,7 +112,11 @@ double Numero(const QString& texto)
         if (j > primero)
             numero += exponente;
     }
-    const double v = std::strtod(numero.c_str(), nullptr);
+    // from_chars, unlike strtod, ignores the user's locale (a decimal comma would cut "12.5" to 12).
+    const char* a = numero.data() + (numero.front() == '+' ? 1 : 0);
+    double v = 0;
+    if (std::from_chars(a, numero.data() + numero.size(), v).ec != std::errc())
+        return 0.0;
     return std::isfinite(v) ? v : 0.0;
 }
 
