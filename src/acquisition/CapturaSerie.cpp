@@ -399,6 +399,8 @@ void CapturaSerie::procesa()
         for (const EscrituraLectura& w : r.escrituras)
             if (escritor_)
                 escritor_(w);
+        for (const QString& aviso : r.avisos)
+            avisa(aviso, Icono::Aviso);
         if (r.cierraPuerto) {
             Cierra();
             Q_EMIT puertoCerrado();

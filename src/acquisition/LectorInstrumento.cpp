@@ -3,15 +3,18 @@
 #include "ArchivoAnsi.h"
 #include "Formatos.h"
 #include "LectorCampos.h"
+#include "Textos.h"
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <string>
 #include <variant>
 
@@ -109,7 +112,11 @@ double Numero(const QString& texto)
         if (j > primero)
             numero += exponente;
     }
-    const double v = std::strtod(numero.c_str(), nullptr);
+    // from_chars, unlike strtod, ignores the user's locale (a decimal comma would cut "12.5" to 12).
+    const char* a = numero.data() + (numero.front() == '+' ? 1 : 0);
+    double v = 0;
+    if (std::from_chars(a, numero.data() + numero.size(), v).ec != std::errc())
+        return 0.0;
     return std::isfinite(v) ? v : 0.0;
 }
 
@@ -150,6 +157,80 @@ QString DosDigitos(double numero)
     return FormatoNumero(numero, QStringLiteral("00"));
 }
 
+// ---- What a rule takes, checked before it is written.
+
+// How a taken text is checked.
+enum class Clase
+{
+    Numero,  // a number; blanks are ignored, as the parser reads numbers
+    Lectura, // the device's own text: a number, with a label or a unit around it
+    Campo,   // a field of a field table: label or unit characters, with or without a number
+};
+
+// Sign, digits with a decimal point, exponent.
+const QRegularExpression& ExpNumero()
+{
+    static const QRegularExpression e(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+    return e;
+}
+
+// A number text that the statistics can hold: finite, and so is its square.
+bool Acotado(const QString& numero)
+{
+    const std::string s = numero.toStdString();
+    const char* a = s.data();
+    if (*a == '+')
+        ++a;
+    double v = 0;
+    const auto [fin, error] = std::from_chars(a, s.data() + s.size(), v);
+    return error == std::errc() && fin == s.data() + s.size() && std::isfinite(v) && std::isfinite(v * v);
+}
+
+QString SinBlancos(const QString& t)
+{
+    QString s = t;
+    s.remove(u' ');
+    return s;
+}
+
+// The text is a number (blanks ignored) the statistics can hold.
+bool EsNumero(const QString& t)
+{
+    static const QRegularExpression entero(QRegularExpression::anchoredPattern(ExpNumero().pattern()));
+    const QString s = SinBlancos(t);
+    return entero.match(s).hasMatch() && Acotado(s);
+}
+
+// Letters, digits and the marks of signs, units and labels.
+bool CaracterDeTexto(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+           QStringView(u" +-.,:;=%/()\"'*#\u00B0\u00B5").contains(c);
+}
+
+bool Valida(const QString& t, Clase clase)
+{
+    if (SinBlancos(t).isEmpty())
+        return true; // the empty reading
+    if (clase == Clase::Numero)
+        return EsNumero(t);
+    if (!std::all_of(t.begin(), t.end(), CaracterDeTexto))
+        return false;
+    static const QRegularExpression noLetra(QStringLiteral("[^A-Za-z]+"));
+    for (const QString& palabra : t.split(noLetra, Qt::SkipEmptyParts))
+        for (const char* especial : {"nan", "inf", "infinity"})
+            if (palabra.compare(QLatin1String(especial), Qt::CaseInsensitive) == 0)
+                return false;
+    bool numero = false;
+    for (auto it = ExpNumero().globalMatch(SinBlancos(t)); it.hasNext();) {
+        numero = true;
+        if (!Acotado(it.next().captured()))
+            return false;
+    }
+    return numero || clase == Clase::Campo;
+}
+
 // ---- Device rules.
 
 // What a rule sees: the message and the acquisition state of the call.
@@ -160,13 +241,19 @@ struct Entrada
     QTime hora;
 };
 
-// A single-message rule: the value, or nothing when the message is dropped.
-using Lectura = std::optional<QString>;
-constexpr std::nullopt_t kOmite = std::nullopt;
+// A single-message rule: nothing when the message is dropped, the value, or a refusal when the
+// characters a value is computed from are not a number.
+struct NoEsNumero
+{
+};
+using Lectura = std::variant<std::monostate, QString, NoEsNumero>;
+const Lectura kOmite{};
+const Lectura kNoEsNumero{NoEsNumero{}};
 
 struct Simple
 {
     Lectura (*lee)(const Entrada&);
+    Clase clase = Clase::Numero;
     bool columnaUno = false;
 };
 
@@ -177,6 +264,7 @@ struct Pieza
     QString canal;
     QString valor;
     bool sinCanal = false;
+    bool noEsNumero = false; // the characters of the value are not a number
 };
 
 enum class Comparacion
@@ -211,9 +299,33 @@ struct Continuo
     void (*lee)(const QString& m, ColaMensajes& cola, ResultadoLectura& r);
 };
 
-void Escribe(ResultadoLectura& r, const QString& valor, bool columnaUno = false)
+void Rechaza(ResultadoLectura& r, const QString& mensaje)
 {
-    r.escrituras.append({valor, columnaUno});
+    const QString mostrado = mensaje.size() > 80 ? mensaje.left(80) + QStringLiteral("...") : mensaje;
+    r.avisos.append(mostrado + u':' + Texto(3, 20));
+}
+
+// Writes the values taken from one message when every one passes its check; otherwise none, and
+// the message is refused.
+void Entrega(ResultadoLectura& r, const QString& mensaje, const QStringList& valores, Clase clase,
+             bool columnaUno = false)
+{
+    if (!std::all_of(valores.begin(), valores.end(),
+                     [clase](const QString& v) { return Valida(v, clase); })) {
+        Rechaza(r, mensaje);
+        return;
+    }
+    for (const QString& v : valores)
+        r.escrituras.append({v, columnaUno});
+}
+
+void Entrega(ResultadoLectura& r, const QString& mensaje, const Lectura& l, Clase clase,
+             bool columnaUno = false)
+{
+    if (const auto* v = std::get_if<QString>(&l))
+        Entrega(r, mensaje, QStringList{*v}, clase, columnaUno);
+    else if (std::holds_alternative<NoEsNumero>(l))
+        Rechaza(r, mensaje);
 }
 
 // ---- Single-message rules.
@@ -272,7 +384,10 @@ Lectura LeeIshid(const Entrada& e)
     const long segundos = std::lround(std::nearbyint(e.hora.msecsSinceStartOfDay() / 1000.0));
     if (!Es(Medio(e.m, 1, 2), "E2") || segundos % 600 > 3)
         return kOmite;
-    return FormatoGeneral(Numero(Medio(e.m, 3, 5)) / 10);
+    const QString t = Medio(e.m, 3, 5);
+    if (!EsNumero(t))
+        return kNoEsNumero;
+    return FormatoGeneral(Numero(t) / 10);
 }
 
 Lectura LeeLfpeak(const Entrada& e, int comasMinimas)
@@ -298,8 +413,7 @@ void CadaMensaje(const QString& m, ColaMensajes& cola, ResultadoLectura& r, Lect
 {
     QString actual = m;
     for (;;) {
-        if (auto v = regla(actual))
-            Escribe(r, *v);
+        Entrega(r, actual, regla(actual), Clase::Numero);
         if (!cola.quedan())
             return;
         actual = cola.siguiente();
@@ -330,14 +444,19 @@ uint32_t Hexadecimal(const QString& t)
     return v;
 }
 
-QString ValorHx1(const QString& m)
+// Characters 4-11 must be eight hexadecimal digits of a finite number.
+std::optional<QString> ValorHx1(const QString& m)
 {
+    const QString hex = Medio(m, 4, 8);
+    const auto esHex = [](QChar c) { return QStringView(u"0123456789abcdefABCDEF").contains(c); };
+    if (hex.size() != 8 || !std::all_of(hex.begin(), hex.end(), esHex))
+        return std::nullopt;
     uint32_t bits = 0;
     for (int i = 0; i < 4; ++i)
-        bits |= (Hexadecimal(Medio(m, 4 + 2 * i, 2)) & 0xFF) << (8 * i);
+        bits |= (Hexadecimal(hex.mid(2 * i, 2)) & 0xFF) << (8 * i);
     const float v = std::bit_cast<float>(bits);
     if (!std::isfinite(v))
-        return {};
+        return std::nullopt;
     return (v < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
            FormatoNumero(std::fabs(double(v)), QStringLiteral("0000.0000"));
 }
@@ -400,6 +519,11 @@ QVector<Pieza> Una(const QString& canal, const QString& valor)
     return {Pieza{canal, valor}};
 }
 
+QVector<Pieza> Una(const QString& canal, const std::optional<QString>& valor)
+{
+    return {Pieza{canal, valor.value_or(QString()), false, !valor}};
+}
+
 QVector<Pieza> LeeFocus(const Entrada& e, qsizetype desplazSegundo, const QString& canal)
 {
     const qsizetype p = Posicion(e.m, QStringLiteral("Nm"));
@@ -412,7 +536,7 @@ QVector<Pieza> LeeSylvac(const Entrada& e)
 {
     const qsizetype p = Posicion(e.m, QStringLiteral("V"));
     if (p < 1)
-        return Una({}, {});
+        return Una(QString(), QString());
     const QString valor = Es(Caracter(e.m, p + 13), "+") ? Medio(e.m, p + 14, 12) : Medio(e.m, p + 13, 13);
     return Una(u'0' + Caracter(e.m, p + 1), valor);
 }
@@ -453,12 +577,12 @@ struct Dispositivo
 // Every known device code and its rule.
 const Dispositivo kDispositivos[] = {
     // Single-message devices.
-    {"EQ4HP", Simple{LeeEntero}},
-    {"FOWLE", Simple{LeeEntero}},
-    {"PRECI", Simple{LeeEntero}},
-    {"PSION", Simple{[](const Entrada& e) -> Lectura { return QuitaCaracter(e.m, 17); }}},
+    {"EQ4HP", Simple{LeeEntero, Clase::Lectura}},
+    {"FOWLE", Simple{LeeEntero, Clase::Lectura}},
+    {"PRECI", Simple{LeeEntero, Clase::Lectura}},
+    {"PSION", Simple{[](const Entrada& e) -> Lectura { return QuitaCaracter(e.m, 17); }, Clase::Lectura}},
     {"OHAUG", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 1, 9); }}},
-    {"OHAU2", Simple{[](const Entrada& e) -> Lectura { return Recorta(e.m); }}},
+    {"OHAU2", Simple{[](const Entrada& e) -> Lectura { return Recorta(e.m); }, Clase::Lectura}},
     {"AB520", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 2); }}},
     {"SARE2", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 10, 10); }}},
     {"ARITE", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 14, 8); }}},
@@ -467,9 +591,10 @@ const Dispositivo kDispositivos[] = {
     {"SAR81", Simple{LeeSar81}},
     {"SARMC", Simple{LeeSar81}},
     {"XRITE", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 4, 7); }}},
-    {"TLOAD", Simple{LeeTload, true}},
+    {"TLOAD", Simple{LeeTload, Clase::Numero, true}},
     {"ISHID", Simple{LeeIshid}},
-    {"METBD", Simple{[](const Entrada& e) { return Numero(e.m) > 0 ? Lectura(e.m) : kOmite; }}},
+    {"METBD",
+     Simple{[](const Entrada& e) { return Numero(e.m) > 0 ? Lectura(e.m) : kOmite; }, Clase::Lectura}},
     {"PHARM", Simple{[](const Entrada& e) {
          return Numero(Tramo(e.m, 1, 5)) > 0 ? Lectura(Medio(e.m, 6, 8)) : kOmite;
      }}},
@@ -478,9 +603,11 @@ const Dispositivo kDispositivos[] = {
          return Es(c, "P") || Es(c, "V") || Es(c, " ") ? Lectura(Medio(e.m, 2, 6)) : kOmite;
      }}},
     {"BARC1", Simple{[](const Entrada& e) {
-         return e.m.contains(QLatin1String("TT=")) || e.m.contains(QLatin1String("C39")) ? kOmite
-                                                                                         : Lectura(e.m);
-     }}},
+                         return e.m.contains(QLatin1String("TT=")) || e.m.contains(QLatin1String("C39"))
+                                    ? kOmite
+                                    : Lectura(e.m);
+                     },
+                     Clase::Lectura}},
     {"QC300", Simple{LeeQc300}},
     {"QCIII", Simple{LeeQc300}},
     {"CHYJL", Simple{[](const Entrada& e) {
@@ -492,10 +619,13 @@ const Dispositivo kDispositivos[] = {
      }}},
     {"DXD", Simple{LeeDxd}},
     {"DXD2", Simple{[](const Entrada& e) -> Lectura {
-         const auto psi = LeeDxdTexto(e.m);
-         if (!psi)
+         const Lectura psi = LeeDxdTexto(e.m);
+         const auto* t = std::get_if<QString>(&psi);
+         if (!t)
              return kOmite;
-         return FormatoGeneral(Numero(*psi) / 14.696 * 760 / 25.4);
+         if (!EsNumero(*t))
+             return kNoEsNumero;
+         return FormatoGeneral(Numero(*t) / 14.696 * 760 / 25.4);
      }}},
     {"LFPEAK", Simple{[](const Entrada& e) { return LeeLfpeak(e, 2); }}},
     {"LFPLUS", Simple{[](const Entrada& e) { return LeeLfpeak(e, 4); }}},
@@ -531,13 +661,13 @@ const Dispositivo kDispositivos[] = {
     {"AND", Continuo{[](const QString& m, ColaMensajes& cola, ResultadoLectura& r) {
          const QString dato = cola.siguiente();
          if (!Es(m, "OL"))
-             Escribe(r, dato);
+             Entrega(r, dato, QStringList{dato}, Clase::Lectura);
      }}},
     {"PEL10", Continuo{[](const QString& m, ColaMensajes& cola, ResultadoLectura& r) {
          QString actual = m;
          while (Es(Medio(actual, 2, 2), "00"))
              actual = cola.siguiente();
-         Escribe(r, Medio(actual, 2));
+         Entrega(r, actual, QStringList{Medio(actual, 2)}, Clase::Numero);
      }}},
     {"DL-10", Continuo{[](const QString& m, ColaMensajes& cola, ResultadoLectura& r) {
          QString actual = m;
@@ -547,7 +677,7 @@ const Dispositivo kDispositivos[] = {
                  r.cierraPuerto = true;
                  return;
              }
-             Escribe(r, Medio(actual, 1, 8));
+             Entrega(r, actual, QStringList{Medio(actual, 1, 8)}, Clase::Numero);
              if (!cola.quedan())
                  return;
              actual = cola.siguiente();
@@ -577,7 +707,11 @@ const Dispositivo kDispositivos[] = {
     {"MX8", Multiplexor{LeeMx8, Comparacion::Texto}},
     {"MX8DL", Multiplexor{LeeMx8, Comparacion::Texto}},
     {"MX8N", Multiplexor{[](const Entrada& e) {
-                             return Una(Tramo(e.m, 1, 2), FormatoGeneral(Numero(Medio(e.m, 4))));
+                             // The number of any text, 0 when there is none; not of line noise.
+                             const QString t = Medio(e.m, 4);
+                             return Una(Tramo(e.m, 1, 2), Valida(t, Clase::Campo)
+                                                              ? std::optional(FormatoGeneral(Numero(t)))
+                                                              : std::nullopt);
                          },
                          Comparacion::Texto}},
     {"HX1", Multiplexor{[](const Entrada& e) { return Una(Tramo(e.m, 1, 2), ValorHx1(e.m)); },
@@ -634,31 +768,50 @@ bool MismoCanal(const QString& instrumento, const QString& mensaje, Comparacion 
     return Recorta(instrumento) == Recorta(mensaje);
 }
 
+// Only the values of the instrument's channel are checked and written.
 void EscribeMultiplexor(const Multiplexor& mux, const Entrada& e, ResultadoLectura& r)
 {
     const QString canalInstrumento = CanalInstrumento(e.estado.ConexActual);
+    QStringList valores;
+    bool noEsNumero = false;
     for (const Pieza& pieza : mux.lee(e)) {
-        if (pieza.sinCanal) {
-            Escribe(r, pieza.valor);
-            continue;
+        QString valor = pieza.valor;
+        if (!pieza.sinCanal) {
+            const QString texto = pieza.canal + pieza.valor;
+            const QString canal = texto.left(2);
+            if (!Recorta(canalInstrumento).isEmpty() && !MismoCanal(canalInstrumento, canal, mux.comparacion))
+                continue;
+            valor = texto.mid(2);
         }
-        const QString texto = pieza.canal + pieza.valor;
-        const QString canal = texto.left(2);
-        if (Recorta(canalInstrumento).isEmpty() || MismoCanal(canalInstrumento, canal, mux.comparacion))
-            Escribe(r, texto.mid(2));
+        noEsNumero = noEsNumero || pieza.noEsNumero;
+        valores.append(valor);
     }
+    if (noEsNumero)
+        Rechaza(r, e.m);
+    else
+        Entrega(r, e.m, valores, Clase::Numero);
 }
 
 void DecodificaTabla(const QString& m, const QVector<EntradaTablaCampos>& tabla, ResultadoLectura& r)
 {
+    QStringList valores;
     for (const EntradaTablaCampos& c : tabla) {
         const qsizetype p = c.marca.isEmpty() ? 1 : Posicion(m, c.marca);
         if (p >= 1)
-            Escribe(r, Medio(m, p + c.marca.size() + c.desplaz - 1, c.longitud));
+            valores.append(Medio(m, p + c.marca.size() + c.desplaz - 1, c.longitud));
     }
+    Entrega(r, m, valores, Clase::Campo);
 }
 
 } // namespace
+
+QStringList CodigosDispositivos()
+{
+    QStringList codigos;
+    for (const Dispositivo& d : kDispositivos)
+        codigos.append(QLatin1String(d.codigo));
+    return codigos;
+}
 
 QString CodigoDispositivo(const QString& conexActual)
 {
@@ -744,15 +897,14 @@ ResultadoLectura LeeInstrumento(const EstadoAdquisicion& estado, const QStringLi
             DecodificaTabla(m, estado.TablaCampos, r);
         } else if (const Dispositivo* d = BuscaDispositivo(CodigoDispositivo(estado.ConexActual))) {
             if (const auto* s = std::get_if<Simple>(&d->lector)) {
-                if (auto v = s->lee(e))
-                    Escribe(r, *v, s->columnaUno);
+                Entrega(r, m, s->lee(e), s->clase, s->columnaUno);
             } else if (const auto* c = std::get_if<Continuo>(&d->lector)) {
                 c->lee(m, cola, r);
             } else {
                 EscribeMultiplexor(std::get<Multiplexor>(d->lector), e, r);
             }
         } else {
-            Escribe(r, Medio(m, std::max(1, estado.ColInicio)));
+            Entrega(r, m, QStringList{Medio(m, std::max(1, estado.ColInicio))}, Clase::Lectura);
         }
     }
     r.mensajesUsados = cola.usados();

@@ -51,15 +51,23 @@ struct EscrituraLectura
 struct ResultadoLectura
 {
     QVector<EscrituraLectura> escrituras; // in order
+    QStringList avisos;                   // one text for every message refused: its reading is not a number
     int mensajesUsados = 0;               // how many of the messages given were consumed (at least 1)
     bool cierraPuerto = false;            // the device sent its end marker
 };
+
+// Every device code that has a rule of its own.
+QStringList CodigosDispositivos();
 
 // The device parser. 'mensajes' are the complete messages received so far and not yet used, in
 // order, each without its terminator and without characters of code 31 or less; the first is the
 // one to read, the others are the messages "waiting" that devices which read further messages take.
 // A device that wants a further message when none is left reads an empty one. 'hora' is the time
 // of day (one device only accepts readings in a window of each ten minutes).
+// What a rule takes from a message is written only when it is a number the statistics can hold
+// (finite, and so is its square); devices that send their own text (whole-message devices, codes
+// without a rule, field tables) may add a label or a unit. A message that fails is not written and
+// gives one text in 'avisos'; the empty text is written as it is.
 ResultadoLectura LeeInstrumento(const EstadoAdquisicion& estado, const QStringList& mensajes,
                                 const QTime& hora);
 

@@ -476,7 +476,8 @@ TEST_F(PruebaCaptura, SilencioSinTerminador)
     EXPECT_FALSE(captura_->espera().isActive());
 }
 
-// Control characters are dropped and every other byte is one Latin-1 character.
+// Control characters are dropped and every other byte is one Latin-1 character. Line noise is
+// not a reading: the parser refuses it and the capture shows its warning, then reads on.
 TEST_F(PruebaCaptura, BytesCualesquiera)
 {
     Agrega({QStringLiteral("GEN"), QStringLiteral("9600"), 13});
@@ -491,10 +492,10 @@ TEST_F(PruebaCaptura, BytesCualesquiera)
         if (b > 31)
             esperado.append(QChar(b));
     }
-    ins_.Envia(ruido + "\r");
+    ins_.Envia(ruido + "\r5\r");
     ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty(); }));
-    EXPECT_EQ(escritos_, QStringList{esperado});
-    EXPECT_TRUE(avisos_.isEmpty());
+    EXPECT_EQ(escritos_, QStringList{QStringLiteral("5")});
+    EXPECT_EQ(Textos(), QStringList{esperado.left(80) + QStringLiteral("...:") + Texto(3, 20)});
 }
 
 // A message longer than any device sends is dropped; the next one is read.

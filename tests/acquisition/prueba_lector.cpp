@@ -1,10 +1,21 @@
 #include "LectorInstrumento.h"
+#include "Textos.h"
+#include "TextosPrueba.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <random>
 
 using namespace kem;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -209,20 +220,117 @@ const Caso kCasos[] = {
     {"MX200", "", {"W=-1.5"}, {"W=-", "-1.5"}, {.tabla = kTablaPeso}},
 };
 
+// A message a device rule must refuse: nothing of it is written and one warning names it.
+struct Rechazo
+{
+    const char* codigo;
+    const char* canal;
+    QStringList mensajes;
+    QStringList rechazados;    // the messages named by the warnings, as shown, in order
+    QStringList escritos = {}; // what the other messages of the call write
+    Extra extra = {};
+};
+
+QString L1(const char* latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+const Rechazo kRechazos[] = {
+    // Fixed positions.
+    {"MX200", "", {"3 12.#4!6"}, {"3 12.#4!6"}},
+    {"MX200", "", {L1("3 \xB1\xB2\xB3")}, {L1("3 \xB1\xB2\xB3")}},
+    {"MX200", "02", {"3 12.#4!6"}, {}}, // another channel's message is dropped unseen
+    {"MIG-2", "", {"1 12.3.4"}, {"1 12.3.4"}},
+    {"MX110", "", {"1 1,5"}, {"1 1,5"}}, // a decimal comma is not read as a number
+    {"MIG-1", "", {"AB0xyz4pq12.3x567"}, {"AB0xyz4pq12.3x567"}},
+    {"MUX40", "", {"x211xx5xx1.2.3.45"}, {"x211xx5xx1.2.3.45"}},
+    {"OHAUG", "", {"12.3?5678"}, {"12.3?5678"}},
+    {"SARE2", "", {"123456789+012.3456Z"}, {"123456789+012.3456Z"}},
+    {"SAR81", "", {"+ 00a2.345"}, {"+ 00a2.345"}},
+    {"AB520", "", {"A-"}, {"A-"}},
+    {"PHARM", "", {"00012 4.5#789"}, {"00012 4.5#789"}},
+    {"AFIII", "", {L1("P12.3\xFF5")}, {L1("P12.3\xFF5")}},
+    {"QC300", "", {"AB12345?7890C"}, {"AB12345?7890C"}},
+    {"CHYJL", "", {"  12.3:5   g"}, {"  12.3:5   g"}},
+    {"ST7DR", "", {"X+012.34%678"}, {"X+012.34%678"}},
+    {"DXD", "", {"PS=+14.69x0 psi"}, {"PS=+14.69x0 psi"}},
+    {"DXD2", "", {"PS=+14.69x0 psi"}, {"PS=+14.69x0 psi"}},
+    {"DXD2", "", {"PS=9.9e153"}, {"PS=9.9e153"}}, // the converted value's square overflows
+    {"ISHID", "", {"E21x345"}, {"E21x345"}, {}, {.hora = QTime(10, 0, 2)}},
+    {"LFPEAK", "", {"A,12..5,B"}, {"A,12..5,B"}},
+    {"PANA1", "", {"ABCDEFGHIJ 12.3x5 xxx mm "}, {"ABCDEFGHIJ 12.3x5 xxx mm "}},
+    {"METPM", "", {"NET S  12.34$678"}, {"NET S  12.34$678"}},
+    {"T8530", "", {"A0012,3x5"}, {"A0012,3x5"}},
+    {"KSCOX", "", {"X= 1.2*456"}, {"X= 1.2*456"}},
+    // Multiplexers.
+    {"GPORT", "", {"12.3?5,03"}, {"12.3?5,03"}},
+    {"GPORT", "", {L1("\xFF\xFE")}, {L1("\xFF\xFE")}},
+    {"MUX10", "", {"01 +12.3?5"}, {"01 +12.3?5"}},
+    {"MX8", "", {"01 12.5abc"}, {"01 12.5abc"}},
+    {"MX8N", "", {L1("01 \xFF\xFE")}, {L1("01 \xFF\xFE")}},
+    {"HX1", "", {"01 0000204G"}, {"01 0000204G"}},
+    {"HX1", "", {"01 0000"}, {"01 0000"}},
+    {"HX1", "", {"01 0000807F"}, {"01 0000807F"}}, // infinity
+    {"HX1", "", {"01 0000C07F"}, {"01 0000C07F"}}, // not a number
+    {"SYLMUX", "", {"V3abcdefghijk+0012.34#6789"}, {"V3abcdefghijk+0012.34#6789"}},
+    {"FOCUS",
+     "",
+     {"1.234Nmabcdefghijklmnop07abcdefghijkl5.67x901"},
+     {"1.234Nmabcdefghijklmnop07abcdefghijkl5.67x901"}},
+    {"MIRAN", "", {"*STRT 05 *CONC      1?.34567"}, {"*STRT 05 *CONC      1?.34567"}},
+    {"TODLR", "", {"NET 12.3?56"}, {"NET 12.3?56"}},
+    {"TDLRF", "", {"1?.34xyz"}, {"1?.34xyz"}},
+    // The device's own text: a number with a label or a unit, nothing else.
+    {"EQ4HP", "", {L1("12.5\xA7")}, {L1("12.5\xA7")}},
+    {"PRECI", "", {"ABC"}, {"ABC"}},
+    {"BARC1", "", {"ABC{123}"}, {"ABC{123}"}},
+    {"METBD", "", {"12.5 ~"}, {"12.5 ~"}},
+    {"AND", "", {"ST", L1("1\xAB.5")}, {L1("1\xAB.5")}, {}, {.usados = 2}},
+    {"ZZZ", "", {L1("AB\xE9\x99 1")}, {L1("AB\xE9\x99 1")}},
+    {"ZZZ", "", {QString(200, QChar(0xFF))}, {QString(80, QChar(0xFF)) + QStringLiteral("...")}},
+    // Devices that read further messages: each message on its own.
+    {"PEL10", "", {"X00", "X1?.5"}, {"X1?.5"}, {}, {.usados = 2}},
+    {"DL-10", "", {"12.3x567", "2.5"}, {"12.3x567"}, {"2.5"}, {.usados = 2}},
+    {"DP3DX", "", {"Y02abcdef12.3_5678"}, {"Y02abcdef12.3_5678"}},
+    {"QMATE", "", {"A abcdefghijklmnopq0012.3#567"}, {"A abcdefghijklmnopq0012.3#567"}},
+    // A field table: one bad field refuses the whole message.
+    {"MX200", "", {L1("ABC W=1\xFF.5 T= 25.0")}, {L1("ABC W=1\xFF.5 T= 25.0")}, {}, {.tabla = kTablaPeso}},
+    // Values the statistics cannot hold, in every kind of rule.
+    {"MX200", "", {"3 1e308"}, {"3 1e308"}},
+    {"MX200", "", {"3 -2e154"}, {"3 -2e154"}},
+    {"MX200", "", {"3 nan"}, {"3 nan"}},
+    {"MX200", "", {"3 inf"}, {"3 inf"}},
+    {"MX8N", "", {"01 1e308"}, {"01 1e308"}},
+    {"FOWLE", "", {"1e308 in"}, {"1e308 in"}},
+    {"PSION", "", {"inf"}, {"inf"}},
+    {"ZZZ", "", {"1e308"}, {"1e308"}},
+    {"ZZZ", "", {"NaN"}, {"NaN"}},
+    {"ZZZ", "", {"-Infinity"}, {"-Infinity"}},
+    {"MX200", "", {"ABC W=1e308 T= 25.0"}, {"ABC W=1e308 T= 25.0"}, {}, {.tabla = kTablaPeso}},
+    {"MX200", "", {"nan W="}, {"nan W="}, {}, {.tabla = kTablaPeso}},
+};
+
+EstadoAdquisicion Estado(const char* codigo, const char* canal, const Extra& extra)
+{
+    EstadoAdquisicion estado;
+    estado.ConexActual = Conexion(QString::fromLatin1(codigo), QString::fromLatin1(canal));
+    estado.ColInicio = extra.colInicio;
+    estado.PuertoActual = extra.puerto;
+    if (!extra.tabla.isEmpty()) {
+        estado.ModoTabla = QStringLiteral("S");
+        estado.TablaCampos = extra.tabla;
+    }
+    return estado;
+}
+
 } // namespace
 
 TEST(LectorInstrumento, CadaDispositivo)
 {
     for (const Caso& c : kCasos) {
-        EstadoAdquisicion estado;
-        estado.ConexActual = Conexion(QString::fromLatin1(c.codigo), QString::fromLatin1(c.canal));
-        estado.ColInicio = c.extra.colInicio;
-        estado.PuertoActual = c.extra.puerto;
-        if (!c.extra.tabla.isEmpty()) {
-            estado.ModoTabla = QStringLiteral("S");
-            estado.TablaCampos = c.extra.tabla;
-        }
-        const ResultadoLectura r = LeeInstrumento(estado, c.mensajes, c.extra.hora);
+        const ResultadoLectura r =
+            LeeInstrumento(Estado(c.codigo, c.canal, c.extra), c.mensajes, c.extra.hora);
 
         const std::string donde = std::string(c.codigo) + " [" + c.canal + "] " +
                                   c.mensajes.join(QStringLiteral(" | ")).toStdString() + " at " +
@@ -235,7 +343,105 @@ TEST(LectorInstrumento, CadaDispositivo)
             EXPECT_EQ(e.columnaUno, c.extra.columnaUno) << donde;
         EXPECT_EQ(r.mensajesUsados, c.extra.usados) << donde;
         EXPECT_EQ(r.cierraPuerto, c.extra.cierra) << donde;
+        EXPECT_TRUE(r.avisos.isEmpty()) << donde;
     }
+}
+
+TEST(LectorInstrumento, LecturasQueNoSonNumero)
+{
+    TablaTextos textos;
+    ASSERT_TRUE(InstalaTextosPrueba(textos));
+    ASSERT_FALSE(Texto(3, 20).isEmpty());
+    for (const Rechazo& c : kRechazos) {
+        const ResultadoLectura r =
+            LeeInstrumento(Estado(c.codigo, c.canal, c.extra), c.mensajes, c.extra.hora);
+        const std::string donde = std::string(c.codigo) + " [" + c.canal + "] " +
+                                  c.mensajes.join(QStringLiteral(" | ")).toStdString();
+        QStringList avisos;
+        for (const QString& m : c.rechazados)
+            avisos.append(m + u':' + Texto(3, 20));
+        EXPECT_EQ(r.avisos, avisos) << donde;
+        QStringList escritos;
+        for (const EscrituraLectura& e : r.escrituras)
+            escritos.append(e.valor);
+        EXPECT_EQ(escritos, c.escritos) << donde;
+        EXPECT_EQ(r.mensajesUsados, c.extra.usados) << donde;
+    }
+    InstalaTextos(nullptr, 1);
+}
+
+// Pseudo-random bytes, often digits and signs, at every device: whatever is written is empty or
+// holds only finite numbers with finite squares; only the device's own text may add a label or a
+// unit; a call warns at most once for every message it used.
+TEST(LectorInstrumento, RuidoEnCadaDispositivo)
+{
+    const QStringList conTexto = {QStringLiteral("EQ4HP"), QStringLiteral("FOWLE"), QStringLiteral("PRECI"),
+                                  QStringLiteral("PSION"), QStringLiteral("OHAU2"), QStringLiteral("METBD"),
+                                  QStringLiteral("BARC1"), QStringLiteral("AND"),   QStringLiteral("ZZZ")};
+    const QRegularExpression numero(QStringLiteral("([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+    const auto acotado = [](const QString& t) {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(t, &ok);
+        return ok && std::isfinite(v) && std::isfinite(v * v);
+    };
+    const QString cifras = QStringLiteral("0123456789+-. eE");
+    // The marks rules look for, so that noise also reaches the rules behind them.
+    const QStringList marcas = {QStringLiteral("PS="),   QStringLiteral("PS=+"),  QStringLiteral("E2"),
+                                QStringLiteral("Y02"),   QStringLiteral(","),     QStringLiteral("Nm"),
+                                QStringLiteral("Canal"), QStringLiteral("*STRT"), QStringLiteral("*CONC"),
+                                QStringLiteral("NET"),   QStringLiteral("S  "),   QStringLiteral("S S"),
+                                QStringLiteral("V"),     QStringLiteral("G"),     QStringLiteral("MM"),
+                                QStringLiteral("X"),     QStringLiteral("W="),    QStringLiteral("A ")};
+
+    std::mt19937 azar(2018);
+    QStringList codigos = CodigosDispositivos();
+    ASSERT_GE(codigos.size(), 60);
+    codigos << QStringLiteral("ZZZ") << QStringLiteral("TABLA");
+    int escritas = 0, avisos = 0;
+    for (const QString& codigo : codigos) {
+        EstadoAdquisicion estado;
+        estado.ConexActual = codigo;
+        if (codigo == u"TABLA") {
+            estado.ModoTabla = QStringLiteral("S");
+            estado.TablaCampos = kTablaPeso;
+        }
+        for (int vuelta = 0; vuelta < 1000; ++vuelta) {
+            QStringList mensajes;
+            for (int i = 0; i < 3; ++i) {
+                QString m;
+                const int largo = int(azar() % 30);
+                for (int k = 0; k < largo; ++k)
+                    m.append(azar() % 2 ? cifras.at(int(azar() % cifras.size()))
+                                        : QChar(32 + int(azar() % 224)));
+                for (int k = int(azar() % 3); k > 0; --k)
+                    m.insert(azar() % 2 ? 0 : int(azar() % (m.size() + 1)),
+                             marcas.at(int(azar() % marcas.size())));
+                mensajes.append(m);
+            }
+            const ResultadoLectura r = LeeInstrumento(estado, mensajes, QTime(10, 0, 2));
+            const std::string donde = codigo.toStdString() + ": " + mensajes.join(u'|').toStdString();
+            EXPECT_LE(r.avisos.size(), r.mensajesUsados) << donde;
+            escritas += int(r.escrituras.size());
+            avisos += int(r.avisos.size());
+            for (const EscrituraLectura& e : r.escrituras) {
+                QString t = e.valor;
+                t.remove(u' ');
+                if (t.isEmpty())
+                    continue;
+                if (!conTexto.contains(codigo) && codigo != u"TABLA") {
+                    EXPECT_TRUE(acotado(t)) << donde << " wrote " << e.valor.toStdString();
+                    continue;
+                }
+                for (QChar c : t)
+                    EXPECT_TRUE(c.unicode() < 127 || c == QChar(0xB0) || c == QChar(0xB5))
+                        << donde << " wrote " << e.valor.toStdString();
+                for (auto it = numero.globalMatch(t); it.hasNext();)
+                    EXPECT_TRUE(acotado(it.next().captured())) << donde << " wrote " << e.valor.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(escritas, 1000);
+    EXPECT_GT(avisos, 1000);
 }
 
 TEST(LectorInstrumento, CanalesDeMig1YMux40)
