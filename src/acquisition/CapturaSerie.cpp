@@ -377,6 +377,7 @@ void CapturaSerie::completa()
 void CapturaSerie::procesa()
 {
     int hechos = 0;
+    QStringList avisos; // messages refused this turn: one box for them all
     while (!cola_.isEmpty() && hechos < kMensajesPorTurno) {
         if (cola_.first().isEmpty()) { // an empty message reads nothing
             cola_.removeFirst();
@@ -392,23 +393,36 @@ void CapturaSerie::procesa()
         const ResultadoLectura r = LeeInstrumento(Adquisicion(), mensajes, reloj_());
         const int dados = int(mensajes.size()) - (hayMas ? 1 : 0);
         const int usados = qBound(1, r.mensajesUsados, int(mensajes.size()));
-        if (usados > dados)
+        if (usados > dados) { // waits for the message still arriving
+            avisaRechazos(avisos);
             return;
+        }
         cola_.erase(cola_.begin(), cola_.begin() + usados);
         hechos += usados;
         for (const EscrituraLectura& w : r.escrituras)
             if (escritor_)
                 escritor_(w);
-        for (const QString& aviso : r.avisos)
-            avisa(aviso, Icono::Aviso);
+        avisos += r.avisos;
         if (r.cierraPuerto) {
             Cierra();
+            avisaRechazos(avisos);
             Q_EMIT puertoCerrado();
             return;
         }
     }
     if (!cola_.isEmpty())
         pendiente_ = true;
+    avisaRechazos(avisos);
+}
+
+void CapturaSerie::avisaRechazos(const QStringList& avisos)
+{
+    if (avisos.isEmpty())
+        return;
+    QString texto = avisos.first();
+    if (avisos.size() > 1)
+        texto += QStringLiteral("\n(+") + QString::number(avisos.size() - 1) + Texto(3, 7);
+    avisa(texto, Icono::Aviso);
 }
 
 void CapturaSerie::VenceEspera()

@@ -111,6 +111,7 @@ private:
     void tomaByte(uchar b);
     void completa();
     void procesa();
+    void avisaRechazos(const QStringList& avisos);
     void descarta();
     void reanuda();
     void perdido(const QString& puerto);

@@ -498,6 +498,18 @@ TEST_F(PruebaCaptura, BytesCualesquiera)
     EXPECT_EQ(Textos(), QStringList{esperado.left(80) + QStringLiteral("...:") + Texto(3, 20)});
 }
 
+// Line noise refused message by message gives one box per turn, not one per message.
+TEST_F(PruebaCaptura, RuidoUnAvisoPorTurno)
+{
+    Agrega({QStringLiteral("GEN"), QStringLiteral("9600"), 13});
+    Abre(QStringLiteral("GEN"));
+    ins_.Envia("x?1\r#%\r1e308\rnan\r5\r");
+    ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty(); }));
+    EXPECT_EQ(escritos_, QStringList{QStringLiteral("5")});
+    EXPECT_EQ(Textos(),
+              QStringList{QStringLiteral("x?1:") + Texto(3, 20) + QStringLiteral("\n(+3") + Texto(3, 7)});
+}
+
 // A message longer than any device sends is dropped; the next one is read.
 TEST_F(PruebaCaptura, MensajeDemasiadoLargo)
 {
