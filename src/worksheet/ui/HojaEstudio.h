@@ -171,6 +171,7 @@ private:
     QHBoxLayout* filaBajoRejilla_ = nullptr;
     QHBoxLayout* filaGraficas_ = nullptr;
     bool cargando_ = false;
+    QString instrTraido_; // the instrument box as TraeInstDescr left it
 };
 
 } // namespace kem
