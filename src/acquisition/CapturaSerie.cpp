@@ -222,7 +222,7 @@ QString CapturaSerie::AbrePuerto(const QString& conexion, int puerto)
         const FallaSerie f = paso();
         if (!f)
             continue;
-        etiqueta += ConBlanco(f.numero) + u' ' + f.descripcion;
+        etiqueta += ConBlanco(f.numero) + u' ' + TextoFallaSerie(f);
         if (f.numero != ErrorSerie::NoDisponible)
             break;
         avisa(conexion + Texto(3, 5), Icono::Aviso);

@@ -457,9 +457,10 @@ void Comprobe::CmdAbrir_Click()
     a.rts = Check1->isChecked();
     a.dtr = Check2->isChecked();
     if (FallaSerie f = sesion_.abre(a)) {
-        Cuadros::Muestra(
-            this, f.descripcion + QStringLiteral(" ") + QString::number(f.numero) + u'\n' + Texto(74, 16),
-            QMessageBox::Warning);
+        Cuadros::Muestra(this,
+                         TextoFallaSerie(f) + QStringLiteral(" ") + QString::number(f.numero) + u'\n' +
+                             Texto(74, 16),
+                         QMessageBox::Warning);
         return;
     }
     Text2->show();
@@ -491,7 +492,7 @@ void Comprobe::CmdEnviar_Click()
     if (FallaSerie f = sesion_.envia(TraduceCodigos(QuitaBlancosFinales(txtComando->text()))))
         Cuadros::Muestra(
             this,
-            TextoError(QStringLiteral("Comprobe"), QStringLiteral("CmdEnviar"), f.numero, f.descripcion),
+            TextoError(QStringLiteral("Comprobe"), QStringLiteral("CmdEnviar"), f.numero, TextoFallaSerie(f)),
             QMessageBox::Warning);
 }
 

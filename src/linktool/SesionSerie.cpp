@@ -22,7 +22,7 @@ bool EnteroDe(const QString& texto, int& n)
 
 FallaSerie Invalido(const QString& que)
 {
-    return FallaSerie{ErrorSerie::ValorInvalido, QStringLiteral("Invalid property value: ") + que};
+    return FallaSerie{ErrorSerie::ValorInvalido, QStringLiteral("Invalid property value: ") + que, que};
 }
 } // namespace
 

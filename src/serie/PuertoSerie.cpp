@@ -1,5 +1,7 @@
 #include "PuertoSerie.h"
 
+#include "Textos.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -10,16 +12,46 @@ namespace {
 constexpr int kMaxBuffer = 1 << 24;
 constexpr int kVigiaMs = 100;
 
-FallaSerie Falla(int numero, const QString& descripcion)
+FallaSerie Falla(int numero, const QString& descripcion, const QString& detalle = {})
 {
-    return FallaSerie{numero, descripcion};
+    return FallaSerie{numero, descripcion, detalle};
 }
 
-FallaSerie ValorInvalido()
+FallaSerie ValorInvalido(const QString& valor = {})
 {
-    return Falla(ErrorSerie::ValorInvalido, QStringLiteral("Invalid property value"));
+    return Falla(ErrorSerie::ValorInvalido, QStringLiteral("Invalid property value"), valor);
 }
+
+FallaSerie NumeroInvalido(const QString& valor)
+{
+    return Falla(ErrorSerie::NumeroInvalido, QStringLiteral("Invalid port number"), valor);
+}
+
+// Language texts of the port errors (section 3).
+struct TextoError
+{
+    int numero;
+    int entrada;
+};
+constexpr TextoError kTextosError[] = {
+    {ErrorSerie::ValorInvalido, 10},  {ErrorSerie::NoDisponible, 11}, {ErrorSerie::PuertoAbierto, 12},
+    {ErrorSerie::NumeroInvalido, 13}, {ErrorSerie::YaAbierto, 14},    {ErrorSerie::NoAbierto, 15},
+    {ErrorSerie::FallaEscritura, 16},
+};
 } // namespace
+
+QString TextoFallaSerie(const FallaSerie& f)
+{
+    for (const TextoError& t : kTextosError) {
+        if (t.numero != f.numero)
+            continue;
+        const QString texto = Texto(3, t.entrada);
+        if (texto.isEmpty()) // no texts loaded
+            break;
+        return f.detalle.isEmpty() ? texto : texto + QStringLiteral(" (") + f.detalle + u')';
+    }
+    return f.descripcion;
+}
 
 bool EsPseudoTerminal(const QString& ruta)
 {
@@ -110,16 +142,16 @@ FallaSerie PuertoSerie::cerradoRequerido()
 {
     if (abierto())
         return Falla(ErrorSerie::PuertoAbierto,
-                     QStringLiteral("Operation not valid while the port is opened"));
+                     QStringLiteral("Operation not valid while the port is opened"), ruta_);
     return {};
 }
 
 FallaSerie PuertoSerie::ponPuerto(int numero)
 {
     if (abierto())
-        return Falla(ErrorSerie::YaAbierto, QStringLiteral("Port already open"));
+        return Falla(ErrorSerie::YaAbierto, QStringLiteral("Port already open"), ruta_);
     if (numero < 1 || numero > 255)
-        return Falla(ErrorSerie::NumeroInvalido, QStringLiteral("Invalid port number"));
+        return NumeroInvalido(QString::number(numero));
     ruta_ = RutaDePuerto(numero, archivoPuertos_);
     return {};
 }
@@ -127,9 +159,9 @@ FallaSerie PuertoSerie::ponPuerto(int numero)
 FallaSerie PuertoSerie::ponRuta(const QString& ruta)
 {
     if (abierto())
-        return Falla(ErrorSerie::YaAbierto, QStringLiteral("Port already open"));
+        return Falla(ErrorSerie::YaAbierto, QStringLiteral("Port already open"), ruta_);
     if (ruta.trimmed().isEmpty())
-        return Falla(ErrorSerie::NumeroInvalido, QStringLiteral("Invalid port number"));
+        return NumeroInvalido(ruta.trimmed());
     ruta_ = ruta.trimmed();
     return {};
 }
@@ -142,7 +174,7 @@ FallaSerie PuertoSerie::ponPuertoTexto(const QString& texto)
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok)
-        return Falla(ErrorSerie::NumeroInvalido, QStringLiteral("Invalid port number"));
+        return NumeroInvalido(t);
     return ponPuerto(n);
 }
 
@@ -150,7 +182,7 @@ FallaSerie PuertoSerie::ponParametros(const QString& texto)
 {
     ParametrosLinea p;
     if (!LeeParametros(texto, p))
-        return ValorInvalido();
+        return ValorInvalido(texto);
     linea_ = p;
     if (abierto()) {
         configurando_ = true;
@@ -159,7 +191,7 @@ FallaSerie PuertoSerie::ponParametros(const QString& texto)
         puerto_->clearError();
         configurando_ = false;
         if (!ok)
-            return ValorInvalido();
+            return ValorInvalido(texto);
     }
     return {};
 }
@@ -167,7 +199,7 @@ FallaSerie PuertoSerie::ponParametros(const QString& texto)
 FallaSerie PuertoSerie::ponProtocolo(int protocolo)
 {
     if (protocolo < 0 || protocolo > 3)
-        return ValorInvalido();
+        return ValorInvalido(QString::number(protocolo));
     if (FallaSerie f = cerradoRequerido())
         return f;
     protocolo_ = protocolo;
@@ -177,7 +209,7 @@ FallaSerie PuertoSerie::ponProtocolo(int protocolo)
 FallaSerie PuertoSerie::ponBufferEntrada(int bytes)
 {
     if (bytes < 1 || bytes > kMaxBuffer)
-        return ValorInvalido();
+        return ValorInvalido(QString::number(bytes));
     if (FallaSerie f = cerradoRequerido())
         return f;
     bufferEntrada_ = bytes;
@@ -187,7 +219,7 @@ FallaSerie PuertoSerie::ponBufferEntrada(int bytes)
 FallaSerie PuertoSerie::ponUmbralRecepcion(int bytes)
 {
     if (bytes < 0 || bytes > kMaxBuffer)
-        return ValorInvalido();
+        return ValorInvalido(QString::number(bytes));
     umbralRecepcion_ = bytes;
     return {};
 }
@@ -195,7 +227,7 @@ FallaSerie PuertoSerie::ponUmbralRecepcion(int bytes)
 FallaSerie PuertoSerie::ponUmbralEnvio(int bytes)
 {
     if (bytes < 0 || bytes > kMaxBuffer)
-        return ValorInvalido();
+        return ValorInvalido(QString::number(bytes));
     umbralEnvio_ = bytes;
     return {};
 }
@@ -203,7 +235,7 @@ FallaSerie PuertoSerie::ponUmbralEnvio(int bytes)
 FallaSerie PuertoSerie::ponLargoLectura(int bytes)
 {
     if (bytes < 0 || bytes > kMaxBuffer)
-        return ValorInvalido();
+        return ValorInvalido(QString::number(bytes));
     largoLectura_ = bytes;
     return {};
 }
@@ -234,7 +266,7 @@ void PuertoSerie::ponRts(bool si)
 FallaSerie PuertoSerie::abre()
 {
     if (abierto())
-        return Falla(ErrorSerie::YaAbierto, QStringLiteral("Port already open"));
+        return Falla(ErrorSerie::YaAbierto, QStringLiteral("Port already open"), ruta_);
     if (ruta_.isEmpty())
         ruta_ = RutaDePuerto(1, archivoPuertos_);
     configurando_ = true;
@@ -245,7 +277,8 @@ FallaSerie PuertoSerie::abre()
         puerto_->clearError();
         configurando_ = false;
         return Falla(ErrorSerie::NoDisponible,
-                     QStringLiteral("Device unavailable: %1 (%2)").arg(ruta_, porque));
+                     QStringLiteral("Device unavailable: %1 (%2)").arg(ruta_, porque),
+                     ruta_ + QStringLiteral(": ") + porque);
     }
     // A pseudo-terminal keeps 8 data bits without parity whatever is asked; the other settings hold.
     const bool pseudo = EsPseudoTerminal(ruta_);
@@ -259,7 +292,8 @@ FallaSerie PuertoSerie::abre()
         puerto_->close();
         puerto_->clearError();
         configurando_ = false;
-        return Falla(ErrorSerie::ValorInvalido, QStringLiteral("Invalid property value: %1").arg(porque));
+        return Falla(ErrorSerie::ValorInvalido, QStringLiteral("Invalid property value: %1").arg(porque),
+                     ruta_ + QStringLiteral(": ") + porque);
     }
     // Pseudo-terminals and some adapters have no modem lines; the port works without them.
     puerto_->setDataTerminalReady(dtr_);
@@ -308,12 +342,13 @@ QByteArray PuertoSerie::lee()
 FallaSerie PuertoSerie::escribe(const QByteArray& bytes)
 {
     if (!abierto())
-        return Falla(ErrorSerie::NoAbierto, QStringLiteral("The device is not open"));
+        return Falla(ErrorSerie::NoAbierto, QStringLiteral("The device is not open"), ruta_);
     if (bytes.isEmpty())
         return {};
     if (puerto_->write(bytes) != bytes.size())
         return Falla(ErrorSerie::FallaEscritura,
-                     QStringLiteral("Error writing to the device: %1").arg(puerto_->errorString()));
+                     QStringLiteral("Error writing to the device: %1").arg(puerto_->errorString()),
+                     ruta_ + QStringLiteral(": ") + puerto_->errorString());
     return {};
 }
 

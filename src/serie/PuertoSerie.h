@@ -45,9 +45,14 @@ constexpr int FallaEscritura = 8020; // error writing to the device
 struct FallaSerie
 {
     int numero = ErrorSerie::Ninguno;
-    QString descripcion;
+    QString descripcion; // English, in the words of the serial control
+    QString detalle;     // what failed: the device and the system's reason, or the value refused
     explicit operator bool() const { return numero != ErrorSerie::Ninguno; }
 };
+
+// What the user reads of a failure: the language text of its number with the detail in
+// parentheses; other numbers (and any number without the texts loaded) give the description.
+QString TextoFallaSerie(const FallaSerie& f);
 
 // Line settings of a text like "9600,N,8,1".
 struct ParametrosLinea

@@ -361,8 +361,11 @@ TEST_F(PruebaCaptura, PuertoQueNoExiste)
     Mapa("2,/dev/no-existe-kem\r\n");
 
     const QString etiqueta = captura_->AbrePuerto(QStringLiteral("EQ4HP"), 2);
-    EXPECT_TRUE(etiqueta.startsWith(QStringLiteral("EQ4HP COM 2:9600,N,8,1 68 "))) << etiqueta.toStdString();
-    EXPECT_TRUE(etiqueta.contains(QStringLiteral("/dev/no-existe-kem")));
+    // Our text, then the device and the system's reason.
+    EXPECT_TRUE(etiqueta.startsWith(QStringLiteral("EQ4HP COM 2:9600,N,8,1 68 ") + Texto(3, 11) +
+                                    QStringLiteral(" (/dev/no-existe-kem: ")))
+        << etiqueta.toStdString();
+    EXPECT_FALSE(etiqueta.contains(QStringLiteral("Device unavailable"))) << etiqueta.toStdString();
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("EQ4HP") + Texto(3, 5)});
     EXPECT_FALSE(captura_->puerto().abierto());
     EXPECT_EQ(Adquisicion().ModoTabla, QStringLiteral("S"));
@@ -375,6 +378,60 @@ TEST_F(PruebaCaptura, PuertoQueNoExiste)
     EXPECT_TRUE(otra.contains(QStringLiteral(" 68 ")));
     EXPECT_TRUE(otra.contains(QStringLiteral(" 8012 "))) << otra.toStdString();
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("MX200") + Texto(3, 5)});
+}
+
+// Every port error shows a text of ours in the user's language, with the detail in parentheses;
+// an error of no port (the field table file) keeps its description.
+TEST(TextosDeFallas, EnLosDosIdiomas)
+{
+    struct Caso
+    {
+        int numero;
+        const char* detalle;
+        const char* espanol;
+        const char* ingles;
+    } casos[] = {
+        {ErrorSerie::ValorInvalido, "9600,X,8,1", "Valor de configuración del puerto no válido (9600,X,8,1)",
+         "Invalid port setting (9600,X,8,1)"},
+        {ErrorSerie::NoDisponible, "/dev/ttyS1: No such file or directory",
+         "Puerto serial no disponible o en uso (/dev/ttyS1: No such file or directory)",
+         "Serial port not available or in use (/dev/ttyS1: No such file or directory)"},
+        {ErrorSerie::PuertoAbierto, "", "Operación no válida con el puerto abierto",
+         "Operation not valid while the port is open"},
+        {ErrorSerie::NumeroInvalido, "0", "Número de puerto no válido (0)", "Invalid port number (0)"},
+        {ErrorSerie::YaAbierto, "/dev/pts/3", "El puerto ya está abierto (/dev/pts/3)",
+         "The port is already open (/dev/pts/3)"},
+        {ErrorSerie::NoAbierto, "/dev/ttyS1", "El puerto no está abierto (/dev/ttyS1)",
+         "The port is not open (/dev/ttyS1)"},
+        {ErrorSerie::FallaEscritura, "/dev/pts/3: Broken pipe",
+         "Error al escribir en el puerto (/dev/pts/3: Broken pipe)",
+         "Error writing to the port (/dev/pts/3: Broken pipe)"},
+        {kErrNoEncontrado, "", "File not found: /kem/EQ4HP.TID", "File not found: /kem/EQ4HP.TID"},
+    };
+    TablaTextos textos[2];
+    for (int idioma : {1, 2}) {
+        ASSERT_TRUE(InstalaTextosPrueba(textos[idioma - 1], idioma));
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.numero);
+            // The description shows only for a number of no port error.
+            const FallaSerie f{c.numero, QStringLiteral("File not found: /kem/EQ4HP.TID"),
+                               QString::fromUtf8(c.detalle)};
+            EXPECT_EQ(TextoFallaSerie(f), QString::fromUtf8(idioma == 1 ? c.espanol : c.ingles));
+        }
+    }
+    InstalaTextos(nullptr, 1);
+
+    // The port gives the detail: the value refused, the device, the system's reason.
+    PuertoSerie p;
+    EXPECT_EQ(p.ponPuerto(0).detalle, QStringLiteral("0"));
+    EXPECT_EQ(p.ponParametros(QStringLiteral("9600,X,8,1")).detalle, QStringLiteral("9600,X,8,1"));
+    EXPECT_FALSE(p.ponRuta(QStringLiteral("/dev/no-existe-kem")));
+    const FallaSerie f = p.abre();
+    EXPECT_EQ(f.numero, ErrorSerie::NoDisponible);
+    EXPECT_TRUE(f.detalle.startsWith(QStringLiteral("/dev/no-existe-kem: "))) << f.detalle.toStdString();
+    EXPECT_GT(f.detalle.size(), 20);
+    // Without texts the description stands in.
+    EXPECT_EQ(TextoFallaSerie(f), f.descripcion);
 }
 
 // A second instrument closes the open port and opens it with its own profile; the same one

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -407,6 +408,56 @@ private Q_SLOTS:
         QCOMPARE(mensajes, QStringList{QStringLiteral("NOHAY ") + Texto(3, 3)});
     }
 
+    // A device that is not there: one box for one opening. The box takes the focus from the
+    // instrument box; leaving that box unchanged opens nothing again, changed it opens the new one.
+    void unAvisoPorApertura()
+    {
+        mapa("/dev/no-existe-kem");
+        KemEstuL h(g, db, AperturaDe(g));
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        // Every box is a real modal window for a moment, as on the desktop.
+        Dialogos::PonRespondedor([this, &h](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            QMessageBox caja(QMessageBox::Warning, QString(), p.texto, QMessageBox::Ok, &h);
+            QTimer::singleShot(50, &caja, &QDialog::accept);
+            caja.exec();
+            return p.texto == Texto(0, 45) ? QMessageBox::Discard : QMessageBox::Ok;
+        });
+        auto enLaCaja = [&] {
+            h.activateWindow();
+            QTRY_VERIFY(h.isActiveWindow());
+            h.CInstr->setFocus();
+            QTRY_VERIFY(h.CInstr->lineEdit()->hasFocus());
+        };
+
+        enLaCaja();
+        h.CInstr->setEditText("V-001");
+        Q_EMIT h.CInstr->activated(0);
+        QCOMPARE(mensajes, QStringList{"MX200" + Texto(3, 5)});
+        QVERIFY2(h.Label1[25]->text().startsWith("MX200 COM 1:9600,N,8,1 68 " + Texto(3, 11) +
+                                                 " (/dev/no-existe-kem: "),
+                 qPrintable(h.Label1[25]->text()));
+
+        enLaCaja();
+        h.Text1[15]->setFocus();
+        QCOMPARE(mensajes.size(), 1);
+
+        enLaCaja();
+        h.CInstr->setEditText("V-002");
+        h.Text1[15]->setFocus();
+        QCOMPARE(mensajes.size(), 2);
+        QVERIFY2(h.Label1[25]->text().startsWith("EQ4HP COM 1:9600,N,8,1 68 "),
+                 qPrintable(h.Label1[25]->text()));
+
+        // Exit straight from the instrument box: no port box in its way, only the unsaved question.
+        enLaCaja();
+        QTest::mouseClick(h.BSalir, Qt::LeftButton);
+        QCOMPARE(mensajes.size(), 3);
+        QCOMPARE(mensajes.last(), Texto(0, 45));
+        QTRY_VERIFY(!h.isVisible());
+    }
+
     // The simulator program feeds a worksheet through its own pseudo-terminal.
     void conElSimulador()
     {
@@ -552,10 +603,23 @@ private Q_SLOTS:
               simulada.first, simulada.second);
     }
 
-    // The port map window: the four ports, a warning for a device that is not there, the file replaced.
+    // The port map window: the four ports, a warning for a changed device that is not there, the
+    // file replaced.
     void mapaDePuertos()
     {
         Instrumento ins;
+        {
+            // Devices the user did not touch are not checked, whether from the file or the defaults.
+            carpeta->escribe("PUERTOS.VDK", "3,/dev/no-existe-kem3\r\n");
+            FrmPuertos f(g);
+            f.cboRuta[2]->setEditText("/dev/otro");
+            f.cboRuta[2]->setEditText(" /dev/ttyS1 "); // back to its default
+            f.cmdActualizar_Click();
+            f.cmdAceptar_Click();
+            QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join('|')));
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+            QCOMPARE(RutaDePuerto(3, g.RutaConfig + kArchivoPuertos), QStringLiteral("/dev/no-existe-kem3"));
+        }
         carpeta->escribe("PUERTOS.VDK", "3,/dev/ttyUSB0\r\n7,/dev/ttyACM9\r\n");
         FrmPuertos f(g);
         QCOMPARE(f.windowTitle(), Texto(71, 0));
@@ -571,6 +635,7 @@ private Q_SLOTS:
         QVERIFY(mensajes[0].startsWith(Texto(71, 5) + '\n'));
         QVERIFY(mensajes[0].contains("2: /dev/no-existe-kem"));
         QVERIFY(!mensajes[0].contains("1: "));
+        QVERIFY(!mensajes[0].contains("3: "));
         QCOMPARE(carpeta->lee("PUERTOS.VDK"), QByteArray("3,/dev/ttyUSB0\r\n7,/dev/ttyACM9\r\n"));
         QCOMPARE(f.result(), int(QDialog::Rejected));
 

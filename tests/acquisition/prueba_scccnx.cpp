@@ -85,6 +85,10 @@ private Q_SLOTS:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QHeaderView* h = f.DBGrid1->horizontalHeader();
+        // Every heading reads in full: no column is narrower than its heading.
+        for (int c = 0; c < f.modelo()->columnCount(); ++c)
+            QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c),
+                     qPrintable(f.modelo()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
         auto pulsa = [&](int c) {
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                               QPoint(h->sectionViewportPosition(c) + 5, h->height() / 2));

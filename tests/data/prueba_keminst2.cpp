@@ -400,6 +400,16 @@ private Q_SLOTS:
     {
         abre("Alta");
         KemInst2 f(g, db);
+        // A new instrument is on port 1 and the upper arrow goes to 2; saved untouched it keeps 1.
+        QCOMPARE(f.Text1[20]->text(), "1");
+        {
+            KemInst2 nuevo(g, db);
+            nuevo.Text1[0]->setText("N-300");
+            nuevo.bAceptar_Click();
+            QCOMPARE(campo("N-300", "INSTPUERT").toDouble(), 1.0);
+        }
+        f.VScroll0->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(f.Text1[20]->text(), "2");
         f.VScroll0->setValue(f.VScroll0->minimum());
         QCOMPARE(f.Text1[20]->text(), "4");
         f.VScroll0->setValue(f.VScroll0->maximum());

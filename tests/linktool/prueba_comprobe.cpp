@@ -103,10 +103,12 @@ private Q_SLOTS:
         w.CmdAbrir_Click();
         QCOMPARE(r.textos.size(), 1);
         QVERIFY(r.textos[0].contains(QStringLiteral(" 68\n") + Texto(74, 16)));
+        QVERIFY2(r.textos[0].startsWith(Texto(3, 11) + QStringLiteral(" (/dev/no-existe-kem: ")),
+                 qPrintable(r.textos[0]));
         QVERIFY(w.CmdAbrir->isEnabled() && !w.CmdCerrar->isEnabled());
         w.Text3->setText(QStringLiteral("abc"));
         w.CmdAbrir_Click();
-        QVERIFY(r.textos.last().contains(QStringLiteral(" 8002\n")));
+        QVERIFY(r.textos.last().startsWith(Texto(3, 13) + QStringLiteral(" (abc) 8002\n")));
     }
 
     // Open with settings, send, receive a burst, take messages, code view, log, save, close.

@@ -35,7 +35,8 @@ FrmPuertos::FrmPuertos(EstadoGlobal& estado, QWidget* padre) : QDialog(padre), e
         cboRuta[n]->setObjectName(QStringLiteral("cboRuta%1").arg(n));
         cboRuta[n]->setEditable(true);
         cboRuta[n]->setInsertPolicy(QComboBox::NoInsert);
-        cboRuta[n]->setEditText(rutas.value(n));
+        cargada_[n] = rutas.value(n);
+        cboRuta[n]->setEditText(cargada_[n]);
         connect(cboRuta[n]->lineEdit(), &QLineEdit::textEdited, this, [this, n] { ultimaFila_ = n; });
         connect(cboRuta[n], &QComboBox::activated, this, [this, n] { ultimaFila_ = n; });
         rejilla->addWidget(numero, n, 0);
@@ -105,7 +106,8 @@ void FrmPuertos::cmdAceptar_Click()
     for (int n = 1; n <= kPuertosMapa; ++n) {
         const QString ruta = cboRuta[n]->currentText().trimmed();
         rutas[n] = ruta;
-        if (!ruta.isEmpty() && !QFileInfo::exists(ruta))
+        // Only rows the user changed are checked; the others stay as the window found them.
+        if (!ruta.isEmpty() && ruta != cargada_[n].trimmed() && !QFileInfo::exists(ruta))
             faltan.append(QString::number(n) + QStringLiteral(": ") + ruta);
     }
     // A device that is not there now (an adapter not plugged in) may still be kept.

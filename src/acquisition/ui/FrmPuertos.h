@@ -31,6 +31,7 @@ public:
 private:
     void usaDetectado();
     EstadoGlobal& estado_;
+    QString cargada_[5]; // each box's path as the window opened (the file's or the default)
     int ultimaFila_ = 1; // the box a double click in the list fills
 };
 

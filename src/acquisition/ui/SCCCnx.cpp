@@ -289,10 +289,12 @@ void SCCCnx::FormatoGrid(int ColumnaFinal)
             repetido = true;
         }
     }
+    // A column is as wide as its layout says, or as its heading needs when that is wider.
+    const QHeaderView* cabecera = DBGrid1->horizontalHeader();
     for (int c = 0; c < modelo_->columnCount(); ++c) {
         const QString campo = modelo_->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
         if (const FormatoColumnaPerfil* f = FormatoDePerfil(campo))
-            DBGrid1->setColumnWidth(c, Twips(f->anchoTwips));
+            DBGrid1->setColumnWidth(c, std::max(Twips(f->anchoTwips), cabecera->sectionSizeHint(c)));
     }
     if (modelo_->rowCount() > 0)
         DBGrid1->setCurrentIndex(modelo_->index(0, std::clamp(ColumnaFinal, 0, modelo_->columnCount() - 1)));

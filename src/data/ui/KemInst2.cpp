@@ -246,6 +246,8 @@ void KemInst2::carga()
     llenaTipos();
     cboTipo->setCurrentIndex(-1);
     cboTipo->setEditText({});
+    // A new instrument is on port 1, where the spin bar starts.
+    Text1[20]->setText(QStringLiteral("1"));
     if (estado_.ModoHoja != u"Cambio" && estado_.ModoHoja != u"Consulta")
         return;
     claveOriginal_ = estado_.ClaveActual;

@@ -738,6 +738,12 @@ void HojaEstudio::TraeInstDescr()
         } else {
             CInstr->setEditText(ClaveRellena(clave) + u' ' + Texto(0, 18));
         }
+        // Its entry in the list becomes the current one, or leaving the box would choose it again.
+        if (const int i = CInstr->findText(CInstr->currentText()); i >= 0 && i != CInstr->currentIndex()) {
+            const QSignalBlocker b(CInstr);
+            CInstr->setCurrentIndex(i);
+        }
+        instrTraido_ = CInstr->currentText();
         etiquetaPuerto_ = abridorPuerto() ? abridorPuerto()(*this, conexion.trimmed(), puerto) : Texto(0, 19);
         muestraEstadoCaptura();
     });
@@ -747,9 +753,12 @@ bool HojaEstudio::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut && (o == CInstr || o == CInstr->lineEdit()) && !consulta_) {
         auto* fe = static_cast<QFocusEvent*>(e);
-        // Leaving the box for its own list or between the box and its editor is not leaving it.
+        // Leaving the box for its own list, between the box and its editor, or for another window (a
+        // message box among them) is not leaving it; nor is leaving it with the instrument unchanged,
+        // which would open the port again.
         QWidget* siguiente = QApplication::focusWidget();
-        if (fe->reason() != Qt::PopupFocusReason && siguiente != CInstr && siguiente != CInstr->lineEdit())
+        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason &&
+            siguiente != CInstr && siguiente != CInstr->lineEdit() && CInstr->currentText() != instrTraido_)
             TraeInstDescr();
     }
     if ((e->type() == QEvent::MouseButtonPress &&

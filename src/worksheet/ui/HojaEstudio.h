@@ -211,6 +211,7 @@ private:
     QString etiquetaPuerto_;
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
     QTimer* reintento_ = nullptr;
+    QString instrTraido_; // the instrument box as TraeInstDescr left it
 };
 
 } // namespace kem
