@@ -179,8 +179,13 @@ QString LeeContra(const QString& arch, int algoritmo, CanalMensajes& canal)
 
 bool EscribeContra(const QString& arch, const QString& nueva, int algoritmo, CanalMensajes& canal)
 {
+    // A file the reader would refuse would keep the program from starting.
+    if (nueva.size() != kLargoClave) {
+        canal.avisa(Texto(0, 63) + u' ' + QString::number(nueva.size()), Icono::Aviso);
+        return false;
+    }
     QString guardada(kLargoClave, u' ');
-    for (qsizetype i = 0; i < nueva.size() && i < kLargoClave; ++i) {
+    for (qsizetype i = 0; i < kLargoClave; ++i) {
         QChar c = nueva.at(i);
         if (!CaracterAdmitido(c)) {
             canal.avisa(noAdmitido(c), Icono::Ninguno);

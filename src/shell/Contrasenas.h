@@ -55,7 +55,7 @@ QString MensajeClave(const QString& arch, const ResultadoClave& r,
 // message to the user).
 QString LeeContra(const QString& arch, int algoritmo, CanalMensajes& canal);
 
-// Writes a new password; false (after telling the user) when a character is not admitted
+// Writes a new password; false (after telling the user) when it is not 8 admitted characters
 // or the file cannot be written.
 bool EscribeContra(const QString& arch, const QString& nueva, int algoritmo, CanalMensajes& canal);
 

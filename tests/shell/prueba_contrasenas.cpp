@@ -64,6 +64,13 @@ TEST(Contrasenas, ArchivoQueFaltaYEscrituraNoAdmitida)
     EXPECT_FALSE(EscribeContra(carpeta.vdk() + "C.VDK", "abc defg", 1, canal));
     EXPECT_EQ(canal.textos, QStringList{"El caracter [ ] no es admitido"});
     EXPECT_EQ(carpeta.lee("C.VDK"), "\"original\"\r\n");
+    // So does a password the reader would refuse for its length.
+    for (const char* corta : {"", "abc", "abcdefghi"}) {
+        canal.textos.clear();
+        EXPECT_FALSE(EscribeContra(carpeta.vdk() + "C.VDK", corta, 1, canal));
+        EXPECT_EQ(canal.textos.size(), 1);
+        EXPECT_EQ(carpeta.lee("C.VDK"), "\"original\"\r\n");
+    }
 }
 
 // A file that is not one quoted line of 8 admitted characters gives one message naming the file
