@@ -11,6 +11,7 @@ inline constexpr long kErrActualizacion = -2147217864; // 80040E38: the update f
 inline constexpr long kErrColumnaNoEncontrada = 3265;
 inline constexpr long kErrObjetoInvalido = 3420;
 inline constexpr long kErrRegistroBloqueado = 3186;
+inline constexpr long kErrSoloLectura = 3027; // the database or table cannot be written
 inline constexpr long kErrArchivoNoEncontrado = 3024;
 inline constexpr long kErrFormatoNoReconocido = 3343;
 inline constexpr long kErrConexion = -2147467259; // 80004005: cannot reach the database

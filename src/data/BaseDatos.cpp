@@ -249,9 +249,17 @@ ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QStri
     QString texto = error.databaseText().trimmed();
     if (texto.isEmpty())
         texto = error.text().trimmed();
+    // SQLite codes are numbers below 10000, maybe extended (the primary code is the low byte);
+    // PostgreSQL's are five characters.
+    bool numerico = false;
+    const int primario = codigo.toInt(&numerico) & 0xff;
+    numerico = numerico && codigo.size() < 5;
     // SQLite 5/6 and PostgreSQL 55P03/40P01: another user holds the data.
-    if (codigo == u"5" || codigo == u"6" || codigo == u"55P03" || codigo == u"40P01")
+    if ((numerico && (primario == 5 || primario == 6)) || codigo == u"55P03" || codigo == u"40P01")
         return ErrorDatos(kErrRegistroBloqueado, texto);
+    // SQLite 8 and PostgreSQL 25006/42501: the database, or this user, may not write.
+    if ((numerico && primario == 8) || codigo == u"25006" || codigo == u"42501")
+        return ErrorDatos(kErrSoloLectura, texto);
     if (!contexto.isEmpty())
         texto = contexto + QStringLiteral(": ") + texto;
     return ErrorDatos(numeroPorOmision, texto);

@@ -61,17 +61,22 @@ void ConsultaLista::Refresca(const Filtro& filtro, const QVector<OrdenLista>& or
         if (!tabla_->columna(parte.columna))
             throw ErrorDatos(kErrColumnaNoEncontrada, tabla_->nombre + QStringLiteral(".") + parte.columna);
     const SqlConParametros anterior = donde_;
+    const QVector<OrdenLista> ordenAnterior = orden_;
     donde_ = donde;
+    orden_ = o;
     try {
         QSqlQuery q =
             ejecuta(db_, QStringLiteral("SELECT count(*)") + desde(), donde_.parametros, tabla_->nombre);
-        cuenta_ = q.next() ? q.value(0).toInt() : 0;
+        const int cuenta = q.next() ? q.value(0).toInt() : 0;
+        // The count reads no column: a table that lacks a shown one fails here, not row by row.
+        Filas(0, 0);
+        cuenta_ = cuenta;
     } catch (...) {
         donde_ = anterior;
+        orden_ = ordenAnterior;
         throw;
     }
     filtro_ = filtro;
-    orden_ = o;
 }
 
 QVector<QVector<QVariant>> ConsultaLista::Filas(int desdeFila, int cuantas) const

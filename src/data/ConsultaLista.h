@@ -25,7 +25,8 @@ public:
     const TablaEsquema& tabla() const { return *tabla_; }
     const QVector<const ColumnaEsquema*>& columnas() const { return columnas_; }
 
-    // Sets the filter and the order and counts the records; throws ErrorDatos.
+    // Sets the filter and the order, counts the records and checks that the rows can be read;
+    // throws ErrorDatos and keeps the previous filter and order.
     void Refresca(const Filtro& filtro, const QVector<OrdenLista>& orden);
     const Filtro& filtro() const { return filtro_; }
     const QVector<OrdenLista>& orden() const { return orden_; }

@@ -6,6 +6,8 @@
 #include "LectorCampos.h"
 #include "Rutas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -53,7 +55,60 @@ bool leeDirec(EstadoGlobal& g, CanalMensajes& canal)
     return true;
 }
 
+// The settings files the program replaces atomically.
+QStringList archivosReemplazados()
+{
+    return {kArchivoDirec,
+            kArchivoPathInit,
+            kArchivoImpresion,
+            kArchivoEmpresa,
+            kArchivoClaveBD,
+            kArchivoClaveLectura,
+            kArchivoClaveEscritura,
+            QStringLiteral("KEMCRITE.VDK"),
+            QStringLiteral("ColoresV.VDK"),
+            QStringLiteral("PUERTOS.VDK")};
+}
+
+// Six random letters: a mixed-case tail, so that ".backup", ".BACKUP" or ".Viejos" are never taken.
+bool colaTemporal(QStringView cola)
+{
+    if (cola.size() != 6)
+        return false;
+    bool minuscula = false, mayusculaTrasLaPrimera = false;
+    for (qsizetype i = 0; i < cola.size(); ++i) {
+        const char16_t c = cola.at(i).unicode();
+        const bool min = c >= u'a' && c <= u'z', may = c >= u'A' && c <= u'Z';
+        if (!min && !may)
+            return false;
+        minuscula = minuscula || min;
+        mayusculaTrasLaPrimera = mayusculaTrasLaPrimera || (may && i > 0);
+    }
+    return minuscula && mayusculaTrasLaPrimera;
+}
+
 } // namespace
+
+QStringList BorraTemporalesConfig(const QString& rutaConfig)
+{
+    QStringList borrados;
+    // A write takes milliseconds; a younger file may belong to a copy that is still writing.
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QDir carpeta(rutaConfig);
+    for (const QString& base : archivosReemplazados()) {
+        const QFileInfoList candidatos =
+            carpeta.entryInfoList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& f : candidatos) {
+            const QString nombre = f.fileName();
+            if (f.isSymLink() || !nombre.startsWith(base + u'.') ||
+                !colaTemporal(QStringView(nombre).mid(base.size() + 1)) || f.lastModified().toUTC() > limite)
+                continue;
+            if (QFile::remove(f.filePath()))
+                borrados.append(nombre);
+        }
+    }
+    return borrados;
+}
 
 bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal)
 {
@@ -65,10 +120,19 @@ bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal)
     } claves[] = {{kArchivoClaveBD, 1, g.ClaveBD},
                   {kArchivoClaveLectura, 1, g.ClaveLectura},
                   {kArchivoClaveEscritura, 2, g.ClaveEscritura}};
+    // Read before the texts are installed: the messages take them from g.
+    const auto texto = [&g](int seccion, int entrada) {
+        return g.Textos.texto(seccion, entrada, g.IdiomaActual);
+    };
     for (const auto& c : claves) {
-        c.destino = LeeContra(g.RutaConfig + c.archivo, c.algoritmo, canal);
-        if (c.destino == kLeeContraErr)
+        const QString ruta = g.RutaConfig + c.archivo;
+        const ResultadoClave r = LeeArchivoClave(ruta, c.algoritmo);
+        if (!r.ok()) {
+            c.destino = kLeeContraErr;
+            canal.avisa(MensajeClave(ruta, r, texto), Icono::Aviso);
             return false;
+        }
+        c.destino = r.clave;
     }
     return true;
 }
@@ -127,6 +191,7 @@ bool GuardaDirec(const QString& rutaConfig, const ParametrosConexion& p, QString
 bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal, const QDateTime& ahora)
 {
     PonRutas(g, carpetaPrograma);
+    BorraTemporalesConfig(g.RutaConfig);
 
     const QString rutaTextos = g.RutaConfig + kArchivoTextos;
     ResultadoTextos rt = CargaTextos(rutaTextos, g.Textos, g.IdiomaActual);

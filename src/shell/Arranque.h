@@ -47,7 +47,8 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
 // Takes a connection into the shared state and builds its connection text (the password is ClaveBD).
 void PonConexion(EstadoGlobal& g, const ParametrosConexion& p);
 
-// Reads the database, read and write passwords; false (after telling the user) when a file is missing.
+// Reads the database, read and write passwords; false (after one message) when a file is missing
+// or damaged: the program must not go on with it.
 bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal);
 
 // The six lines of the connection settings written at first run.
@@ -56,6 +57,11 @@ QStringList DirecPrimeraVez(const QString& rutaPrograma);
 QStringList LineasDirec(const ParametrosConexion& p);
 // Replaces the connection settings file.
 bool GuardaDirec(const QString& rutaConfig, const ParametrosConexion& p, QString* error = nullptr);
+
+// Removes what a write of a settings file killed half-way left behind: "<settings file>." and six
+// letters of mixed case, as the atomic replacement names its temporary, older than a minute.
+// Returns the names removed.
+QStringList BorraTemporalesConfig(const QString& rutaConfig);
 
 // Company name, kept in its own settings file (missing file: empty name).
 QString LeeNombreEmpresa(const QString& rutaConfig);

@@ -85,8 +85,8 @@ struct DefinicionHoja
     int indiceOperadores = 14, indicePartes = 15, indiceIntentos = 16, indiceDecimales = 18;
     bool ordenAleatorio = true; // steps through a random reading order
     ActualizaInstrumento actualiza = ActualizaInstrumento::RyR;
-    // On a failed save transaction: true shows language text (0, 40) after the save; false adds
-    // "Los datos no fueron guardados." to the error box.
+    // The failed-save form of the method tables. The save is one transaction, so every worksheet
+    // now shows the same box saying nothing was written; kept so the rows still state it.
     bool avisoGuardadoAlFinal = true;
     int juegoColor = 2;
 

@@ -3,6 +3,7 @@
 #include "BaseDatos.h"
 #include "Fechas.h"
 #include "Recordset.h"
+#include "Textos.h"
 
 namespace kem {
 
@@ -44,7 +45,7 @@ bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoC
     return !rs.EOF_();
 }
 
-void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
                    const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst)
 {
     QVariant clave;
@@ -59,10 +60,13 @@ void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
     for (const auto& c : campos)
         rs.Pon(c.first, c.second);
     rs.Actualiza();
+    bool instrumento = true;
     if (inst) {
         Recordset ri(db, QStringLiteral("INST"));
         ri.Abre(filtroInstrumento(inst->clave));
-        if (!ri.EOF_()) {
+        // Deleted since the worksheet read it: the study is kept, the caller says so.
+        instrumento = !ri.EOF_();
+        if (instrumento) {
             ri.Pon(QStringLiteral("INSTULKEM"), inst->ultimo);
             ri.Pon(QStringLiteral("INSTPRKEM"),
                    inst->proximo.isValid() ? QVariant(inst->proximo) : QVariant());
@@ -71,6 +75,18 @@ void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
         }
     }
     tr.confirma();
+    return instrumento;
+}
+
+QString AvisoNoGuardado(const QString& hoja, const QString& motor, const ErrorDatos& e)
+{
+    QString texto = hoja + QStringLiteral(". BGuardar.\n\n") + motor + u'\n' + QString::number(e.numero()) +
+                    QStringLiteral(".- ") + e.descripcion() + QStringLiteral("\n\n");
+    if (e.numero() == kErrRegistroBloqueado)
+        texto += Texto(0, 67) + u'\n';
+    else if (e.numero() == kErrSoloLectura)
+        texto += Texto(0, 68) + u'\n';
+    return texto + Texto(0, 66);
 }
 
 CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabecera,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DefinicionHoja.h"
+#include "ErrorDatos.h"
 #include "ResultadoEstudio.h"
 
 #include <optional>
@@ -44,9 +45,14 @@ bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoC
 
 // Writes a study in one transaction: the record with the key of 'campoClave' (added when missing;
 // otherwise only the columns given change), then the instrument update when given. Nothing is
-// written when any step fails. Throws ErrorDatos.
-void GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+// written when any step fails: throws ErrorDatos. False when the study was written but the
+// instrument to update no longer exists.
+bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
                    const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst);
+
+// The box of a save that threw: the error, why when the database is locked or read-only, and that
+// nothing was written. motor names the engine ("SQLite", "PostgreSQL").
+QString AvisoNoGuardado(const QString& hoja, const QString& motor, const ErrorDatos& e);
 
 // The record of a study as a save writes it: the key, the header fields, the method, the instrument
 // key (the first 15 characters of its box, trimmed), the date, then the results and the readings.

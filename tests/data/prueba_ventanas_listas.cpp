@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -152,6 +154,43 @@ private Q_SLOTS:
         g.ClaveActual = "E09";
         l.Activa();
         QCOMPARE(l.G2->ClaveActual(), "E09");
+    }
+
+    // A table that lacks shown columns: the data layer's error with its number, never blank rows.
+    void tablaSinColumnas()
+    {
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        prepara(c, g, "W");
+        QSqlQuery q(AbreBaseDatos(g.CadenaConexion));
+        auto ejecuta = [&q](const char* sql) { return q.exec(sql) || (qWarning() << q.lastError(), false); };
+        QVERIFY(ejecuta("ALTER TABLE ESTU RENAME TO ESTU_COMPLETA"));
+        QVERIFY(ejecuta("CREATE TABLE ESTU AS SELECT ESTUNUMER, ESTUREALI FROM ESTU_COMPLETA "
+                        "WHERE ESTUNUMER < 'E03'"));
+        const QString error = QString::number(kErrConsulta) + ".- ESTU: ";
+        ListaKem l(g, "KemEstu1");
+        QVERIFY(!l.Abre());
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].startsWith("KemEstu1. Form_Load.") && mensajes[0].contains(error),
+                 qPrintable(mensajes[0]));
+
+        // Columns gone while the list is open: its rows go, and the grid says why once.
+        QVERIFY(ejecuta("DROP TABLE ESTU"));
+        QVERIFY(ejecuta("ALTER TABLE ESTU_COMPLETA RENAME TO ESTU"));
+        ListaKem abierta(g, "KemEstu1");
+        QVERIFY(abierta.Abre());
+        QVERIFY(ejecuta("ALTER TABLE ESTU RENAME TO ESTU_COMPLETA"));
+        QVERIFY(ejecuta("CREATE TABLE ESTU AS SELECT ESTUNUMER FROM ESTU_COMPLETA"));
+        mensajes.clear();
+        abierta.G2->Refresca();
+        ModeloLista* m = abierta.G2->modelo();
+        QVERIFY(!m->index(0, 0).data().isValid());
+        QVERIFY(!m->index(1, 0).data().isValid());
+        QCoreApplication::processEvents();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].startsWith("KemEstu1. G2.") && mensajes[0].contains(error),
+                 qPrintable(mensajes[0]));
+        QCOMPARE(m->rowCount(), 0);
     }
 
     void vencimientos()

@@ -2,10 +2,13 @@
 
 #include "ArchivoAnsi.h"
 #include "CarpetaPrueba.h"
+#include "Contrasenas.h"
 
 #include "ImprimeQt.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
 
 using namespace kem;
 
@@ -99,11 +102,18 @@ TEST(Arranque, FallasTerminanElArranqueConUnMensaje)
     {
         const char* preparar; // file to delete or to damage
         bool borrar;
+        QByteArray contenido;
         const char* enMensaje;
     } casos[] = {
-        {"ZNDIREC.VDK", true, "ZNDIREC.VDK"}, // PathInit present, settings missing: not recreated
-        {"ZnLang.VDK", true, "ZnLang.VDK"},   {"ZnLang.VDK", false, "ZnLang.VDK Incorrecto"},
-        {"KEMPASSR.VDK", true, "Error en "},  {"KEMPASSW.VDK", true, "Error en "},
+        {"ZNDIREC.VDK", true, {}, "ZNDIREC.VDK"}, // PathInit present, settings missing: not recreated
+        {"ZnLang.VDK", true, {}, "ZnLang.VDK"},
+        {"ZnLang.VDK", false, "1,1,0,1\r\n1\r\nEND\r\n", "ZnLang.VDK Incorrecto"},
+        {"KEMPASSR.VDK", true, {}, "Error en "},
+        {"KEMPASSW.VDK", true, {}, "Error en "},
+        // A damaged password file: one message naming it, and the program does not go on.
+        {"KEMPASSW.VDK", false, "", "KEMPASSW.VDK\n\nEl archivo está vacío."},
+        {"KEMPASSR.VDK", false, QByteArray::fromHex("e2c9a1004f7f0d0a8d22ff5c0102031a"), "KEMPASSR.VDK\n\n"},
+        {"KEMPASS.VDK", false, "\"Kem2018!x\"\r\n", "KEMPASS.VDK\n\n"},
     };
     for (const auto& caso : casos) {
         CarpetaPrueba c;
@@ -112,16 +122,59 @@ TEST(Arranque, FallasTerminanElArranqueConUnMensaje)
         if (caso.borrar)
             c.borra(caso.preparar);
         else
-            c.escribe(caso.preparar, "1,1,0,1\r\n1\r\nEND\r\n");
+            c.escribe(caso.preparar, caso.contenido);
         EstadoGlobal g;
         MensajesGuardados canal;
         EXPECT_FALSE(Arranca(c.programa(), g, canal, kAhora)) << caso.preparar;
         ASSERT_EQ(canal.textos.size(), 1) << caso.preparar;
         EXPECT_TRUE(canal.textos[0].contains(QString::fromUtf8(caso.enMensaje)))
             << canal.textos[0].toStdString();
-        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK")
+        for (const QString& clave : {g.ClaveBD, g.ClaveLectura, g.ClaveEscritura}) { // never a garbage one
+            EXPECT_TRUE(clave.isEmpty() || clave == kLeeContraErr || clave.startsWith("Kem"))
+                << clave.toStdString();
+        }
+        if (caso.borrar && QString(caso.preparar) == "ZNDIREC.VDK") {
             EXPECT_FALSE(c.existe("ZNDIREC.VDK"));
+        }
     }
+}
+
+// Temporaries of settings writes killed half-way go at start-up; anything else stays.
+TEST(Arranque, BorraTemporalesDeEscriturasInterrumpidas)
+{
+    CarpetaPrueba c;
+    const QDateTime viejo = QDateTime::currentDateTime().addSecs(-3600);
+    const struct
+    {
+        const char* nombre;
+        bool antiguo;
+        bool sale;
+    } casos[] = {
+        {"EMPRESA.VDK.aZvfdA", true, true},   {"ZNDIREC.VDK.BgCYYP", true, true},
+        {"KEMPASSW.VDK.XHGliY", true, true},  {"KEMCRITE.VDK.eEzqwz", true, true},
+        {"EMPRESA.VDK.HYeGHe", false, false}, // a copy may still be writing it
+        {"EMPRESA.VDK.backup", true, false},  {"EMPRESA.VDK.BACKUP", true, false},
+        {"EMPRESA.VDK.Viejos", true, false},  {"EMPRESA.VDK.aZvfd1", true, false},
+        {"EMPRESA.VDK.aZvfdAx", true, false}, {"empresa.vdk.aZvfdA", true, false},
+        {"NOTAS.TXT.aZvfdA", true, false},    {"EMPRESA.VDKaZvfdA", true, false},
+        {"EMPRESA.VDK", true, false},
+    };
+    for (const auto& caso : casos) {
+        c.escribe(caso.nombre, "x");
+        if (caso.antiguo) {
+            QFile f(c.vdk() + caso.nombre);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(viejo, QFileDevice::FileModificationTime));
+        }
+    }
+    QDir().mkpath(c.vdk() + "ZNDIREC.VDK.QwErTy"); // a folder is never removed
+    EstadoGlobal g;
+    MensajesGuardados canal;
+    ASSERT_TRUE(Arranca(c.programa(), g, canal, kAhora));
+    for (const auto& caso : casos)
+        EXPECT_EQ(c.existe(caso.nombre), !caso.sale) << caso.nombre;
+    EXPECT_TRUE(QFileInfo(c.vdk() + "ZNDIREC.VDK.QwErTy").isDir());
+    EXPECT_TRUE(c.existe("ZnLang.VDK"));
 }
 
 TEST(Arranque, UnaCopiaPorCarpeta)

@@ -4,6 +4,7 @@
 
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
+#include "TextosPrueba.h"
 
 #include <gtest/gtest.h>
 #include <QSqlQuery>
@@ -91,6 +92,79 @@ TEST_P(Guardado, TodoONada)
     EXPECT_EQ(estudio("E-2", "ESTUA101").toString(), u"<ninguno>");
     EXPECT_EQ(instrumento("INSTDISPO").toString(), u"Previa");
     EXPECT_EQ(instrumento("INSTULKEM").toDate(), QDate(2026, 1, 10));
+}
+
+// An instrument deleted after the worksheet read it: the study is saved and the caller is told.
+TEST_P(Guardado, InstrumentoBorradoEntreTanto)
+{
+    const auto act =
+        ActualizacionPorEstudio(LeeInstrumentoEstudio(base.db(), "V-001"), QDate(2026, 8, 31), "");
+    QSqlQuery q(base.db());
+    ASSERT_TRUE(q.exec("DELETE FROM INST"));
+    EXPECT_FALSE(GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-3"}}, act));
+    EXPECT_EQ(estudio("E-3", "ESTUNUMER").toString(), u"E-3");
+    EXPECT_TRUE(GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-4"}}, std::nullopt));
+}
+
+// A locked or read-only database: nothing is written, and the box says why and that the study
+// was not saved.
+TEST_P(Guardado, BaseBloqueadaOSoloLecturaNoGuarda)
+{
+    if (GetParam() != Motor::SQLite)
+        GTEST_SKIP() << "a second SQLite connection stands for the other user";
+    TablaTextos textos;
+    ASSERT_TRUE(InstalaTextosPrueba(textos));
+    const auto act =
+        ActualizacionPorEstudio(LeeInstrumentoEstudio(base.db(), "V-001"), QDate(2026, 8, 31), "Ok");
+    const struct
+    {
+        const char* conexion;
+        const char* opciones;
+        bool bloqueada;
+        long numero;
+        int motivo;
+    } casos[] = {
+        {"kem-bloqueada", "QSQLITE_BUSY_TIMEOUT=50", true, kErrRegistroBloqueado, 67},
+        {"kem-lectura", "QSQLITE_OPEN_READONLY", false, kErrSoloLectura, 68},
+    };
+    for (const auto& c : casos) {
+        {
+            QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "kem-otra");
+            otra.setDatabaseName(base.carpeta() + kArchivoBDLocal);
+            ASSERT_TRUE(otra.open());
+            QSqlQuery bloqueo(otra);
+            if (c.bloqueada)
+                ASSERT_TRUE(bloqueo.exec("BEGIN IMMEDIATE")); // the other user is writing
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", c.conexion);
+            db.setDatabaseName(base.carpeta() + kArchivoBDLocal);
+            db.setConnectOptions(c.opciones);
+            ASSERT_TRUE(db.open());
+            try {
+                GuardaEstudio(db, "ESTU", "ESTUNUMER", {{"ESTUNUMER", "E-5"}, {"ESTUA101", 1.0}}, act);
+                ADD_FAILURE() << c.conexion << " saved";
+            } catch (const ErrorDatos& e) {
+                EXPECT_EQ(e.numero(), c.numero) << e.descripcion().toStdString();
+                const QString aviso = AvisoNoGuardado("KemEstuC", "SQLite", e);
+                EXPECT_TRUE(
+                    aviso.startsWith("KemEstuC. BGuardar.\n\nSQLite\n" + QString::number(c.numero) + ".- "))
+                    << aviso.toStdString();
+                EXPECT_TRUE(aviso.endsWith("\n\n" + Texto(0, c.motivo) + "\n" + Texto(0, 66)))
+                    << aviso.toStdString();
+            }
+            db.close();
+            if (c.bloqueada)
+                bloqueo.exec("ROLLBACK");
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase(c.conexion);
+        QSqlDatabase::removeDatabase("kem-otra");
+        EXPECT_EQ(estudio("E-5", "ESTUNUMER").toString(), u"<ninguno>") << c.conexion;
+        EXPECT_EQ(instrumento("INSTDISPO").toString(), u"Previa") << c.conexion;
+    }
+    // Any other failure names no reason but says the same.
+    const QString aviso = AvisoNoGuardado("KemEstuL", "SQLite", ErrorDatos(kErrActualizacion, "INST: x"));
+    EXPECT_EQ(aviso, "KemEstuL. BGuardar.\n\nSQLite\n" + QString::number(kErrActualizacion) +
+                         ".- INST: x\n\n" + Texto(0, 66));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, Guardado, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),

@@ -249,7 +249,7 @@ private Q_SLOTS:
         h.BGuardar_Click();
         QCOMPARE(mensajes.size(), 1);
         QVERIFY(mensajes[0].startsWith("KemEstuC. BGuardar.\n\n"));
-        QVERIFY(mensajes[0].endsWith("Los datos no fueron guardados."));
+        QVERIFY(mensajes[0].endsWith("sin espacio\n\n" + Texto(0, 66)));
         QCOMPARE(estudio("ESTUNUMER").toString(), QString("<ninguno>"));
     }
 

@@ -364,7 +364,9 @@ private Q_SLOTS:
         llena(h);
         const QString anterior = g.ClaveActual;
         h.BGuardar_Click();
-        QCOMPARE(mensajes, QStringList{Texto(0, 40)});
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith("KemEstuL. BGuardar.\n\nSQLite\n"));
+        QVERIFY(mensajes[0].endsWith("sin espacio\n\n" + Texto(0, 66)));
         QCOMPARE(estudio("E-100", "ESTUNUMER").toString(), QString("<ninguno>"));
         QCOMPARE(g.ClaveActual, anterior);
     }

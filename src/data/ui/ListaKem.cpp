@@ -72,6 +72,9 @@ ListaKem::ListaKem(EstadoGlobal& estado, const QString& nombre, QWidget* padre)
     connect(BOrdenar, &QPushButton::clicked, this, &ListaKem::BOrdenar_Click);
     connect(G2, &RejillaLista::filtroCambiado, this, &ListaKem::G2_FilterChange);
     connect(G2, &RejillaLista::dobleClic, this, [this] { abreRegistro(QStringLiteral("Consulta")); });
+    connect(G2->modelo(), &ModeloLista::errorLectura, this, [this](long numero, const QString& descripcion) {
+        Dialogos::Error(this, objectName(), QStringLiteral("G2"), numero, descripcion);
+    });
     resize(TamanoTwips(11880, 7485));
 }
 

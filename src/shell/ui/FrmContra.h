@@ -20,7 +20,7 @@ public:
     {
         Cancelado = QDialog::Rejected,
         Aceptado = QDialog::Accepted,
-        FaltaArchivo = 2
+        FaltaArchivo = 2 // a password file is missing or damaged
     };
 
     FrmContra(EstadoGlobal& estado, CanalMensajes& canal, QWidget* padre = nullptr);

@@ -1110,7 +1110,7 @@ bool HojaEstudio::guarda()
         Dialogos::Muestra(this, Texto(0, 8), Icono::Aviso);
         return false;
     }
-    bool fallo = false;
+    bool instrumento = true;
     try {
         const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);
         switch (PreguntaAlGuardar(apertura_.modo, existe, numero, apertura_.clave)) {
@@ -1152,25 +1152,19 @@ bool HojaEstudio::guarda()
         const CamposRegistro campos =
             CamposEstudio(def, Entrada(), CInstr->currentText(), fecha, resultado_.guardados,
                           piezas_.diseno->CamposLecturas(celdas_, Cuentas()));
-        GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion);
+        instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion);
     } catch (const ErrorDatos& e) {
-        if (e.numero() == kErrActualizacion && def.avisoGuardadoAlFinal) {
-            fallo = true;
-        } else {
-            QString texto =
-                def.nombre + QStringLiteral(". BGuardar.\n\n") +
-                (db_.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")) +
-                u'\n' + QString::number(e.numero()) + QStringLiteral(".- ") + e.descripcion() + u'\n';
-            if (e.numero() == kErrActualizacion)
-                texto += QStringLiteral("Los datos no fueron guardados.");
-            Dialogos::Muestra(this, texto, Icono::Aviso);
-            return false;
-        }
-    }
-    if (fallo) {
-        Dialogos::Muestra(this, Texto(0, 40), Icono::Aviso);
+        // The save is one transaction: whatever failed, nothing was written.
+        Dialogos::Muestra(this,
+                          AvisoNoGuardado(def.nombre,
+                                          db_.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL")
+                                                                       : QStringLiteral("SQLite"),
+                                          e),
+                          Icono::Aviso);
         return false;
     }
+    if (!instrumento)
+        Dialogos::Muestra(this, Texto(0, 69), Icono::Informacion);
     estado_.ClaveActual = numero;
     modificado_ = false;
     return true;

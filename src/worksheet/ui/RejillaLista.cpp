@@ -34,6 +34,7 @@ void ModeloLista::PonConsulta(std::shared_ptr<ConsultaLista> consulta)
     beginResetModel();
     consulta_ = std::move(consulta);
     paginas_.clear();
+    fallo_ = false;
     cuenta_ = consulta_ ? consulta_->Cuenta() : 0;
     endResetModel();
 }
@@ -42,6 +43,7 @@ void ModeloLista::Recarga()
 {
     beginResetModel();
     paginas_.clear();
+    fallo_ = false;
     cuenta_ = consulta_ && !suspendido_ ? consulta_->Cuenta() : 0;
     endResetModel();
 }
@@ -62,8 +64,9 @@ QVector<QVariant> ModeloLista::Fila(int fila) const
         QVector<QVector<QVariant>> filas;
         try {
             filas = consulta_->Filas(pagina * kPagina, kPagina);
-        } catch (const ErrorDatos&) {
-            // A page that cannot be read shows empty rows; the next refresh reports the error.
+        } catch (const ErrorDatos& e) {
+            fallaLectura(e.numero(), e.descripcion());
+            return {};
         }
         if (paginas_.size() > 50)
             paginas_.clear();
@@ -71,6 +74,25 @@ QVector<QVariant> ModeloLista::Fila(int fila) const
     }
     const int i = fila % kPagina;
     return i < it->size() ? it->at(i) : QVector<QVariant>();
+}
+
+void ModeloLista::fallaLectura(long numero, const QString& descripcion) const
+{
+    if (fallo_)
+        return;
+    fallo_ = true;
+    // Called while the view paints: the reset and the report wait for the event loop.
+    auto* modelo = const_cast<ModeloLista*>(this);
+    QMetaObject::invokeMethod(
+        modelo,
+        [modelo, numero, descripcion] {
+            modelo->beginResetModel();
+            modelo->paginas_.clear();
+            modelo->cuenta_ = 0;
+            modelo->endResetModel();
+            Q_EMIT modelo->errorLectura(numero, descripcion);
+        },
+        Qt::QueuedConnection);
 }
 
 QString ModeloLista::Clave(int fila) const

@@ -39,7 +39,13 @@ public:
     QVariant data(const QModelIndex& indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
 
+Q_SIGNALS:
+    // A page could not be read: the rows are dropped and this is sent once, after the paint.
+    void errorLectura(long numero, const QString& descripcion);
+
 private:
+    void fallaLectura(long numero, const QString& descripcion) const;
+
     static constexpr int kPagina = 200;
     std::shared_ptr<ConsultaLista> consulta_;
     QStringList titulos_;
@@ -47,6 +53,7 @@ private:
     mutable QHash<int, QVector<QVector<QVariant>>> paginas_;
     int cuenta_ = 0;
     bool suspendido_ = false;
+    mutable bool fallo_ = false;
 };
 
 // The grid of a browser list: a filter box per column above the headings, per-cell colours,
