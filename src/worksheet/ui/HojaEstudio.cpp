@@ -571,8 +571,15 @@ void HojaEstudio::Recalcular()
 void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
 {
     const ResultadoEstudio& r = resultado_;
-    if (r.lecturasInvalidas > 0)
+    // Blank cells are said only once some reading is in: a new study starts blank.
+    const int lecturas = r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
+    if (r.lecturasVacias > 0 && r.lecturasVacias < lecturas)
         Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
+                          Icono::Aviso);
+    if (!r.lecturasNoNumericas.isEmpty())
+        Dialogos::Muestra(this,
+                          objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
+                              r.lecturasNoNumericas.join(QStringLiteral(", ")),
                           Icono::Aviso);
     for (const QString& aviso : r.avisos)
         Dialogos::Muestra(this, aviso, Icono::Aviso);
