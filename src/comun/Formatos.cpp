@@ -57,6 +57,10 @@ QString FormatoNumero(double valor, const QString& patronOriginal)
         patron.chop(1);
         valor *= 100;
     }
+    if (std::isnan(valor))
+        return QStringLiteral("nan");
+    if (std::isinf(valor))
+        return valor > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
     const qsizetype punto = patron.indexOf(u'.');
     const QString pEntera = punto < 0 ? patron : patron.left(punto);
     const QString pFraccion = punto < 0 ? QString() : patron.mid(punto + 1);

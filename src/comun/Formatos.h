@@ -9,6 +9,9 @@ namespace kem {
 // when significant, "." the decimal point (always "."), a final "%" multiplies by 100.
 // Rounding is half away from zero on the 15-digit decimal value, so 2.675 with "0.00" gives
 // "2.68". Examples: "#######0.0000", "0.0%", "##0.0", "###0.##", "0.##", "##".
+// A value that is not finite gives "inf", "-inf" or "nan" whatever the pattern (a percentage
+// pattern adds no "%"): computations check their results before formatting, so these only show
+// a fault, never a number.
 QString FormatoNumero(double valor, const QString& patron);
 
 // A date as "d/mmm/yyyy" (13/dic/2026), with the month abbreviations of the language of the texts

@@ -27,6 +27,7 @@ bool LectorCampos::siguienteCampo(QString& campo)
     const qsizetype n = texto_.size();
     while (pos_ < n && (texto_.at(pos_) == u' ' || texto_.at(pos_) == u'\t'))
         ++pos_;
+    inicioCampo_ = pos_;
     if (pos_ >= n)
         return false;
 
@@ -64,6 +65,16 @@ bool LectorCampos::siguienteCampo(QString& campo)
     else
         saltaFinDeLinea();
     return true;
+}
+
+int LectorCampos::lineaCampo() const
+{
+    int linea = 1;
+    for (qsizetype i = 0; i < inicioCampo_ && i < texto_.size(); ++i)
+        if (texto_.at(i) == u'\n' ||
+            (texto_.at(i) == u'\r' && (i + 1 >= texto_.size() || texto_.at(i + 1) != u'\n')))
+            ++linea;
+    return linea;
 }
 
 bool LectorCampos::siguienteEntero(int& valor)

@@ -23,6 +23,9 @@ public:
     // The rest of the current line, unchanged; false when exhausted.
     bool siguienteLinea(QString& linea);
 
+    // The line (1-based) on which the last field read begins.
+    int lineaCampo() const;
+
     // Inside a quoted field, "" stands for one quote. Only password files use this.
     void comillasDobles(bool si) { comillasDobles_ = si; }
 
@@ -31,6 +34,7 @@ private:
 
     QString texto_;
     qsizetype pos_ = 0;
+    qsizetype inicioCampo_ = 0;
     bool comillasDobles_ = false;
 };
 

@@ -99,11 +99,26 @@ QString RegistroJson::TextoDe(const QString& campo) const
 QVariant RegistroJson::LecturaDe(const QString& campo) const
 {
     const QJsonValue v = campos_.value(campo.toUpper());
-    if (v.isDouble())
-        return v.toDouble();
+    if (v.isDouble()) {
+        const double x = v.toDouble();
+        if (!LecturaAceptable(x))
+            Falla(QStringLiteral("reading %1 %2 = %3 is out of range: the results would not be finite")
+                      .arg(campo, NombreCampoLectura(campo),
+                           QString::number(x, 'g', QLocale::FloatingPointShortest)));
+        return x;
+    }
     if (v.isUndefined() || v.isNull())
         return {};
     Falla(QStringLiteral("reading %1 is not a number").arg(campo));
+}
+
+QString NombreCampoLectura(const QString& campo)
+{
+    // ESTU + operator letter + trial + two-digit part.
+    const QString c = campo.toUpper();
+    if (c.size() != 8 || !c.startsWith(QLatin1String("ESTU")))
+        return {};
+    return QStringLiteral("(operator %1, trial %2, part %3)").arg(c.at(4)).arg(c.at(5)).arg(c.mid(6).toInt());
 }
 
 EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
@@ -166,6 +181,22 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
     diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return r.LecturaDe(campo); });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
+    if (!res.lecturasNoNumericas.isEmpty())
+        Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
+    if (!res.calculable) {
+        // Every reading is within range, their sums are not: the largest one is named.
+        QString campo;
+        double mayor = -1;
+        for (const auto& [nombre, valor] : diseno->CamposLecturas(e.celdas, cuentas))
+            if (!valor.isNull() && std::fabs(valor.toDouble()) > mayor) {
+                mayor = std::fabs(valor.toDouble());
+                campo = nombre;
+            }
+        Falla(QStringLiteral("the results cannot be computed: the readings are too large (the largest is "
+                             "reading %1 %2 = %3)")
+                  .arg(campo, NombreCampoLectura(campo),
+                       QString::number(r.LecturaDe(campo).toDouble(), 'g', QLocale::FloatingPointShortest)));
+    }
     e.etiquetas = res.etiquetas;
     e.dibuja = [m, res](LienzoGraf& l, const QString& nombre,
                         const EstudioEvaluado& est) -> std::optional<bool> {

@@ -58,8 +58,9 @@ struct EstudioEvaluado
 // Computes the study of a record by the row of its method in the method table (ESTUMETOD; a
 // missing method is "L"): its header and counts, its grid design and its computation, with the
 // criteria ('criterios' null: no disposition). Throws ErrorKemcalc for an unknown or unsupported
-// method, counts that are not numbers or out of range, readings that are not numbers and a date
-// that cannot be read.
+// method, counts that are not numbers or out of range, readings that are not numbers or out of
+// range (LecturaAceptable), results that would not be finite (naming the largest reading) and a
+// date that cannot be read.
 EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios);
 
 // Shared by the evaluators.
@@ -68,6 +69,9 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios);
 int CuentaKemcalc(const RegistroJson& r, const QString& campo, const QString& nombre, int minimo, int maximo);
 // The header band of a study record (ESTUINSTR, ESTUPRODU, ... ESTUFECHA).
 EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r);
+
+// "(operator A, trial 2, part 3)" for a reading column ESTUA203; empty for any other name.
+QString NombreCampoLectura(const QString& campo);
 
 // The output object: every result label by control name and "Tabla", the grid's cell texts.
 QByteArray SalidaJson(const EstudioEvaluado& e);

@@ -5,7 +5,9 @@
 #include "Rutas.h"
 #include "Textos.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <QCommandLineParser>
@@ -42,20 +44,36 @@ Options:
                     "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
                     or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
                     ErrorProc (any case). "A" and "C": GVarProc
-  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica)
+  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica); a regular
+                    file, replaced atomically (through a symbolic link: its target); a
+                    FIFO, device or folder is refused
   --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
                     and company name (default: the folder of kemcalc); for tests and
                     batch use
   -h, --help        this text
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
-of range, a reading that is not a number, unknown chart) or a file that cannot be read
-or written. Errors are one line on standard error.
+of range, a reading that is not a number or is out of range, results that would not be
+finite, unknown chart, damaged criteria) or a file that cannot be read or written
+(standard output included; a chart goes to regular files only). Errors are one line on
+standard error. A colour file that cannot be read gives the built-in colours and one
+warning line on standard error.
 )USO";
 
 [[noreturn]] void Falla(const QString& mensaje)
 {
     throw ErrorKemcalc{mensaje};
+}
+
+// Everything written to standard output reaches it, or kemcalc fails.
+void EscribeSalida(const QByteArray& datos)
+{
+    errno = 0;
+    const bool escrito =
+        std::fwrite(datos.constData(), 1, size_t(datos.size()), stdout) == size_t(datos.size());
+    if (!escrito || std::fflush(stdout) != 0 || std::ferror(stdout))
+        Falla(QStringLiteral("cannot write the results to standard output: %1")
+                  .arg(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))));
 }
 
 QByteArray LeeEntrada(const QString& archivo)
@@ -86,7 +104,7 @@ int Ejecuta(QGuiApplication& app)
     if (!opciones.parse(app.arguments()))
         Falla(opciones.errorText());
     if (opciones.isSet(ayudaOp)) {
-        std::fputs(kUso, stdout);
+        EscribeSalida(QByteArray(kUso));
         return 0;
     }
     const QStringList archivos = opciones.positionalArguments();
@@ -120,7 +138,11 @@ int Ejecuta(QGuiApplication& app)
         if (e.hay())
             Falla(QStringLiteral("cannot read the criteria: %1").arg(e.descripcion));
     } else {
-        hayCriterios = !LeeCriterios(vdk + kArchivoCriterios, criterios).hay();
+        // Missing: no disposition. Damaged: refused, as a file given by name.
+        const ErrorArchivo e = LeeCriterios(vdk + kArchivoCriterios, criterios);
+        if (e.hay() && e.numero != kErrNoEncontrado)
+            Falla(QStringLiteral("cannot read the criteria: %1").arg(e.descripcion));
+        hayCriterios = !e.hay();
     }
 
     const RegistroJson registro = RegistroJson::Lee(LeeEntrada(archivos.value(0)));
@@ -138,9 +160,13 @@ int Ejecuta(QGuiApplication& app)
             if (!estudio.dibuja(l, nombre, estudio).has_value())
                 Falla(QStringLiteral("unknown chart \"%1\"").arg(nombre));
         }
+        const ColoresLeidos colores = LeeJuegoColores(vdk + kArchivoColores, estudio.juegoColor);
+        if (colores.porOmision)
+            std::fprintf(stderr, "kemcalc: warning: cannot read %s; the built-in colours are used\n",
+                         colores.motivo.simplified().toUtf8().constData());
         QString error;
         const bool guardada = GuardaGrafica(
-            opciones.value(salidaOp), LeeColores(vdk + kArchivoColores, estudio.juegoColor), FuenteGrafica{},
+            opciones.value(salidaOp), colores.colores, FuenteGrafica{},
             [&](LienzoGraf& l) { dibujada = estudio.dibuja(l, nombre, estudio); }, &error);
         if (!guardada)
             Falla(error.isEmpty() ? QStringLiteral("cannot write %1").arg(opciones.value(salidaOp)) : error);
@@ -148,9 +174,7 @@ int Ejecuta(QGuiApplication& app)
             Falla(QStringLiteral("the study has no data to chart"));
     }
 
-    const QByteArray salida = SalidaJson(estudio);
-    std::fwrite(salida.constData(), 1, size_t(salida.size()), stdout);
-    std::fflush(stdout);
+    EscribeSalida(SalidaJson(estudio));
     return 0;
 }
 

@@ -79,18 +79,22 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
                                             .arg(n)
                                             .arg(nt));
 
-    // Readings x[k][p][t], 0-based; a text that is not a number counts as 0.
+    // Readings x[k][p][t], 0-based; a cell that is not a usable number counts as 0, and one out of
+    // range leaves the results not computable.
     double x[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
     bool valida[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    CuentaLecturas lecturas;
     for (int k = 0; k < n; ++k)
         for (int t = 0; t < nt; ++t)
-            for (int p = 0; p < np; ++p) {
-                bool ok = true;
-                x[k][p][t] = ValCelda(celdas.Celda(FilaLecturaAnova(k + 1, t + 1, nt), p + kColParte1), &ok);
-                valida[k][p][t] = ok;
-                if (!ok)
-                    ++r.lecturasInvalidas;
-            }
+            for (int p = 0; p < np; ++p)
+                x[k][p][t] = lecturas.Lee(celdas.Celda(FilaLecturaAnova(k + 1, t + 1, nt), p + kColParte1),
+                                          k + 1, t + 1, p + 1, &valida[k][p][t]);
+    r.lecturasInvalidas = int(lecturas.noNumericas.size());
+    r.lecturasVacias = lecturas.vacias;
+    r.lecturasNoNumericas = lecturas.noNumericas;
+    VigiaFinitos finito;
+    if (lecturas.fueraDeRango)
+        finito.Invalida();
 
     // Totals: cells, operators, parts, trials per operator, grand.
     double celda[kMaxOperadores][kMaxPartes] = {};
@@ -207,8 +211,24 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
     r.varianzas = {varE, varO, varI, varRyR, varP};
     r.variacionTotal = tv;
     const double ndc = std::floor(1.41 * Divide(RaizCuad(varP), RaizCuad(varRyR)));
-    r.ndc = int(std::clamp(ndc, double(INT_MIN), double(INT_MAX)));
+    r.ndc = std::isfinite(ndc) ? int(std::clamp(ndc, double(INT_MIN), double(INT_MAX))) : 0;
     r.porcRyR = 100 * Divide(RaizCuad(varRyR), RaizCuad(varRyR + varP));
+    for (double v : {total,       totalY,
+                     cuadradosY,  ssE,
+                     sumaCeldas,  sumaOperadores,
+                     sumaPartes,  cf,
+                     porOperador, porParte,
+                     ssT,         ssO,
+                     ssP,         ssI,
+                     msO,         msP,
+                     msI,         msE,
+                     f,           fCritica,
+                     varE,        varI,
+                     varO,        varP,
+                     varRyR,      varRyR + varP,
+                     tv,          nSigma * tv,
+                     ndc,         r.porcRyR})
+        finito(v);
 
     // The two tables.
     QMap<QString, QString>& e = r.etiquetas;
@@ -222,6 +242,8 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
     for (int i = 0; i < 5; ++i) {
         const double var = r.varianzas[i];
         const double de = RaizCuad(var);
+        for (double v : {de, nSigma * de, 100 * Divide(de, tv), 100 * Divide(var, varRyR + varP)})
+            finito(v);
         e[ControlAnova("lblVar", i)] = FormatoNumero(var, fd1);
         e[ControlAnova("lblDE", i)] = FormatoNumero(de, fd1);
         e[ControlAnova("lblNDE", i)] = FormatoNumero(nSigma * de, fd1);
@@ -233,9 +255,15 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
     e[QStringLiteral("lblNTV")] = FormatoNumero(nSigma * tv, fd1);
     e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));
 
-    // Disposition, always against total variation.
+    // Disposition, always against total variation; none when a value went out of range.
     e[QStringLiteral("Diagnostico")] = QString();
-    if (criterios) {
+    r.calculable = finito.Calculable();
+    if (!r.calculable) {
+        QStringList fijas{QStringLiteral("lblNsig")};
+        for (int i = 0; i < 5; ++i)
+            fijas << ControlAnova("lblGL", i);
+        MarcaNoCalculable(e, fijas);
+    } else if (criterios) {
         const Clasificacion c = ClasificaPorcentaje(r.porcRyR, *criterios);
         e[QStringLiteral("Diagnostico")] = c.disposicion;
         r.colorRyR = c.color;

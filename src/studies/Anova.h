@@ -85,8 +85,12 @@ struct ResultadoAnova
     int operadores = 0, partes = 0, intentos = 0; // N, P, T used
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new Text1(18) when it was out of 1..6
-    int lecturasInvalidas = 0;                    // cells that were not numbers (taken as 0)
-    QStringList avisos;                           // warnings of the F table, in order
+    int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
+    int lecturasVacias = 0;                       // blank cells (taken as 0)
+    QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
+    bool calculable = true;                       // false: a reading out of range or a result not finite; the
+                            // labels show TextoNoCalculable(), no colours, no disposition
+    QStringList avisos; // warnings of the F table, in order
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorRyR, colorDiagnostico; // lblPV(3) background; none without criteria
 

@@ -101,18 +101,22 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
                                             .arg(n)
                                             .arg(nt));
 
-    // Readings x[k][p][t], 0-based; a text that is not a number counts as 0.
+    // Readings x[k][p][t], 0-based; a cell that is not a usable number counts as 0, and one out of
+    // range leaves the results not computable.
     double x[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
     bool valida[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    CuentaLecturas lecturas;
     for (int k = 0; k < n; ++k)
         for (int t = 0; t < nt; ++t)
-            for (int p = 0; p < np; ++p) {
-                bool ok = true;
-                x[k][p][t] = ValCelda(celdas.Celda(FilaLecturaMR(k + 1, t + 1, nt), p + kColParte1), &ok);
-                valida[k][p][t] = ok;
-                if (!ok)
-                    ++r.lecturasInvalidas;
-            }
+            for (int p = 0; p < np; ++p)
+                x[k][p][t] = lecturas.Lee(celdas.Celda(FilaLecturaMR(k + 1, t + 1, nt), p + kColParte1),
+                                          k + 1, t + 1, p + 1, &valida[k][p][t]);
+    r.lecturasInvalidas = int(lecturas.noNumericas.size());
+    r.lecturasVacias = lecturas.vacias;
+    r.lecturasNoNumericas = lecturas.noNumericas;
+    VigiaFinitos finito;
+    if (lecturas.fueraDeRango)
+        finito.Invalida();
 
     // Sums, ranges and averages.
     double sumaIntento[kMaxOperadores][kMaxIntentos] = {}; // over parts
@@ -215,9 +219,12 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
     r.grr = grr;
     r.pv = pv;
     r.tv = tv;
-    r.ndc = int(std::clamp(ndc, double(INT_MIN), double(INT_MAX)));
+    r.ndc = std::isfinite(ndc) ? int(std::clamp(ndc, double(INT_MIN), double(INT_MAX))) : 0;
     r.porcGrrTol = 100 * Divide(grr, sigmaTol);
     r.porcGrrVt = 100 * Divide(grr, tv);
+    for (double v : {rPromedio, xDiff, uclr, rPartes, sumaMediasParte, sigmaTol, ev, av, grr, pv, tv, ndc,
+                     r.porcGrrTol, r.porcGrrVt, std::pow(xDiff * k2, 2), ev * ev, grr * grr, pv * pv})
+        finito(v);
 
     auto cuadrado = [&](double v) { return FormatoNumero(v, fd2) + kCuadrado; };
     e[QStringLiteral("LRepeR")] = FormatoNumero(rPromedio, fd2);
@@ -239,6 +246,7 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
     const std::array<std::pair<const char*, double>, 5> filas = {
         {{"lblRepe", ev}, {"lblRepro", av}, {"lblKem", grr}, {"lblVarPro", pv}, {"lblVarTot", tv}}};
     for (const auto& [nombre, valor] : filas) {
+        finito(100 * Divide(valor, sigmaTol));
         const QString base = QLatin1String(nombre);
         e[base] = FormatoNumero(valor, fd2);
         e[base + QStringLiteral("Tol")] = FormatoNumero(100 * Divide(valor, sigmaTol), kFormatoPorcentaje);
@@ -246,9 +254,17 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
     }
     e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));
 
-    // Disposition.
+    // Disposition; none when a value went out of range.
     e[QStringLiteral("Diagnostico")] = QString();
-    if (criterios) {
+    r.calculable = finito.Calculable();
+    if (!r.calculable) {
+        MarcaNoCalculable(e, {QStringLiteral("LRepeK1"), QStringLiteral("LReproK22"),
+                              QStringLiteral("LRepronxr"), QStringLiteral("LVPK3")});
+        e[QStringLiteral("lblRP")] = Texto(9, 75) + u' ' + TextoNoCalculable();
+        e[QStringLiteral("lblRO")] = Texto(9, 76) + u' ' + TextoNoCalculable();
+        e[QStringLiteral("lblRM")] = Texto(9, 77) + u' ' + TextoNoCalculable();
+        r.lcRojo = false;
+    } else if (criterios) {
         r.colorKemTol = ClasificaPorcentaje(r.porcGrrTol, *criterios).color;
         r.colorKemVar = ClasificaPorcentaje(r.porcGrrVt, *criterios).color;
         const Clasificacion decision =

@@ -7,6 +7,7 @@
 #include <optional>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kem {
@@ -67,7 +68,11 @@ struct ResultadoMR
     int operadores = 0, partes = 0, intentos = 0; // N, P, T used
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new Text1(18) when it was out of 1..6
-    int lecturasInvalidas = 0;                    // cells that were not numbers (taken as 0)
+    int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
+    int lecturasVacias = 0;                       // blank cells (taken as 0)
+    QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
+    bool calculable = true;                       // false: a reading out of range or a result not finite; the
+                            // labels show TextoNoCalculable(), no colours, no disposition
     QMap<QString, QString> etiquetas;
     bool lcRojo = false;                                               // a range exceeds the control limit
     double limiteRangos = 0;                                           // UCLR

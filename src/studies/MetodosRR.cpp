@@ -177,7 +177,9 @@ template <class R> ResultadoEstudio Comun(const R& r, int intentos)
     s.cuentas = {r.operadores, r.partes, intentos};
     s.decimales = r.decimales;
     s.decimalesCorregidos = r.decimalesCorregidos;
-    s.lecturasInvalidas = r.lecturasInvalidas;
+    s.lecturasVacias = r.lecturasVacias;
+    s.lecturasNoNumericas = r.lecturasNoNumericas;
+    s.calculable = r.calculable;
     s.etiquetas = r.etiquetas;
     return s;
 }
@@ -192,11 +194,13 @@ MetodoEstudio Fila(const char* codigo, const char* ventana, const char* opcion, 
     return m;
 }
 
-CamposRegistro Porcentajes(const QStringList& p)
+// The saved percentages; null when the results cannot be computed.
+CamposRegistro Porcentajes(const QStringList& p, bool calculable)
 {
-    return {{QStringLiteral("ESTUVEERR"), p.value(0)},
-            {QStringLiteral("ESTUVOERR"), p.value(1)},
-            {QStringLiteral("ESTURRERR"), p.value(2)}};
+    auto valor = [&](int i) { return calculable ? QVariant(p.value(i)) : QVariant(); };
+    return {{QStringLiteral("ESTUVEERR"), valor(0)},
+            {QStringLiteral("ESTUVOERR"), valor(1)},
+            {QStringLiteral("ESTURRERR"), valor(2)}};
 }
 
 ResultadoEstudio CalculaMR(ArregloCeldas& celdas, const EntradaHoja& e, const Criterios* criterios,
@@ -209,7 +213,7 @@ ResultadoEstudio CalculaMR(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.colorTexto = {{QStringLiteral("lblLC"), r.lcRojo ? kRojo : kNegro}};
     s.colorDiagnostico = r.colorDiagnostico;
     s.valores = {{QStringLiteral("UCLR"), r.limiteRangos}};
-    s.guardados = Porcentajes(PorcentajesGuardadosMR(r, base));
+    s.guardados = Porcentajes(PorcentajesGuardadosMR(r, base), r.calculable);
     return s;
 }
 
@@ -222,7 +226,7 @@ ResultadoEstudio CalculaAnova(ArregloCeldas& celdas, const EntradaHoja& e, const
     s.avisos = r.avisos;
     s.fondos = {{ControlAnova("lblPV", kCompRyR), r.colorRyR}};
     s.colorDiagnostico = r.colorDiagnostico;
-    s.guardados = Porcentajes(PorcentajesGuardadosAnova(r));
+    s.guardados = Porcentajes(PorcentajesGuardadosAnova(r), r.calculable);
     s.valores = {{QStringLiteral("interaccion"), r.interaccion ? 1.0 : 0.0}};
     return s;
 }
@@ -239,7 +243,8 @@ ResultadoEstudio CalculaRangos(ArregloCeldas& celdas, const EntradaHoja& e, cons
     s.guardados = {{QStringLiteral("ESTUNINTE"), 1},
                    {QStringLiteral("ESTUVEERR"), 0.0},
                    {QStringLiteral("ESTUVOERR"), 0.0},
-                   {QStringLiteral("ESTURRERR"), r.etiquetas.value(QStringLiteral("lblKem"))}};
+                   {QStringLiteral("ESTURRERR"),
+                    r.calculable ? QVariant(r.etiquetas.value(QStringLiteral("lblKem"))) : QVariant()}};
     return s;
 }
 

@@ -117,16 +117,26 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
         throw ErrorDatos(kErrSubindice,
                          QStringLiteral("the readings are not laid out for %1 operators").arg(n));
 
-    // Averages and ranges of every part across the operators; a text that is not a number counts as 0.
+    // Averages and ranges of every part across the operators; a cell that is not a usable number
+    // counts as 0, and one out of range leaves the results not computable.
+    double x[kMaxOperadores][kMaxPartes] = {};
+    CuentaLecturas lecturas;
+    for (int k = 1; k <= n; ++k)
+        for (int p = 0; p < np; ++p)
+            x[k - 1][p] = lecturas.Lee(celdas.Celda(FilaLecturaRangos(k), p + kColParte1), k, 1, p + 1);
+    r.lecturasInvalidas = int(lecturas.noNumericas.size());
+    r.lecturasVacias = lecturas.vacias;
+    r.lecturasNoNumericas = lecturas.noNumericas;
+    VigiaFinitos finito;
+    if (lecturas.fueraDeRango)
+        finito.Invalida();
+
     double media[kMaxPartes] = {}, rango[kMaxPartes] = {};
     double sumaRangos = 0;
     for (int p = 0; p < np; ++p) {
         double suma = 0, mayor = -1e30, menor = 1e30;
         for (int k = 1; k <= n; ++k) {
-            bool ok = true;
-            const double v = ValCelda(celdas.Celda(FilaLecturaRangos(k), p + kColParte1), &ok);
-            if (!ok)
-                ++r.lecturasInvalidas;
+            const double v = x[k - 1][p];
             suma += v;
             mayor = std::max(mayor, v);
             menor = std::min(menor, v);
@@ -160,6 +170,8 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
     r.d2 = d2;
     r.grr = grr;
     r.porcGrr = porcGrr;
+    for (double v : {sumaRangos, rPromedio, grr, Divide(tolerancia, nSigma), porcGrr})
+        finito(v);
 
     QMap<QString, QString>& e = r.etiquetas;
     e[QStringLiteral("lblSumaR")] = FormatoNumero(sumaRangos, fd);
@@ -174,9 +186,14 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
     e[QStringLiteral("lblNS")] = FormatoNumero(nSigma, QStringLiteral("0.00"));
     e[QStringLiteral("lblKem")] = FormatoNumero(porcGrr, QStringLiteral("#######0.0"));
 
-    // Disposition: always on %GRR against the value typed as tolerance.
+    // Disposition: always on %GRR against the value typed as tolerance; none when a value went out
+    // of range.
     e[QStringLiteral("Diagnostico")] = QString();
-    if (criterios) {
+    r.calculable = finito.Calculable();
+    if (!r.calculable) {
+        MarcaNoCalculable(e, {QStringLiteral("lblN"), QStringLiteral("lblD2"), QStringLiteral("lblPV"),
+                              QStringLiteral("lblNS")});
+    } else if (criterios) {
         const Clasificacion c = ClasificaPorcentaje(porcGrr, *criterios);
         e[QStringLiteral("Diagnostico")] = c.disposicion;
         r.colorKem = c.color;

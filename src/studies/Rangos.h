@@ -7,6 +7,7 @@
 #include <optional>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kem {
@@ -69,7 +70,11 @@ struct ResultadoRangos
     int operadores = 0, partes = 0;             // N, P used
     int decimales = 4;                          // clamped
     std::optional<QString> decimalesCorregidos; // new Text1(18) when it was out of 1..6
-    int lecturasInvalidas = 0;                  // cells that were not numbers (taken as 0)
+    int lecturasInvalidas = 0;                  // cells that are not usable numbers (taken as 0)
+    int lecturasVacias = 0;                     // blank cells (taken as 0)
+    QStringList lecturasNoNumericas;            // names of the cells not usable, in reading order
+    bool calculable = true;                     // false: a reading out of range or a result not finite; the
+                                                // labels show TextoNoCalculable(), no colours, no disposition
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorKem; // class colour of %GRR; none without criteria
     double sumaRangos = 0, rangoPromedio = 0, d2 = 0, grr = 0, porcGrr = 0;

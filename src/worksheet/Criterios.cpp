@@ -16,6 +16,13 @@ ErrorArchivo faltaDato(const QString& ruta)
     return {kErrFinDeArchivo, QStringLiteral("Input past end of file: ") + ruta};
 }
 
+// A field that is not what the file must hold there.
+ErrorArchivo malDato(const QString& ruta, int linea, const QString& que)
+{
+    return {kErrTipo, QStringLiteral("Type mismatch: ") + ruta + QStringLiteral(", line ") +
+                          QString::number(linea) + QStringLiteral(": ") + que};
+}
+
 } // namespace
 
 ErrorArchivo LeeCriterios(const QString& ruta, Criterios& c)
@@ -35,19 +42,33 @@ ErrorArchivo LeeCriterios(const QString& ruta, Criterios& c)
     bool ok = false;
     const int n = campo.trimmed().toInt(&ok);
     if (!ok || n < 0)
-        return {kErrTipo, QStringLiteral("Type mismatch: ") + ruta + QStringLiteral(": \"") + campo +
-                              QStringLiteral("\" is not a row count")};
+        return malDato(ruta, lector.lineaCampo(), u'"' + campo + QStringLiteral("\" is not a row count"));
 
     Criterios leidos;
     for (int i = 0; i < n; ++i) {
         FilaCriterio fila;
-        if (!lector.siguienteCampo(fila.textoLimite) || !lector.siguienteCampo(fila.disposicion))
+        if (!lector.siguienteCampo(fila.textoLimite))
             return faltaDato(ruta);
-        fila.limite = ValorNumerico(fila.textoLimite);
+        const int lineaLimite = lector.lineaCampo();
+        if (!lector.siguienteCampo(fila.disposicion))
+            return faltaDato(ruta);
+        // The limit is a finite number and nothing else ("nan", "abc" and "12abc" are refused).
+        bool numero = false;
+        fila.limite = fila.textoLimite.trimmed().toDouble(&numero);
+        if (!numero || !std::isfinite(fila.limite))
+            return malDato(ruta, lineaLimite,
+                           QStringLiteral("the limit \"") + fila.textoLimite +
+                               QStringLiteral("\" is not a number"));
         leidos.filas.append(fila);
     }
     if (!lector.siguienteCampo(leidos.base))
         return faltaDato(ruta);
+    const QString base = leidos.base.trimmed().toUpper();
+    if (base != kBaseTolerancia && base != kBaseVariacionTotal)
+        return malDato(ruta, lector.lineaCampo(),
+                       QStringLiteral("the basis \"") + leidos.base + QStringLiteral("\" is neither \"") +
+                           kBaseTolerancia + QStringLiteral("\" nor \"") + kBaseVariacionTotal + u'"');
+    leidos.base = base;
     c = leidos;
     return {};
 }

@@ -29,7 +29,9 @@ struct Criterios
 };
 
 // Reads KEMCRITE.VDK (n; n lines of limit, "disposition"; "basis"). A missing file gives
-// kErrNoEncontrado; a short or damaged one its error, and c is then left unchanged.
+// kErrNoEncontrado; a short or damaged one its error, and c is then left unchanged: a limit that
+// is not a finite number ("nan", "abc") or a basis other than "TOL" or "VT" (any case, blanks
+// around) is kErrTipo, described with the file's path and line. The basis is kept in capitals.
 ErrorArchivo LeeCriterios(const QString& ruta, Criterios& c);
 
 // Reads the criteria of the settings folder; nothing of the run's state changes.

@@ -1,6 +1,7 @@
 #include "Hoja.h"
 
 #include "Estadistica.h"
+#include "Textos.h"
 
 #include <cmath>
 #include <QLocale>
@@ -25,6 +26,67 @@ double ValCelda(const QString& texto, bool* valido)
     return v;
 }
 
+bool LecturaAceptable(double v)
+{
+    return std::isfinite(v) && std::isfinite(v * v);
+}
+
+double LeeLectura(const QString& texto, ClaseLectura& clase)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) {
+        clase = ClaseLectura::Vacia;
+        return 0;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    // An overflowing number ("1e400") is a number out of range, not a text.
+    if (!ok && !std::isinf(v)) {
+        clase = ClaseLectura::NoNumerica;
+        return 0;
+    }
+    if (!ok || !LecturaAceptable(v)) {
+        clase = ClaseLectura::FueraDeRango;
+        return 0;
+    }
+    clase = ClaseLectura::Numero;
+    return v;
+}
+
+double CuentaLecturas::Lee(const QString& texto, int k, int t, int p, bool* valida)
+{
+    ClaseLectura clase;
+    const double v = LeeLectura(texto, clase);
+    if (clase == ClaseLectura::Vacia)
+        ++vacias;
+    else if (clase != ClaseLectura::Numero)
+        noNumericas << NombreLectura(k, t, p);
+    if (clase == ClaseLectura::FueraDeRango)
+        fueraDeRango = true;
+    if (valida)
+        *valida = clase == ClaseLectura::Numero || clase == ClaseLectura::Vacia;
+    return v;
+}
+
+QString NombreLectura(int k, int t, int p)
+{
+    return QChar(u'A' + k - 1) + QString::number(t) + u' ' + Texto(0, 52) + u' ' + QString::number(p);
+}
+
+QString TextoNoCalculable()
+{
+    return Texto(0, 50);
+}
+
+void MarcaNoCalculable(QMap<QString, QString>& etiquetas, const QStringList& fijas)
+{
+    for (auto it = etiquetas.begin(); it != etiquetas.end(); ++it)
+        if (it.key() == u"Diagnostico")
+            it->clear();
+        else if (!fijas.contains(it.key()))
+            *it = TextoNoCalculable();
+}
+
 QString TextoLectura(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -40,6 +102,8 @@ QString TextoLectura(const QVariant& v)
 
 double RaizCuad(double x)
 {
+    if (std::isnan(x))
+        return x;
     return x > 0 ? std::sqrt(x) : 0.0;
 }
 

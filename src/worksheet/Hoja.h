@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -11,11 +14,69 @@ namespace kem {
 // number (the value is then 0). The decimal separator is always ".".
 double ValCelda(const QString& texto, bool* valido = nullptr);
 
+// Whether a number may enter a computation as a reading: finite, and its square finite too
+// (|v| up to about 1.3e154). The capture and the typing of readings refuse any other number.
+bool LecturaAceptable(double v);
+
+// What a reading cell holds.
+enum class ClaseLectura
+{
+    Numero,      // a number LecturaAceptable takes
+    Vacia,       // blank
+    NoNumerica,  // a text that is not a number
+    FueraDeRango // a number that is not finite or too large (inf, nan, 1e160)
+};
+
+// A reading cell as a number and what it holds: the number for Numero, 0 otherwise.
+double LeeLectura(const QString& texto, ClaseLectura& clase);
+
+// The readings of a computation as it takes them: empty cells, and the names of the cells that
+// are not usable numbers. A number out of range makes the results not computable.
+struct CuentaLecturas
+{
+    int vacias = 0;
+    QStringList noNumericas; // cell names ("A2 parte 3"), in reading order
+    bool fueraDeRango = false;
+
+    // The value of a reading cell of operator k, trial t, part p (1-based); 'valida' receives
+    // whether it is a number or blank (the cell's text may then be rewritten).
+    double Lee(const QString& texto, int k, int t, int p, bool* valida = nullptr);
+};
+
+// The name of the cell of operator k, trial t, part p (1-based) in the language of the texts:
+// the operator letter, the trial, the word for part and its number ("A2 parte 3").
+QString NombreLectura(int k, int t, int p);
+
+// Watches the intermediate results of a computation: a value that is not finite makes the whole
+// result not computable.
+class VigiaFinitos
+{
+public:
+    double operator()(double v)
+    {
+        if (!std::isfinite(v))
+            calculable_ = false;
+        return v;
+    }
+    void Invalida() { calculable_ = false; }
+    bool Calculable() const { return calculable_; }
+
+private:
+    bool calculable_ = true;
+};
+
+// The text a result shows when it cannot be computed.
+QString TextoNoCalculable();
+
+// Result labels of a computation that cannot be computed: every label but those of 'fijas' (which
+// do not depend on the readings) shows TextoNoCalculable(); "Diagnostico" is emptied.
+void MarcaNoCalculable(QMap<QString, QString>& etiquetas, const QStringList& fijas);
+
 // The default text of a stored reading: empty for null, plain notation, the shortest text that
 // reads back the same number.
 QString TextoLectura(const QVariant& v);
 
-// Square root of x when x > 0, else 0.
+// Square root of x when x > 0, else 0; NaN stays NaN, so a failed computation is not hidden.
 double RaizCuad(double x);
 
 // A count field clamped to [minimo, maximo]: the text to put back, or the text itself when it is

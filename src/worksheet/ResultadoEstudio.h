@@ -35,13 +35,17 @@ struct ResultadoEstudio
     CuentasHoja cuentas;                          // N, P, T used
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new decimals field when it was out of its limits
-    int lecturasInvalidas = 0;                    // cells that were not numbers (taken as 0)
+    int lecturasVacias = 0;                       // blank reading cells (taken as 0)
+    QStringList lecturasNoNumericas;              // reading cells that are not usable numbers, by name
+    bool calculable = true;                       // false: a value went out of range, the results show
+                                                  // TextoNoCalculable(), no colours, no disposition,
+                                                  // and the saved results are null
     QStringList avisos;                           // warnings of the method, in order
     QMap<QString, QString> etiquetas;             // result texts by control name, "Diagnostico" included
     QMap<QString, std::optional<quint32>> fondos; // boxes coloured by their class (none: plain)
     QMap<QString, quint32> colorTexto;            // boxes whose text takes a colour
     std::optional<quint32> colorDiagnostico;      // class colour of the disposition
-    CamposRegistro guardados;                     // result columns a save writes
+    CamposRegistro guardados;                     // result columns a save writes (null: not computable)
     QMap<QString, double> valores;                // numbers the grid colours and charts read
 
     QString Diagnostico() const { return etiquetas.value(QStringLiteral("Diagnostico")); }

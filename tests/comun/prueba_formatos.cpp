@@ -3,6 +3,8 @@
 #include "ImprimeQt.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace kem;
 
@@ -11,7 +13,8 @@ TEST(Formatos, PatronesNumericos)
     const struct
     {
         double valor;
-        const char *patron, *texto;
+        const char* patron;
+        std::string texto;
     } casos[] = {
         {3.14159, "#######0.0000", "3.1416"},
         {-0.00004, "#######0.0000", "0.0000"},
@@ -31,8 +34,14 @@ TEST(Formatos, PatronesNumericos)
         {-1.25, "0.0", "-1.3"},
         {5.15, "0.00", "5.15"},
         {1e-7, "0.000", "0.000"},
+        // Not finite: a fixed text whatever the pattern.
+        {std::numeric_limits<double>::infinity(), "####0.0000", "inf"},
+        {-std::numeric_limits<double>::infinity(), "0.0%", "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "#######0.0", "nan"},
+        {1e307, "0.0%", "inf"},
+        {1e160, "0.0", "1" + std::string(160, '0') + ".0"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FormatoNumero(c.valor, QString::fromLatin1(c.patron)), QString::fromLatin1(c.texto))
+        EXPECT_EQ(FormatoNumero(c.valor, QString::fromLatin1(c.patron)), QString::fromStdString(c.texto))
             << c.valor << " " << c.patron;
 }

@@ -130,6 +130,11 @@ TEST(Criterios, GuardarYLeer)
     EXPECT_EQ(leidos.filas[0].textoLimite, "5");
     EXPECT_EQ(leidos.filas[1].disposicion, "Regular");
     EXPECT_EQ(leidos.base, "VT");
+    // The basis in any case, with blanks around it.
+    carpeta.escribe(kArchivoCriterios, "1\r\n-2.5e1,\"Bien\"\r\n \" tol \"\r\n");
+    ASSERT_FALSE(LeeCriterios(ruta, leidos).hay());
+    EXPECT_EQ(leidos.filas[0].limite, -25);
+    EXPECT_EQ(leidos.base, "TOL");
 }
 
 TEST(Criterios, ArchivosQueFaltanODanados)
@@ -139,13 +144,21 @@ TEST(Criterios, ArchivosQueFaltanODanados)
         const char* caso;
         const char* contenido; // nullptr: no file
         long error;
+        const char* linea = nullptr; // where the description places the fault
     } casos[] = {
         {"missing", nullptr, kErrNoEncontrado},
         {"empty", "", kErrFinDeArchivo},
-        {"count not a number", "cuatro\r\n", kErrTipo},
-        {"negative count", "-1\r\n\"VT\"\r\n", kErrTipo},
+        {"count not a number", "cuatro\r\n", kErrTipo, ", line 1: "},
+        {"negative count", "-1\r\n\"VT\"\r\n", kErrTipo, ", line 1: "},
         {"fewer rows than the count", "4\r\n10,\"A\"\r\n", kErrFinDeArchivo},
         {"no basis", "2\r\n10,\"A\"\r\n20,\"B\"\r\n", kErrFinDeArchivo},
+        {"limit nan", "2\r\n10,\"A\"\r\nnan,\"B\"\r\n\"VT\"\r\n", kErrTipo, ", line 3: "},
+        {"limit abc", "1\r\nabc,\"A\"\r\n\"VT\"\r\n", kErrTipo, ", line 2: "},
+        {"limit with text after it", "1\n12abc,\"A\"\n\"VT\"\n", kErrTipo, ", line 2: "},
+        {"limit infinite", "1\r\n-inf,\"A\"\r\n\"VT\"\r\n", kErrTipo, ", line 2: "},
+        {"limit empty", "1\r\n,\"A\"\r\n\"VT\"\r\n", kErrTipo, ", line 2: "},
+        {"unknown basis", "1\r\n10,\"A\"\r\n\"TOTAL\"\r\n", kErrTipo, ", line 3: "},
+        {"basis on the row line", "1\r\n10,\"A\",\"\"\r\n", kErrTipo, ", line 2: "},
     };
     for (const auto& c : casos) {
         CarpetaPrueba carpeta(false);
@@ -158,6 +171,10 @@ TEST(Criterios, ArchivosQueFaltanODanados)
         ErrorArchivo e = LeeCriteriosDe(g, leidos);
         EXPECT_EQ(e.numero, c.error) << c.caso;
         EXPECT_TRUE(e.descripcion.contains(carpeta.vdk() + kArchivoCriterios)) << c.caso;
+        if (c.linea) {
+            EXPECT_TRUE(e.descripcion.contains(QLatin1String(c.linea)))
+                << c.caso << ": " << e.descripcion.toStdString();
+        }
         ASSERT_EQ(leidos.filas.size(), 1) << c.caso;
         EXPECT_EQ(leidos.filas[0].disposicion, "sin tocar") << c.caso;
         EXPECT_EQ(g.BaseCriterio, "antes") << c.caso;

@@ -5,11 +5,16 @@
 #include "Textos.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <qplatformdefs.h>
 #include <QProcess>
 #include <QtMath>
+#include <sys/stat.h>
 
 using namespace kem;
 
@@ -248,5 +253,160 @@ TEST(Kemcalc, GraficaEnArchivo)
         const QByteArray contenido = f.readAll();
         EXPECT_GT(contenido.size(), 1000) << c.archivo;
         EXPECT_TRUE(contenido.startsWith(c.inicio)) << c.archivo;
+    }
+}
+
+// A reading whose square would overflow, or readings whose sums do: no result at all, and the
+// reading named.
+TEST(Kemcalc, LecturaFueraDeRangoSeNombra)
+{
+    const Programa prog;
+    const QJsonObject l = Registro(2, 5, 2);
+    const QJsonObject a = Con(l, "ESTUMETOD", "A");
+    const struct
+    {
+        const char* nombre;
+        QJsonObject registro;
+        const char* lectura;
+    } casos[] = {
+        {"average and range", Con(l, "ESTUA203", 1e160), "ESTUA203 (operator A, trial 2, part 3)"},
+        {"ANOVA", Con(a, "estub102", -1e160), "ESTUB102 (operator B, trial 1, part 2)"},
+        {"range method", Con(Con(l, "ESTUMETOD", "C"), "ESTUA105", 1e160),
+         "ESTUA105 (operator A, trial 1, part 5)"},
+        {"ANOVA, readings in range whose squares overflow",
+         Con(Con(a, "ESTUA203", 1e154), "ESTUB203", -1.3e154), "ESTUB203 (operator B, trial 2, part 3)"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = prog.Ejecuta({}, Json(c.registro));
+        EXPECT_EQ(s.estado, 2) << c.nombre;
+        EXPECT_TRUE(s.out.isEmpty()) << c.nombre;
+        EXPECT_EQ(s.err.count('\n'), 1) << c.nombre << ": " << s.err.constData();
+        EXPECT_TRUE(s.err.contains(c.lectura)) << c.nombre << ": " << s.err.constData();
+    }
+    // One reading as large as its square allows is still computed.
+    const Salida s = prog.Ejecuta({}, Json(Con(l, "ESTUA203", 1e154)));
+    EXPECT_EQ(s.estado, 0) << s.err.constData();
+}
+
+TEST(Kemcalc, SalidaQueNoSePuedeEscribir)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    const Programa prog;
+    prog.escribe(QStringLiteral("estudio.json"), Json(Registro(2, 5, 2)));
+    for (const QStringList& extra :
+         {QStringList{prog.vdk() + QStringLiteral("estudio.json")}, QStringList{QStringLiteral("--help")}}) {
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(KEM_KEMCALC),
+                QStringList{QStringLiteral("--programa"), prog.programa()} + extra);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(p.exitCode(), 0) << extra.join(' ').toStdString();
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_TRUE(err.contains("standard output")) << err.constData();
+        EXPECT_EQ(err.count('\n'), 1) << err.constData();
+    }
+}
+
+// Charts go to regular files only; a link to a regular file has its target replaced.
+TEST(Kemcalc, GraficaSoloEnArchivosRegulares)
+{
+    const Programa prog;
+    const QByteArray estudio = Json(Registro(2, 5, 2));
+    const QString fifo = prog.programa() + QStringLiteral("tubo.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString aFifo = prog.programa() + QStringLiteral("enlace.png");
+    ASSERT_TRUE(QFile::link(fifo, aFifo));
+    const QString aNada = prog.programa() + QStringLiteral("roto.png");
+    ASSERT_TRUE(QFile::link(prog.programa() + QStringLiteral("nada.png"), aNada));
+    for (const QString& salida : {fifo, aFifo, aNada}) {
+        const Salida s = prog.Ejecuta({"--grafica", "GVarProc", "--salida", salida}, estudio);
+        EXPECT_EQ(s.estado, 2) << salida.toStdString();
+        EXPECT_TRUE(s.err.contains("regular file")) << s.err.constData();
+        EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
+    }
+    QT_STATBUF st;
+    ASSERT_EQ(QT_LSTAT(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(aFifo).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(prog.programa() + QStringLiteral("nada.png")));
+
+    const QString real = prog.programa() + QStringLiteral("real.png");
+    const QString aReal = prog.programa() + QStringLiteral("a_real.png");
+    prog.escribe(QStringLiteral("../real.png"), "viejo");
+    ASSERT_TRUE(QFile::link(real, aReal));
+    const Salida s = prog.Ejecuta({"--grafica", "GVarProc", "--salida", aReal}, estudio);
+    ASSERT_EQ(s.estado, 0) << s.err.constData();
+    EXPECT_TRUE(QFileInfo(aReal).isSymLink());
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("\x89PNG"));
+}
+
+// A colour set that cannot be read draws in the built-in colours (those of the delivered file),
+// with one warning.
+TEST(Kemcalc, ColoresIlegiblesDanLosIncorporados)
+{
+    const Programa prog;
+    const QByteArray estudio = Json(Registro(2, 5, 2));
+    QFile entregado(QStringLiteral(KEM_PRUEBA_VDK_ENTREGA "/ColoresV.VDK"));
+    ASSERT_TRUE(entregado.open(QIODevice::ReadOnly));
+    const QByteArray colores = entregado.readAll();
+    auto dibuja = [&](const char* nombre) {
+        const QString png = prog.programa() + QLatin1String(nombre);
+        const Salida s = prog.Ejecuta({"--grafica", "GVarProc", "--salida", png}, estudio);
+        EXPECT_EQ(s.estado, 0) << nombre << ": " << s.err.constData();
+        return std::make_pair(QImage(png), s.err);
+    };
+    prog.escribe(QStringLiteral("ColoresV.VDK"), colores);
+    const auto [esperada, sinAviso] = dibuja("entregado.png");
+    ASSERT_FALSE(esperada.isNull());
+    EXPECT_TRUE(sinAviso.isEmpty()) << sinAviso.constData();
+
+    const struct
+    {
+        const char* caso;
+        std::optional<QByteArray> contenido; // none: no file
+    } casos[] = {
+        {"missing", std::nullopt},
+        {"empty", QByteArray()},
+        {"damaged", colores.left(189) + "colores, no cifras\r\n" + colores.mid(189 + 20)},
+        {"cut short", colores.left(189 + 100)},
+    };
+    for (const auto& c : casos) {
+        prog.borra(QStringLiteral("ColoresV.VDK"));
+        if (c.contenido)
+            prog.escribe(QStringLiteral("ColoresV.VDK"), *c.contenido);
+        const auto [imagen, aviso] = dibuja("g.png");
+        EXPECT_TRUE(imagen == esperada) << c.caso;
+        EXPECT_TRUE(aviso.startsWith("kemcalc: warning: ")) << c.caso << ": " << aviso.constData();
+        EXPECT_TRUE(aviso.contains("ColoresV.VDK")) << c.caso;
+        EXPECT_EQ(aviso.count('\n'), 1) << c.caso << ": " << aviso.constData();
+    }
+}
+
+// Criteria that are not numbers or name no known basis are refused with the file and the line,
+// given by name or as the program folder's own file.
+TEST(Kemcalc, CriteriosDanadosSeRechazan)
+{
+    const Programa prog;
+    const QByteArray estudio = Json(Registro(2, 5, 2));
+    const std::pair<const char*, const char*> casos[] = {
+        {"2\r\n10,\"A\"\r\nnan,\"B\"\r\n\"VT\"\r\n", "line 3"},
+        {"1\r\nabc,\"A\"\r\n\"VT\"\r\n", "line 2"},
+        {"1\r\n10,\"A\"\r\n\"PV\"\r\n", "line 3"},
+    };
+    for (const auto& [contenido, linea] : casos) {
+        prog.escribe(QStringLiteral("otros.VDK"), contenido);
+        prog.escribe(QStringLiteral("KEMCRITE.VDK"), contenido);
+        for (const QStringList& args :
+             {QStringList{"--criterios", prog.vdk() + "otros.VDK"}, QStringList{}}) {
+            const Salida s = prog.Ejecuta(args, estudio);
+            EXPECT_EQ(s.estado, 2) << linea;
+            EXPECT_TRUE(s.err.contains(linea)) << s.err.constData();
+            EXPECT_TRUE(s.err.contains(args.isEmpty() ? "KEMCRITE.VDK" : "otros.VDK")) << s.err.constData();
+            EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
+        }
     }
 }

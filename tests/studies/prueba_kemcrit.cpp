@@ -162,8 +162,9 @@ private Q_SLOTS:
         QTest::newRow("five rows")
             << QByteArray("5\r\n1,\"a\"\r\n2,\"b\"\r\n3,\"c\"\r\n4,\"d\"\r\n5,\"e\"\r\n\"VT\"\r\n")
             << QStringList{"1", "2", "3", "4"} << QStringList{"a", "b", "c", "d"} << false;
-        QTest::newRow("other basis") << QByteArray("1\r\n7,\"x\"\r\n\"tol\"\r\n")
-                                     << QStringList{"7", "", "", ""} << QStringList{"x", "", "", ""} << false;
+        QTest::newRow("basis in lower case")
+            << QByteArray("1\r\n7,\"x\"\r\n\" tol\"\r\n") << QStringList{"7", "", "", ""}
+            << QStringList{"x", "", "", ""} << true;
     }
     void muestraElArchivo()
     {

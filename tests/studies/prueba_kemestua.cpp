@@ -217,8 +217,15 @@ private Q_SLOTS:
         QCOMPARE(texto(h, "lblPC(1)"), QString("-0.2"));
         QCOMPARE(texto(h, "Diagnostico"), QString("Aceptable"));
 
-        // A null reading: its warning first, then the F table's.
+        // A reading that is not a number: its warning, naming it, first, then the F table's.
         h.celdas().PonCelda(0, kColParte1, "x");
+        mensajes.clear();
+        h.BCalculo_Click();
+        QCOMPARE(
+            mensajes,
+            (QStringList{"KemEstuA. Recalcular.\n" + Texto(0, 51) + "\nA1 " + Texto(0, 52) + " 1", kAvisoF}));
+        // A blank one: the blank cells' warning.
+        h.celdas().PonCelda(0, kColParte1, "");
         mensajes.clear();
         h.BCalculo_Click();
         QCOMPARE(mensajes, (QStringList{"KemEstuA. Recalcular.\n" + Texto(0, 17), kAvisoF}));

@@ -72,6 +72,16 @@ class PruebaVariables : public QObject
         return o;
     }
 
+    // The grid row of operator 'letra', trial 'intento' (column 3 holds part 1 in every design).
+    static int filaDe(HojaEstudio& h, const QString& letra, const QString& intento)
+    {
+        const ArregloCeldas& c = h.celdas();
+        for (int f = c.FilaMin(); f <= c.FilaMax(); ++f)
+            if (c.Celda(f, 1) == letra && c.Celda(f, 2) == intento)
+                return f;
+        return -1;
+    }
+
     static QString texto(const HojaEstudio& h, const QString& control)
     {
         return control == u"Diagnostico" ? h.Diagnostico->text() : h.etiquetas.value(control)->text();
@@ -156,6 +166,83 @@ private Q_SLOTS:
         // The cursor stands on a reading cell of the step.
         QVERIFY(h->Table2->FilaActual() >= 0);
         QVERIFY(h->RecibeLectura("1.5"));
+    }
+
+    // A text that is not a number is named and taken as 0; a blank cell has its own warning; a number
+    // too large to square leaves every result not computable, without colour or disposition, and
+    // the save stores null percentages.
+    void lecturasQueNoSonNumeros_data() { comoLoMuestraKemcalc_data(); }
+    void lecturasQueNoSonNumeros()
+    {
+        QFETCH(QString, metodo);
+        auto h = abre(metodo, "Alta");
+        llena(*h, "V-3");
+        QCOMPARE(mensajes, QStringList());
+        const QString recalcular = h->objectName() + ". Recalcular.\n";
+        const int a1 = filaDe(*h, "A", "1"), b1 = filaDe(*h, "B", "1");
+        QVERIFY(a1 >= 0 && b1 >= 0);
+        const QString original = h->celdas().Celda(a1, 4);
+
+        h->celdas().PonCelda(a1, 4, "abc");
+        h->BCalculo_Click();
+        QCOMPARE(mensajes, QStringList{recalcular + Texto(0, 51) + "\nA1 " + Texto(0, 52) + " 2"});
+        QVERIFY(h->Resultado().calculable);
+        QVERIFY(!h->Diagnostico->text().isEmpty());
+        // The same warning is not repeated on coming back to the readings; Cálculo says it again.
+        h->SSTab1->setCurrentIndex(0);
+        h->SSTab1->setCurrentIndex(1);
+        QCOMPARE(mensajes.size(), 1);
+        h->BCalculo_Click();
+        QCOMPARE(mensajes.size(), 2);
+        mensajes.clear();
+
+        mensajes.clear();
+        h->celdas().PonCelda(a1, 4, " ");
+        h->BCalculo_Click();
+        QCOMPARE(mensajes, QStringList{recalcular + Texto(0, 17)});
+
+        mensajes.clear();
+        h->celdas().PonCelda(a1, 4, original);
+        h->celdas().PonCelda(b1, 3, "1e160");
+        h->BCalculo_Click();
+        QCOMPARE(mensajes, QStringList{recalcular + Texto(0, 51) + "\nB1 " + Texto(0, 52) + " 1"});
+        const ResultadoEstudio& r = h->Resultado();
+        QVERIFY(!r.calculable);
+        QCOMPARE(h->Diagnostico->text(), QString());
+        QVERIFY(!r.colorDiagnostico);
+        for (const auto& fondo : r.fondos)
+            QVERIFY(!fondo);
+        int noCalculables = 0;
+        for (auto it = r.etiquetas.cbegin(); it != r.etiquetas.cend(); ++it) {
+            QVERIFY2(!it->contains("inf") && !it->contains("nan") && !it->contains("0000000000"),
+                     qPrintable(it.key() + ": " + *it));
+            if (it->endsWith(Texto(0, 50)))
+                ++noCalculables;
+        }
+        QVERIFY(noCalculables >= 5);
+        // The worksheet's own percentage boxes show it too.
+        QCOMPARE(texto(*h, r.fondos.firstKey()), Texto(0, 50));
+
+        h->BGuardar_Click();
+        QCOMPARE(g.ClaveActual, QString("V-3"));
+        Recordset rs(db, "ESTU");
+        rs.Abre(Filtro::Clave("ESTUNUMER", "V-3"));
+        QVERIFY(!rs.EOF_());
+        QVERIFY(rs.Valor("ESTURRERR").isNull());
+        QCOMPARE(rs.Valor("ESTUVEERR").isNull(), metodo != "C");
+    }
+
+    // Criteria the worksheet cannot use are reported with the file and the line; no disposition.
+    void criteriosDanados()
+    {
+        carpeta->escribe("KEMCRITE.VDK", "2\r\n10,\"Aceptable\"\r\nnan,\"Rechazo\"\r\n\"VT\"\r\n");
+        auto h = abre("L", "Alta");
+        llena(*h, "V-4");
+        // Said at every computation: entering the readings tab and the calculation.
+        QVERIFY(!mensajes.isEmpty());
+        for (const QString& m : mensajes)
+            QVERIFY2(m.contains(carpeta->vdk() + "KEMCRITE.VDK, line 3"), qPrintable(m));
+        QCOMPARE(h->Diagnostico->text(), QString());
     }
 
     void numeroVacioNoGuarda_data() { comoLoMuestraKemcalc_data(); }

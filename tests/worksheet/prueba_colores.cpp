@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,14 +52,14 @@ TEST(Colores, GuardaYLeeUnJuegoEnUnArchivoNuevo)
     const JuegoColores c = Ejemplo();
     ASSERT_FALSE(GuardaColor(ruta, 3, c).hay());
 
-    // Records 1 and 2 did not exist: they are blanks, and read as black.
+    // Records 1 and 2 did not exist: they are blanks, and read as the built-in sets.
     const QByteArray datos = Lee(ruta);
     ASSERT_EQ(datos.size(), 3 * 189);
     EXPECT_EQ(datos.left(2 * 189), QByteArray(2 * 189, ' '));
     EXPECT_EQ(datos.mid(2 * 189), Registro(c));
     EXPECT_EQ(LeeColores(ruta, 3), c);
-    EXPECT_EQ(LeeColores(ruta, 1), JuegoColores{});
-    EXPECT_EQ(LeeColores(ruta, 4), JuegoColores{});
+    EXPECT_EQ(LeeColores(ruta, 1), ColoresIncorporados(1));
+    EXPECT_EQ(LeeColores(ruta, 4), ColoresIncorporados(4));
 }
 
 TEST(Colores, ElJuegoCeroEsTodoNegro)
@@ -111,24 +113,64 @@ TEST(Colores, RegistrosIncompletosYDigitosMalos)
         const char* nombre;
         QByteArray color0; // the first 9 characters of record 1
         quint32 esperado;
+        bool porOmision;
     } casos[] = {
-        {"correcto", "012128255", 0x0c80ffu}, {"mayor que 255", "300000999", 0xff00ffu},
-        {"letra", "1a2128255", 0x0080ffu},    {"blancos", "  5128255", 0x0080ffu},
-        {"signo", "-01128255", 0x0080ffu},
+        {"correcto", "012128255", 0x0c80ffu, false},
+        {"mayor que 255", "300000999", 0xff00ffu, false},
+        {"letra", "1a2128255", 0, true},
+        {"blancos", "  5128255", 0, true},
+        {"signo", "-01128255", 0, true},
     };
     for (const Caso& k : casos) {
         Escribe(ruta, k.color0 + QByteArray(180, '1'));
-        const JuegoColores c = LeeColores(ruta, 1);
-        EXPECT_EQ(c[0], k.esperado) << k.nombre;
-        EXPECT_EQ(c[20], 0x6f6f6fu) << k.nombre;
+        const ColoresLeidos c = LeeJuegoColores(ruta, 1);
+        EXPECT_EQ(c.porOmision, k.porOmision) << k.nombre;
+        if (k.porOmision) {
+            EXPECT_EQ(c.colores, ColoresIncorporados(1)) << k.nombre;
+            EXPECT_TRUE(c.motivo.contains(ruta)) << k.nombre;
+        } else {
+            EXPECT_EQ(c.colores[0], k.esperado) << k.nombre;
+            EXPECT_EQ(c.colores[20], 0x6f6f6fu) << k.nombre;
+        }
     }
+}
 
-    // A record cut short: the colours it holds, black after; a component cut in the middle is 0.
-    Escribe(ruta, QByteArray(189, '0') + "255255255" + "12");
-    const JuegoColores c = LeeColores(ruta, 2);
-    EXPECT_EQ(c[0], 0xffffffu);
-    EXPECT_EQ(c[1], 0u);
-    EXPECT_EQ(LeeColores(ruta, 3), JuegoColores{});
+// A colour set that cannot be read is never drawn black: the built-in set stands in, and says so.
+TEST(Colores, JuegoIlegibleDaLosColoresIncorporados)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(kArchivoColores);
+    const struct
+    {
+        const char* caso;
+        std::optional<QByteArray> contenido; // none: no file
+        int juego;
+    } casos[] = {
+        {"missing file", std::nullopt, 2},
+        {"empty file", QByteArray(), 1},
+        {"record cut short", QByteArray(189, '0') + "255255255" + "12", 2},
+        {"record beyond the end", QByteArray(189, '0'), 3},
+        {"text that is not a colour file", "colores\r\n", 1},
+        {"a directory", std::nullopt, 2},
+    };
+    for (const auto& c : casos) {
+        QFile::remove(ruta);
+        QDir(ruta).removeRecursively();
+        if (c.contenido)
+            Escribe(ruta, *c.contenido);
+        if (QByteArray(c.caso) == "a directory")
+            QDir().mkpath(ruta);
+        const ColoresLeidos l = LeeJuegoColores(ruta, c.juego);
+        EXPECT_TRUE(l.porOmision) << c.caso;
+        EXPECT_EQ(l.colores, ColoresIncorporados(c.juego)) << c.caso;
+        EXPECT_NE(l.colores, JuegoColores{}) << c.caso;
+        EXPECT_TRUE(l.motivo.contains(ruta)) << c.caso << ": " << l.motivo.toStdString();
+        EXPECT_EQ(LeeColores(ruta, c.juego), l.colores) << c.caso;
+    }
+    // Set 0 is black on purpose, file or not; set numbers beyond the built-in ones get set 2.
+    EXPECT_FALSE(LeeJuegoColores(ruta, 0).porOmision);
+    EXPECT_EQ(LeeJuegoColores(ruta, 0).colores, JuegoColores{});
+    EXPECT_EQ(ColoresIncorporados(7), ColoresIncorporados(2));
 }
 
 TEST(Colores, ErroresAlGuardar)
@@ -170,6 +212,9 @@ TEST(Colores, ArchivoEntregado)
     };
     for (int juego = 1; juego <= 4; ++juego) {
         const JuegoColores c = LeeColores(ruta, juego);
+        // The built-in sets are the delivered ones.
+        EXPECT_EQ(ColoresIncorporados(juego), c) << juego;
+        EXPECT_FALSE(LeeJuegoColores(ruta, juego).porOmision) << juego;
         // Texts stay readable on their backgrounds, and on white paper when backgrounds are not printed.
         EXPECT_GE(contraste(c[9], c[1]), 4.5) << juego;
         EXPECT_GE(contraste(c[9], 0xffffff), 4.5) << juego;

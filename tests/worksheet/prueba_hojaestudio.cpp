@@ -1,6 +1,8 @@
 #include "Hoja.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <QSet>
 
 using namespace kem;
@@ -22,6 +24,59 @@ TEST(Hoja, ValCeldaYRaizCuad)
     EXPECT_DOUBLE_EQ(RaizCuad(9), 3);
     EXPECT_EQ(RaizCuad(0), 0);
     EXPECT_EQ(RaizCuad(-4), 0);
+    // A failed computation is not turned into 0.
+    EXPECT_TRUE(std::isnan(RaizCuad(std::nan(""))));
+    EXPECT_TRUE(std::isinf(RaizCuad(std::numeric_limits<double>::infinity())));
+}
+
+// What a reading cell holds, and which numbers may enter a computation.
+TEST(Hoja, LecturasAceptables)
+{
+    const struct
+    {
+        const char* texto;
+        ClaseLectura clase;
+        double valor;
+    } casos[] = {
+        {"", ClaseLectura::Vacia, 0},
+        {"  ", ClaseLectura::Vacia, 0},
+        {" 0.25 ", ClaseLectura::Numero, 0.25},
+        {"-1e154", ClaseLectura::Numero, -1e154},
+        {"abc", ClaseLectura::NoNumerica, 0},
+        {"1,5", ClaseLectura::NoNumerica, 0},
+        {"1e160", ClaseLectura::FueraDeRango, 0},
+        {"-2e154", ClaseLectura::FueraDeRango, 0},
+        {"1e400", ClaseLectura::FueraDeRango, 0},
+        {"inf", ClaseLectura::FueraDeRango, 0},
+        {"nan", ClaseLectura::FueraDeRango, 0},
+    };
+    for (const auto& c : casos) {
+        ClaseLectura clase = ClaseLectura::Numero;
+        EXPECT_EQ(LeeLectura(QString::fromLatin1(c.texto), clase), c.valor) << c.texto;
+        EXPECT_EQ(clase, c.clase) << c.texto;
+    }
+    EXPECT_TRUE(LecturaAceptable(1.3e154));
+    EXPECT_FALSE(LecturaAceptable(1.4e154));
+    EXPECT_FALSE(LecturaAceptable(std::numeric_limits<double>::quiet_NaN()));
+
+    // The tally of a computation: blanks counted, the others named in reading order.
+    CuentaLecturas l;
+    bool valida = false;
+    EXPECT_EQ(l.Lee(QStringLiteral("2.5"), 1, 1, 1, &valida), 2.5);
+    EXPECT_TRUE(valida);
+    EXPECT_EQ(l.Lee(QString(), 1, 1, 2, &valida), 0);
+    EXPECT_TRUE(valida);
+    EXPECT_EQ(l.Lee(QStringLiteral("x"), 2, 3, 4, &valida), 0);
+    EXPECT_FALSE(valida);
+    EXPECT_FALSE(l.fueraDeRango);
+    l.Lee(QStringLiteral("1e200"), 1, 2, 10);
+    EXPECT_TRUE(l.fueraDeRango);
+    EXPECT_EQ(l.vacias, 1);
+    ASSERT_EQ(l.noNumericas.size(), 2);
+    EXPECT_TRUE(l.noNumericas[0].startsWith(u"B3 ")) << l.noNumericas[0].toStdString();
+    EXPECT_TRUE(l.noNumericas[0].endsWith(u" 4"));
+    EXPECT_TRUE(l.noNumericas[1].startsWith(u"A2 "));
+    EXPECT_TRUE(l.noNumericas[1].endsWith(u" 10"));
 }
 
 TEST(Hoja, LimitesDeCuentasYDecimales)

@@ -163,7 +163,7 @@ private Q_SLOTS:
         EstadoGlobal g;
         QVERIFY(ArrancaPrueba(c, g));
         KemColor k(c.vdk() + QStringLiteral("falta/") + kArchivoColores, 2);
-        QCOMPARE(k.colores(), JuegoColores{});
+        QCOMPARE(k.colores(), ColoresIncorporados(2));
         k.show();
         k.Command3_Click();
         QCOMPARE(mensajes.size(), 1);

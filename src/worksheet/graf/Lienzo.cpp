@@ -320,7 +320,22 @@ bool GuardaGrafica(const QString& archivo, const JuegoColores& colores, const Fu
     if (tipo != u"png" && tipo != u"pdf" && tipo != u"svg")
         return falla(QStringLiteral("Unknown chart file type (png, pdf, svg): ") + archivo);
 
-    QSaveFile f(archivo);
+    // Only regular files are written: a FIFO, a device or a directory is refused, and so is a link to
+    // one or to nothing. A link to a regular file has its target replaced, the link stays.
+    QString destino = archivo;
+    const QFileInfo nodo(archivo);
+    if (nodo.isSymLink()) {
+        destino = nodo.canonicalFilePath();
+        if (destino.isEmpty() || !QFileInfo(destino).isFile())
+            return falla(errorArchivo(archivo, QStringLiteral("a symbolic link to something that is not a "
+                                                              "regular file; charts are written to regular "
+                                                              "files only")));
+    } else if (nodo.exists() && !nodo.isFile()) {
+        return falla(errorArchivo(archivo, QStringLiteral("not a regular file (a FIFO, device or folder); "
+                                                          "charts are written to regular files only")));
+    }
+
+    QSaveFile f(destino);
     if (!f.open(QIODevice::WriteOnly))
         return falla(errorArchivo(archivo, f.errorString()));
 

@@ -152,7 +152,9 @@ private:
 
 // Draws a chart into a file: .png (1280 x 960), .pdf (one landscape page, A4 or Letter by the
 // locale, the canvas centred) or .svg (640 x 480), by the extension, any case. The file is
-// replaced atomically. False with a message when it cannot be written or the extension is unknown.
+// replaced atomically; only regular files are written: a FIFO, device or folder, or a symbolic link
+// to one or to nothing, is refused (a link to a regular file has its target replaced). False with a
+// message when it cannot be written or the extension is unknown.
 bool GuardaGrafica(const QString& archivo, const JuegoColores& colores, const FuenteGrafica& fuente,
                    const std::function<void(LienzoGraf&)>& dibuja, QString* error);
 

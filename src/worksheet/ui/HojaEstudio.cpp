@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -274,6 +274,10 @@ void HojaEstudio::construye()
         filaGraficas_->addWidget(Combo1);
         connect(Combo1, &QComboBox::activated, this, [this](int) { Redibuja(); });
     }
+    lblColores = new QLabel(graficas);
+    lblColores->setObjectName(QStringLiteral("lblColores"));
+    lblColores->hide();
+    filaGraficas_->addWidget(lblColores);
     filaGraficas_->addStretch(1);
     auto* fg = new QHBoxLayout;
     fg->addLayout(filaGraficas_, 1);
@@ -626,13 +630,24 @@ void HojaEstudio::Recalcular()
 void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
 {
     const ResultadoEstudio& r = resultado_;
-    if (r.lecturasInvalidas > 0)
-        Dialogos::Muestra(this, objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17),
-                          Icono::Aviso);
-    for (const QString& aviso : r.avisos)
-        Dialogos::Muestra(this, aviso, Icono::Aviso);
+    // The warnings of a computation; the same ones again (entering the readings tab) are not
+    // repeated unless the user asks for the computation.
+    QStringList avisos;
+    // Blank cells are said only once some reading is in: a new study starts blank.
+    const int lecturas = r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
+    if (r.lecturasVacias > 0 && r.lecturasVacias < lecturas)
+        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17);
+    if (!r.lecturasNoNumericas.isEmpty())
+        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
+                      r.lecturasNoNumericas.join(QStringLiteral(", "));
+    avisos += r.avisos;
     if (criterios.hay() && criterios.numero != kErrNoEncontrado)
-        avisaError(QStringLiteral("Recalcular"), criterios.numero, criterios.descripcion);
+        avisos << TextoError(piezas_.definicion.nombre, QStringLiteral("Recalcular"), criterios.numero,
+                             criterios.descripcion);
+    if (calculoPedido_ || avisos != avisosMostrados_)
+        for (const QString& aviso : avisos)
+            Dialogos::Muestra(this, aviso, Icono::Aviso);
+    avisosMostrados_ = avisos;
     if (r.decimalesCorregidos)
         PonTexto1(piezas_.definicion.indiceDecimales, *r.decimalesCorregidos);
 
@@ -804,16 +819,9 @@ void HojaEstudio::BAleaProx_Click()
 
 bool HojaEstudio::NumeroInutilizable(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok)
-        return !std::isfinite(v) || !std::isfinite(v * v);
-    // Written as a number but beyond the range of one.
-    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)[eE][+-]?\d+$)"));
-    return numero.match(t).hasMatch();
+    ClaseLectura clase = ClaseLectura::Vacia;
+    LeeLectura(texto, clase);
+    return clase == ClaseLectura::FueraDeRango;
 }
 
 bool HojaEstudio::rejillaDisponible() const
@@ -968,6 +976,8 @@ void HojaEstudio::BCalculo_Click()
 {
     Protege(QStringLiteral("BCalculo"), [this] {
         Table2->Confirma();
+        calculoPedido_ = true;
+        const auto fin = qScopeGuard([this] { calculoPedido_ = false; });
         Recalcular();
         PrenderBotones(true);
         Table2->setFocus();
@@ -1019,7 +1029,13 @@ bool HojaEstudio::DibujaGraficaActual(LienzoGraf& l) const
 void HojaEstudio::Redibuja()
 {
     Protege(QStringLiteral("Redibuja"), [this] {
-        const JuegoColores colores = LeeColores(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor);
+        const ColoresLeidos leidos =
+            LeeJuegoColores(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor);
+        const JuegoColores& colores = leidos.colores;
+        // A colour set that cannot be read: the built-in colours, said once under the chart.
+        lblColores->setText(leidos.porOmision ? Texto(0, 71) + QStringLiteral(" (") + leidos.motivo + u')'
+                                              : QString());
+        lblColores->setVisible(leidos.porOmision);
         // Painting must never fail: a chart that cannot be drawn leaves the surface blank.
         G1->PonDibujo(
             [this](LienzoGraf& l) {

@@ -197,6 +197,8 @@ private:
     QHBoxLayout* filaGraficas_ = nullptr;
     bool cargando_ = false;
     bool modificado_ = false;
+    bool calculoPedido_ = false;  // the user asked for the computation (Cálculo)
+    QStringList avisosMostrados_; // the warnings of the last computation
 
     // Capture.
     struct LecturaPendiente
@@ -210,6 +212,7 @@ private:
     CuentasHoja cuentasOrden_{0, 0, 0}; // the counts the reading order was drawn for
     QString etiquetaPuerto_;
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
+    QLabel* lblColores = nullptr;       // the colour set could not be read
     QTimer* reintento_ = nullptr;
     QString instrTraido_; // the instrument box as TraeInstDescr left it
 };
