@@ -389,6 +389,9 @@ private Q_SLOTS:
         mapa(ins.ruta());
         instrumento("V-010", "", 0);
         KemEstuL h(g, db, AperturaDe(g));
+        // A new worksheet has no instrument chosen (not the first of the list with its port closed).
+        QCOMPARE(h.CInstr->currentText().trimmed(), QString());
+        QCOMPARE(h.CInstr->count(), 4);
         prepara(h, "V-001");
         QVERIFY(!Adquisicion().ConexActual.isEmpty());
         h.CInstr->setEditText("V-010");

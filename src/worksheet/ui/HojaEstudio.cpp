@@ -512,6 +512,9 @@ void HojaEstudio::carga()
             CInstr->addItem(ClaveRellena(inst.Texto(QStringLiteral("INSTCLAVE"))) + u' ' +
                             inst.Texto(QStringLiteral("INSTDESCR")) + u' ' +
                             inst.Texto(QStringLiteral("INSTSERIE")));
+        // Filling the list makes its first entry current: no instrument is chosen until the user does.
+        CInstr->setCurrentIndex(-1);
+        CInstr->setEditText(QStringLiteral(" "));
     }
 
     if (apertura_.modo != u"Alta") {
