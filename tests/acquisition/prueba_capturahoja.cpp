@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "FrmPuertos.h"
+#include "GuardaEstudio.h"
 #include "Kem.h"
 #include "KemEstuL.h"
 #include "MediasRangos.h"
@@ -491,6 +492,36 @@ private Q_SLOTS:
         // The simulator ends once the worksheet has closed its port.
         QVERIFY(sim.waitForFinished(3000));
         QCOMPARE(sim.exitCode(), 0);
+
+        // A gauge that keeps sending past the full grid: the 12 cells keep the first 12 readings,
+        // the rest are refused, and the computed study can be saved.
+        QProcess rafaga;
+        rafaga.start(QStringLiteral(KEM_SIMULA), {"-i", "10", "-n", "30", "-t", "13", "MX200"});
+        QVERIFY(rafaga.waitForStarted());
+        QTRY_VERIFY(rafaga.canReadLine());
+        mapa(QString::fromLocal8Bit(rafaga.readLine()).trimmed());
+        {
+            KemEstuL h(g, db, AperturaDe(g));
+            h.Text1[0]->setText("SIM-1");
+            prepara(h, "V-001");
+            QTRY_COMPARE_WITH_TIMEOUT(h.LecturasRechazadas(), 18, 5000);
+            QByteArray bitacora = rafaga.readAllStandardError();
+            QStringList enviados;
+            for (const QByteArray& l : bitacora.split('\n'))
+                if (l.startsWith("-> "))
+                    enviados.append(QString::fromLatin1(l.mid(l.indexOf('[') + 1)).chopped(1));
+            QCOMPARE(enviados.size(), 30);
+            for (int i = 0; i < 12; ++i) {
+                const QPoint c = celda(h.OrdenLectura()[i]);
+                QCOMPARE(h.celdas().Celda(c.x(), c.y()), enviados[i]);
+            }
+            h.BCalculo_Click();
+            QVERIFY(h.BGuardar->isEnabled());
+            h.BGuardar_Click();
+            QVERIFY(!h.Modificada());
+            QVERIFY(ExisteRegistro(db, "ESTU", "ESTUNUMER", "SIM-1"));
+        }
+        QVERIFY(rafaga.waitForFinished(3000));
     }
 
     // A 3 x 10 x 3 worksheet on screen with its instrument and the readings tab open.

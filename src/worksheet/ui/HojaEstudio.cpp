@@ -935,6 +935,7 @@ void HojaEstudio::muestraEstadoCaptura()
         partes << QString::number(rechazadas_) + u' ' + Texto(0, 49);
     const QString estado = partes.join(QStringLiteral("; "));
     Label1[25]->setText(estado.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + estado);
+    Label1[25]->setToolTip(Label1[25]->text()); // a long port error wraps; the whole text on hover
     lblEstadoCaptura->setText(estado);
     lblEstadoCaptura->setVisible(!estado.isEmpty());
 }
