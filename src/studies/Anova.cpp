@@ -89,12 +89,7 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
             for (int p = 0; p < np; ++p)
                 x[k][p][t] = lecturas.Lee(celdas.Celda(FilaLecturaAnova(k + 1, t + 1, nt), p + kColParte1),
                                           k + 1, t + 1, p + 1, &valida[k][p][t]);
-    r.lecturasInvalidas = int(lecturas.noNumericas.size());
-    r.lecturasVacias = lecturas.vacias;
-    r.lecturasNoNumericas = lecturas.noNumericas;
-    VigiaFinitos finito;
-    if (lecturas.fueraDeRango)
-        finito.Invalida();
+    VigiaFinitos finito = ApuntaLecturas(lecturas, r);
 
     // Totals: cells, operators, parts, trials per operator, grand.
     double celda[kMaxOperadores][kMaxPartes] = {};

@@ -111,12 +111,7 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
             for (int p = 0; p < np; ++p)
                 x[k][p][t] = lecturas.Lee(celdas.Celda(FilaLecturaMR(k + 1, t + 1, nt), p + kColParte1),
                                           k + 1, t + 1, p + 1, &valida[k][p][t]);
-    r.lecturasInvalidas = int(lecturas.noNumericas.size());
-    r.lecturasVacias = lecturas.vacias;
-    r.lecturasNoNumericas = lecturas.noNumericas;
-    VigiaFinitos finito;
-    if (lecturas.fueraDeRango)
-        finito.Invalida();
+    VigiaFinitos finito = ApuntaLecturas(lecturas, r);
 
     // Sums, ranges and averages.
     double sumaIntento[kMaxOperadores][kMaxIntentos] = {}; // over parts

@@ -124,12 +124,7 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
     for (int k = 1; k <= n; ++k)
         for (int p = 0; p < np; ++p)
             x[k - 1][p] = lecturas.Lee(celdas.Celda(FilaLecturaRangos(k), p + kColParte1), k, 1, p + 1);
-    r.lecturasInvalidas = int(lecturas.noNumericas.size());
-    r.lecturasVacias = lecturas.vacias;
-    r.lecturasNoNumericas = lecturas.noNumericas;
-    VigiaFinitos finito;
-    if (lecturas.fueraDeRango)
-        finito.Invalida();
+    VigiaFinitos finito = ApuntaLecturas(lecturas, r);
 
     double media[kMaxPartes] = {}, rango[kMaxPartes] = {};
     double sumaRangos = 0;

@@ -65,6 +65,18 @@ private:
     bool calculable_ = true;
 };
 
+// Copies the reading counts into a computation's result and starts its watch of finite values.
+template <class Resultado> VigiaFinitos ApuntaLecturas(const CuentaLecturas& l, Resultado& r)
+{
+    r.lecturasInvalidas = int(l.noNumericas.size());
+    r.lecturasVacias = l.vacias;
+    r.lecturasNoNumericas = l.noNumericas;
+    VigiaFinitos vigia;
+    if (l.fueraDeRango)
+        vigia.Invalida();
+    return vigia;
+}
+
 // The text a result shows when it cannot be computed.
 QString TextoNoCalculable();
 

@@ -163,6 +163,27 @@ class PruebaCapturaHoja : public QObject
     {
         return {FilaLecturaMR(p.operador, p.intento, 2), mr::kColParte1 + p.parte - 1};
     }
+    // The readings the simulator's log announces ("-> ...   [value]"), in order.
+    static QStringList Anunciadas(const QByteArray& bitacora)
+    {
+        QStringList r;
+        for (const QByteArray& l : bitacora.split('\n'))
+            if (l.startsWith("-> "))
+                r.append(QString::fromLatin1(l.mid(l.indexOf('[') + 1)).chopped(1));
+        return r;
+    }
+    // The first n readings are in the cells of the first n steps of the order.
+    static bool EnSusCeldas(KemEstuL& h, const QStringList& lecturas, int n)
+    {
+        if (lecturas.size() < n)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const QPoint c = celda(h.OrdenLectura()[i]);
+            if (h.celdas().Celda(c.x(), c.y()) != lecturas[i])
+                return false;
+        }
+        return true;
+    }
     static QString lectura(int i) { return QStringLiteral("%1.%2").arg(10 + i).arg(1000 + i * 7); }
 
 private Q_SLOTS:
@@ -479,15 +500,7 @@ private Q_SLOTS:
             // Each reading the simulator announces is in its cell.
             QByteArray bitacora;
             QTRY_VERIFY((bitacora += sim.readAllStandardError()).count("-> ") == 5);
-            QStringList enviados;
-            for (const QByteArray& l : bitacora.split('\n'))
-                if (l.startsWith("-> "))
-                    enviados.append(QString::fromLatin1(l.mid(l.indexOf('[') + 1)).chopped(1));
-            QCOMPARE(enviados.size(), 5);
-            for (int i = 0; i < 5; ++i) {
-                const QPoint c = celda(h.OrdenLectura()[i]);
-                QCOMPARE(h.celdas().Celda(c.x(), c.y()), enviados[i]);
-            }
+            QVERIFY(EnSusCeldas(h, Anunciadas(bitacora), 5));
         }
         // The simulator ends once the worksheet has closed its port.
         QVERIFY(sim.waitForFinished(3000));
@@ -505,16 +518,9 @@ private Q_SLOTS:
             h.Text1[0]->setText("SIM-1");
             prepara(h, "V-001");
             QTRY_COMPARE_WITH_TIMEOUT(h.LecturasRechazadas(), 18, 5000);
-            QByteArray bitacora = rafaga.readAllStandardError();
-            QStringList enviados;
-            for (const QByteArray& l : bitacora.split('\n'))
-                if (l.startsWith("-> "))
-                    enviados.append(QString::fromLatin1(l.mid(l.indexOf('[') + 1)).chopped(1));
-            QCOMPARE(enviados.size(), 30);
-            for (int i = 0; i < 12; ++i) {
-                const QPoint c = celda(h.OrdenLectura()[i]);
-                QCOMPARE(h.celdas().Celda(c.x(), c.y()), enviados[i]);
-            }
+            const QStringList enviadas = Anunciadas(rafaga.readAllStandardError());
+            QCOMPARE(enviadas.size(), 30);
+            QVERIFY(EnSusCeldas(h, enviadas, 12));
             h.BCalculo_Click();
             QVERIFY(h.BGuardar->isEnabled());
             h.BGuardar_Click();

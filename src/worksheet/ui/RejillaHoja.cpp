@@ -58,6 +58,19 @@ QString ModeloCeldas::TextoMostrado(int fila, int col) const
     return t;
 }
 
+namespace {
+
+// The colour a colour function gives a cell; nothing when it gives none.
+QVariant ColorDe(const ModeloCeldas::ColorTexto& f, int fila, int col)
+{
+    if (!f)
+        return {};
+    const QColor c = f(fila, col);
+    return c.isValid() ? QVariant(c) : QVariant();
+}
+
+} // namespace
+
 QVariant ModeloCeldas::data(const QModelIndex& i, int rol) const
 {
     if (!i.isValid())
@@ -73,19 +86,9 @@ QVariant ModeloCeldas::data(const QModelIndex& i, int rol) const
             return int(Qt::AlignCenter);
         return {};
     case Qt::ForegroundRole:
-        if (color_) {
-            QColor c = color_(fila, col);
-            if (c.isValid())
-                return c;
-        }
-        return {};
+        return ColorDe(color_, fila, col);
     case Qt::BackgroundRole:
-        if (fondo_) {
-            QColor c = fondo_(fila, col);
-            if (c.isValid())
-                return c;
-        }
-        return {};
+        return ColorDe(fondo_, fila, col);
     default:
         return {};
     }
