@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -115,6 +116,11 @@ void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opci
     dibuja(l);
 }
 
+QPageLayout::Orientation OrientacionDe(int eleccion)
+{
+    return eleccion == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
 void ImprimeHojaEstudio(HojaEstudio& hoja)
 {
     EstadoGlobal& estado = hoja.estado();
@@ -132,7 +138,7 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         return;
 
     QPrinter impresora(QPrinter::HighResolution);
-    impresora.setPageOrientation(eleccion == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+    impresora.setPageOrientation(OrientacionDe(eleccion));
     impresora.setDocName(hoja.windowTitle());
     if (!prueba.pdf.isEmpty()) {
         impresora.setOutputFormat(QPrinter::PdfFormat);
@@ -147,14 +153,18 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         Dialogos::Muestra(&hoja, Texto(0, eleccion == 1 ? 24 : 26) + u'\n' + Texto(0, 25), Icono::Aviso);
         return;
     }
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QPainter p;
-    if (!p.begin(&impresora)) {
-        QApplication::restoreOverrideCursor();
+    if (!ImprimePaginas(hoja, eleccion, impresora))
         Dialogos::Muestra(&hoja, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
-        return;
-    }
+}
+
+bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
+{
+    EstadoGlobal& estado = hoja.estado();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QPainter p;
+    if (!p.begin(&impresora))
+        return false;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF pagina =
@@ -215,7 +225,7 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     }
     p.end();
     hoja.SSTab1->setCurrentIndex(anterior);
-    QApplication::restoreOverrideCursor();
+    return true;
 }
 
 } // namespace kem

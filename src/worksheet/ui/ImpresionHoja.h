@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <QDialog>
+#include <QPageLayout>
 
 class QPainter;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 
@@ -31,6 +33,13 @@ private:
 
 // The print flow of a worksheet: what to print (report, chart or both), the printer, the pages.
 void ImprimeHojaEstudio(HojaEstudio& hoja);
+
+// The pages of a choice (1 report, 2 chart, 3 both) of a worksheet drawn on a printer already set
+// up (orientation, output), without any dialog. False (nothing printed) when the painter cannot
+// start on it. The print flow, the tests and kemcalc print through here.
+bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora);
+// The orientation a choice needs.
+QPageLayout::Orientation OrientacionDe(int eleccion);
 
 // Draws a chart into the next slot of the chart print options on a page.
 void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones,
