@@ -112,4 +112,48 @@ int NumeroMes(const QString& texto)
     return 0;
 }
 
+QString AjustaTexto(const QString& texto, int n)
+{
+    if (n < 1 || texto.size() <= n)
+        return texto;
+    QString t = texto;
+    // p is 1-based: the last character of each line.
+    for (qsizetype p = n; p <= t.size(); p += n) {
+        if (t[p - 1] == u' ')
+            continue;
+        // The word crosses the line end: the last blank of this line, if any, comes before it.
+        qsizetype b = p - 1;
+        while (b >= 2 && b > p - n && t[b - 1] != u' ')
+            --b;
+        if (b >= 2 && b > p - n && t[b - 1] == u' ')
+            t.insert(b, QString(p - b, u' '));
+    }
+    return t;
+}
+
+QStringList LineasTexto(const QString& texto, int n)
+{
+    QStringList lineas;
+    n = qMax(1, n);
+    for (const QString& parrafo : texto.split(u'\n')) {
+        QString t = parrafo;
+        t.remove(u'\r');
+        while (!t.isEmpty()) {
+            t = AjustaTexto(t, n);
+            qsizetype corte = qMin<qsizetype>(n, t.size());
+            // Still inside a word at the line end: the word is longer than a line and stays whole.
+            if (corte < t.size() && t[corte - 1] != u' ' && t[corte] != u' ') {
+                corte = t.indexOf(u' ', corte);
+                if (corte < 0)
+                    corte = t.size();
+            }
+            const QString linea = t.left(corte).trimmed();
+            if (!linea.isEmpty())
+                lineas.append(linea);
+            t = t.mid(corte);
+        }
+    }
+    return lineas;
+}
+
 } // namespace kem

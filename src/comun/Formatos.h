@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace kem {
 
@@ -19,5 +20,14 @@ QString FormatoNumero(double valor, const QString& patron);
 QString FormatoFecha(const QDate& fecha);
 // The month number (1..12) of an abbreviation or name in Spanish or English; 0 when none.
 int NumeroMes(const QString& texto);
+
+// Re-flows a text for lines of n characters: when a line would end inside a word, blanks are
+// inserted before that word so that it starts the next line. A word longer than a line is left
+// where it is. Text not longer than n is returned unchanged.
+QString AjustaTexto(const QString& texto, int n);
+// The lines a text box prints for n characters a line: each paragraph re-flowed by AjustaTexto,
+// cut every n characters except inside a word longer than a line (kept whole on its line),
+// trimmed, empty lines left out.
+QStringList LineasTexto(const QString& texto, int n);
 
 } // namespace kem

@@ -260,6 +260,7 @@ MetodoEstudio MetodoRangos()
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
         d.juegoColor = 1;
+        d.pagina = {9600, 6000, 480, 600, 1.477, 1.6, 0.79, 0.79, true};
         d.avisoGuardadoAlFinal = false;
         // The tolerance box takes the process variation; there is no trials field.
         d.cabecera.removeIf([](const CampoCabecera& c) { return c.indice == 16; });
@@ -301,7 +302,11 @@ MetodoEstudio MetodoAnova()
 {
     MetodoEstudio m =
         Fila("A", "KemEstuA", "OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."));
-    m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50); };
+    m.definicion = [] {
+        DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50);
+        d.pagina = {9600, 6000, 480, 600, 1.354, 1.5, 0.75, 0.75, true};
+        return d;
+    };
     m.diseno = [] { return std::make_unique<DisenoBloquesRR>(DisenoAnova(), 81, false); };
     m.calcula = &CalculaAnova;
     m.graficas = {{QStringLiteral("GVarProc"), {}, [](LienzoGraf& l, const DatosGrafica& g) {

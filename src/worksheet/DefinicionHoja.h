@@ -63,6 +63,17 @@ enum class ActualizaInstrumento
 };
 
 // What differs between the worksheets that share the frame: names, header, tabs and options.
+// How the tabs of a worksheet sit on a printed page, in twips of its form: the tab area, the
+// margins, and the factors of the grid's rows and columns in portrait and landscape.
+struct PaginaHoja
+{
+    int ancho = 12600, alto = 6900;
+    int margenIzq = 660, margenSup = 390;
+    double filaVertical = 1.02, filaHorizontal = 1.4;
+    double columnaVertical = 0.95, columnaHorizontal = 1;
+    bool cajasVertical = false; // a box around every tab of the portrait report
+};
+
 struct DefinicionHoja
 {
     QString nombre; // form name, used in the error boxes
@@ -89,6 +100,7 @@ struct DefinicionHoja
     // now shows the same box saying nothing was written; kept so the rows still state it.
     bool avisoGuardadoAlFinal = true;
     int juegoColor = 2;
+    PaginaHoja pagina;
 
     const CampoCabecera* Campo(int indice) const;
     const CuentaCabecera* Cuenta(int indice) const;

@@ -251,9 +251,9 @@ void RejillaHoja::Reenlaza()
         izq_->setColumnWidth(c, ancho);
         der_->setColumnWidth(c, ancho);
         const bool izquierda = c < columnasIzquierda_;
-        izq_->setColumnHidden(c, !izquierda);
+        izq_->setColumnHidden(c, !izquierda || ocultasIzq_.contains(c));
         der_->setColumnHidden(c, izquierda);
-        if (izquierda)
+        if (izquierda && !ocultasIzq_.contains(c))
             anchoIzq += ancho;
     }
     izq_->setFixedWidth(anchoIzq + 2 * izq_->frameWidth());
@@ -262,7 +262,13 @@ void RejillaHoja::Reenlaza()
 
 void RejillaHoja::OcultaEnIzquierda(int col, bool oculta)
 {
-    izq_->setColumnHidden(col - modelo_->celdas().ColMin(), oculta);
+    // Kept, so laying the grid out again leaves it hidden.
+    const int c = col - modelo_->celdas().ColMin();
+    if (oculta)
+        ocultasIzq_.insert(c);
+    else
+        ocultasIzq_.remove(c);
+    izq_->setColumnHidden(c, oculta);
 }
 
 void RejillaHoja::OcultaEnDerecha(int col, bool oculta)

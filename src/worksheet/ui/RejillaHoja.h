@@ -5,6 +5,7 @@
 #include <functional>
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QSet>
 #include <QTableView>
 #include <QWidget>
 
@@ -128,6 +129,7 @@ private:
     VistaHoja* izq_;
     VistaHoja* der_;
     int columnasIzquierda_ = 0;
+    QSet<int> ocultasIzq_; // model columns hidden in the left split
 };
 
 } // namespace kem
