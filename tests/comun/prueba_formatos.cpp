@@ -45,3 +45,31 @@ TEST(Formatos, PatronesNumericos)
         EXPECT_EQ(FormatoNumero(c.valor, QString::fromLatin1(c.patron)), QString::fromStdString(c.texto))
             << c.valor << " " << c.patron;
 }
+
+// Text re-flowed for lines of n characters, and the lines a text box prints.
+TEST(Formatos, AjustaTexto)
+{
+    const struct
+    {
+        const char* texto;
+        int n;
+        const char* ajustado;
+    } casos[] = {
+        {"corto", 10, "corto"},                            // not longer than a line
+        {"hola mundo", 6, "hola  mundo"},                  // "mundo" would be cut: it starts the next line
+        {"abcd efghi", 5, "abcd efghi"},                   // the break falls on a blank
+        {"abcde fghij", 5, "abcde     fghij"},             // the word does not fit after the blank
+        {"un palabrotaenorme", 5, "un   palabrotaenorme"}, // a word longer than a line stays whole
+        {"uno dos tres", 4, "uno dos tres"},
+        {"a bc de", 3, "a  bc de"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AjustaTexto(QString::fromUtf8(c.texto), c.n).toStdString(), c.ajustado) << c.texto;
+
+    EXPECT_EQ(LineasTexto(QStringLiteral("hola mundo"), 6), (QStringList{"hola", "mundo"}));
+    EXPECT_EQ(LineasTexto(QStringLiteral("palabrotaenorme"), 5), QStringList{"palabrotaenorme"});
+    EXPECT_EQ(LineasTexto(QStringLiteral("un palabrotaenorme de"), 5),
+              (QStringList{"un", "palabrotaenorme", "de"}));
+    EXPECT_EQ(LineasTexto(QStringLiteral("uno\n\ndos tres"), 20), (QStringList{"uno", "dos tres"}));
+    EXPECT_EQ(LineasTexto(QStringLiteral("   "), 5), QStringList{});
+}

@@ -19,8 +19,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -388,22 +388,39 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
 
     QPrinter impresora(QPrinter::HighResolution);
     impresora.setPageOrientation(OrientacionDe(eleccion));
-    impresora.setDocName(hoja.windowTitle());
+    // A PDF file takes its name from the document: the study number.
+    QString nombre = hoja.Texto1(0).trimmed();
+    nombre.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\s]+)")), QStringLiteral("_"));
+    impresora.setDocName(nombre.isEmpty() ? hoja.objectName() : nombre);
     if (!prueba.pdf.isEmpty()) {
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(prueba.pdf);
-    } else {
-        QPrintDialog dialogo(&impresora, &hoja);
-        if (dialogo.exec() != QDialog::Accepted)
-            return;
-    }
-    const bool vertical = impresora.pageLayout().orientation() == QPageLayout::Portrait;
-    if ((eleccion == 1 && !vertical) || (eleccion == 3 && vertical)) {
-        Dialogos::Muestra(&hoja, Texto(0, eleccion == 1 ? 24 : 26) + u'\n' + Texto(0, 25), Icono::Aviso);
+        if (!ImprimePaginas(hoja, eleccion, impresora))
+            Dialogos::Muestra(&hoja, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
         return;
     }
-    if (!ImprimePaginas(hoja, eleccion, impresora))
-        Dialogos::Muestra(&hoja, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
+
+    // The preview first; its print button opens the print dialog with the orientation already set.
+    // A page in the other orientation is not drawn: the warning says why.
+    OpcionesImpresion& opciones = estado.OpcImpresion;
+    const int ranura = opciones.actual;
+    QPrintPreviewDialog vista(&impresora, &hoja);
+    vista.setWindowTitle(hoja.windowTitle());
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &hoja, [&](QPrinter* destino) {
+        hoja.Protege(QStringLiteral("BImpreForm"), [&] {
+            const bool vertical = destino->pageLayout().orientation() == QPageLayout::Portrait;
+            if ((eleccion == 1 && !vertical) || (eleccion == 3 && vertical)) {
+                Dialogos::Muestra(&vista, Texto(0, eleccion == 1 ? 24 : 26) + u'\n' + Texto(0, 25),
+                                  Icono::Aviso);
+                return;
+            }
+            opciones.actual = ranura; // every drawing of the preview starts from the same slot
+            if (!ImprimePaginas(hoja, eleccion, *destino))
+                Dialogos::Muestra(&vista, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
+        });
+    });
+    if (vista.exec() != QDialog::Accepted)
+        opciones.actual = ranura;
 }
 
 bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
@@ -421,7 +438,19 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
             .paintRectPixels(impresora.resolution())
             .translated(-impresora.pageLayout().paintRectPixels(impresora.resolution()).topLeft());
     const int anterior = hoja.SSTab1->currentIndex();
-    // Tabs never shown have not been laid out yet: they take the size of the one shown.
+    // Tabs never shown have not been laid out yet: they take the size of the one shown, or of the
+    // tab area of a worksheet never shown at all (kemcalc, tests).
+    const bool oculta = !hoja.isVisible();
+    if (oculta) { // laid out as on screen without showing it
+        hoja.setAttribute(Qt::WA_DontShowOnScreen, true);
+        hoja.show();
+    }
+    const auto ocultaOtraVez = qScopeGuard([&hoja, oculta] {
+        if (oculta) {
+            hoja.hide();
+            hoja.setAttribute(Qt::WA_DontShowOnScreen, false);
+        }
+    });
     const QSize tamano = hoja.SSTab1->currentWidget()->size();
     const QVector<QWidget*> informe = hoja.PaginasInforme();
     for (QWidget* pagina : informe) {
