@@ -468,6 +468,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     captura->setFrameShadow(QFrame::Sunken);
     captura->setWordWrap(true);
     captura->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // At most three lines (the port and the capture status); the whole text is its tooltip.
+    captura->setMaximumHeight(captura->fontMetrics().lineSpacing() * 3 + 2 * captura->frameWidth() + 2);
     Label1[25] = captura;
     g->addWidget(captura, f2++, 3);
     fila = qMax(fila, f2);
