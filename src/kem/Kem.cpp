@@ -2,6 +2,7 @@
 
 #include "Arranque.h"
 #include "Contrasenas.h"
+#include "Dialimpr.h"
 #include "Dialogos.h"
 #include "ErrorDatos.h"
 #include "EstadoGlobal.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProcess>
 
 namespace kem {
@@ -60,7 +62,7 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     agregaItem(m, "MRCrit", 8, "&Criterios", &Kem::MRCrit_Click);
     agregaItem(m, "MRList", 9, "&Listados de Kem", nullptr);
     m = agregaMenu("MUtil", 13, "&Utilerías");
-    agregaItem(m, "MImpre", 14, "&Impresora", nullptr);
+    agregaItem(m, "MImpre", 14, "&Impresora", &Kem::MImpre_Click);
     m->addSeparator();
     agregaItem(m, "MUCone", kSinEntrada, "&Conexión a la Base de Datos", &Kem::MUCone_Click);
     agregaItem(m, "MURepa", 15, "&Reparar Base de Datos", &Kem::MURepa_Click);
@@ -84,6 +86,8 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     setFixedSize(TamanoTwips(10410, 6510));
     CentraEnPantalla(this);
 }
+
+Kem::~Kem() = default;
 
 QMenu* Kem::agregaMenu(const char* nombre, int entrada, const char* espanol)
 {
@@ -157,6 +161,14 @@ void Kem::AbreLista(const QString& nombre)
     lista->show();
     lista->raise();
     lista->activateWindow();
+}
+
+void Kem::MImpre_Click()
+{
+    if (!impresora_)
+        impresora_ = std::make_unique<QPrinter>();
+    Dialimpr d(estado_, *impresora_, this);
+    d.exec();
 }
 
 void Kem::MRCrit_Click()

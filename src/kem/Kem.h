@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -8,6 +9,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPrinter;
 
 namespace kem {
 
@@ -19,6 +21,7 @@ class Kem : public QMainWindow
     Q_OBJECT
 public:
     explicit Kem(EstadoGlobal& estado, QWidget* padre = nullptr);
+    ~Kem() override;
 
     // Shows the window and asks for the password; false when the program must end.
     bool Arranca();
@@ -44,6 +47,7 @@ private:
         return agregaItem(menu, nombre, entrada, espanol, Accion([this, miembro] { (this->*miembro)(); }));
     }
 
+    void MImpre_Click();
     void MRCrit_Click();
     void MUCone_Click();
     void MURepa_Click();
@@ -68,6 +72,7 @@ private:
     }
 
     EstadoGlobal& estado_;
+    std::unique_ptr<QPrinter> impresora_; // the chart print options' printer, kept for the run
     QPointer<class FrmDirec> frmDirec_;
     QPointer<class KemCrit> kemCrit_;
     QMap<QString, QPointer<class ListaKem>> listas_;

@@ -4,9 +4,32 @@
 #include "LectorCampos.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kem {
+
+namespace {
+
+// The leading number of a field; false when it has none.
+bool NumeroDe(const QString& campo, double& valor)
+{
+    static const QRegularExpression inicio(QStringLiteral(R"(^\s*[-+]?(\d|\.\d))"));
+    if (!inicio.match(campo).hasMatch())
+        return false;
+    valor = ValorNumerico(campo);
+    return !std::isnan(valor);
+}
+
+int Entero(double valor, int minimo, int maximo)
+{
+    if (std::isnan(valor))
+        return minimo;
+    return int(std::clamp(valor, double(minimo), double(maximo)));
+}
+
+} // namespace
 
 OpcionesImpresion OpcionesImpresion::Predeterminadas(int cuenta)
 {
@@ -29,6 +52,41 @@ OpcionesImpresion OpcionesImpresion::Predeterminadas(int cuenta)
     return o;
 }
 
+OpcionesImpresion::Ranura LimitaRanura(OpcionesImpresion::Ranura r)
+{
+    auto limita = [](float v, float minimo, float maximo) {
+        return std::isnan(v) ? minimo : std::clamp(v, minimo, maximo);
+    };
+    r.alto = limita(r.alto, 20, 100);
+    r.ancho = limita(r.ancho, 20, 100);
+    r.margenSup = limita(r.margenSup, 0, 80);
+    r.margenIzq = limita(r.margenIzq, 0, 80);
+    if (r.margenSup + r.alto > 100)
+        r.margenSup = 100 - r.alto;
+    if (r.margenIzq + r.ancho > 100)
+        r.margenIzq = 100 - r.ancho;
+    return r;
+}
+
+int LimitaCuenta(double valor)
+{
+    return Entero(valor, 1, 4);
+}
+
+int LimitaAnchoLineas(double valor)
+{
+    return Entero(valor, 1, 99);
+}
+
+QRectF RectanguloRanura(const OpcionesImpresion::Ranura& r, const QSizeF& pagina)
+{
+    const double ancho = pagina.width() - 0.5, alto = pagina.height() - 0.5;
+    const QPointF a(0.25 + r.margenIzq / 100.0 * ancho, 0.25 + r.margenSup / 100.0 * alto);
+    const QPointF b(0.25 + (r.margenIzq + r.ancho) / 100.0 * ancho,
+                    0.25 + (r.margenSup + r.alto) / 100.0 * alto);
+    return {a, b};
+}
+
 OpcionesImpresion LeeOpcionesImpresion(const QString& ruta)
 {
     QString contenido;
@@ -38,20 +96,24 @@ OpcionesImpresion LeeOpcionesImpresion(const QString& ruta)
     LectorCampos lector(contenido);
     auto numero = [&lector](double porOmision) {
         QString campo;
-        return lector.siguienteCampo(campo) ? ValorNumerico(campo) : porOmision;
+        double v = 0;
+        return lector.siguienteCampo(campo) && NumeroDe(campo, v) ? v : porOmision;
     };
-    OpcionesImpresion o = OpcionesImpresion::Predeterminadas();
-    o.cuenta = std::clamp(int(numero(1)), 1, 4);
-    o.avanzar = int(numero(1));
+    auto porciento = [&numero](float porOmision) {
+        return float(std::clamp(numero(porOmision), -1000.0, 1000.0));
+    };
+    OpcionesImpresion o = OpcionesImpresion::Predeterminadas(LimitaCuenta(numero(1)));
+    o.avanzar = Entero(numero(1), 0, 1);
     for (int i = 0; i < o.cuenta; ++i) {
         OpcionesImpresion::Ranura& r = o.ranuras[size_t(i)];
-        r.alto = float(numero(100));
-        r.margenSup = float(numero(0));
-        r.ancho = float(numero(100));
-        r.margenIzq = float(numero(0));
-        r.blancoYNegro = int(numero(1));
-        r.fondos = int(numero(0));
-        r.anchoLineas = int(numero(1));
+        r.alto = porciento(r.alto);
+        r.margenSup = porciento(r.margenSup);
+        r.ancho = porciento(r.ancho);
+        r.margenIzq = porciento(r.margenIzq);
+        r.blancoYNegro = Entero(numero(r.blancoYNegro), 0, 1);
+        r.fondos = Entero(numero(r.fondos), 0, 1);
+        r.anchoLineas = LimitaAnchoLineas(numero(r.anchoLineas));
+        r = LimitaRanura(r);
     }
     return o;
 }

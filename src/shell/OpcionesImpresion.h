@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <QRectF>
 #include <QString>
 
 namespace kem {
@@ -29,7 +30,20 @@ struct OpcionesImpresion
     static OpcionesImpresion Predeterminadas(int cuenta = 1);
 };
 
-// Reads the options file; a missing file gives the defaults, a damaged number its leading value.
+// A slot kept on the page: height and width 20..100 %, margins 0..80 %, then the top margin reduced
+// so that top + height <= 100 and the left margin so that left + width <= 100.
+OpcionesImpresion::Ranura LimitaRanura(OpcionesImpresion::Ranura r);
+
+// Charts per page from a typed number: below 1 gives 1, above 4 gives 4.
+int LimitaCuenta(double valor);
+// A line width from a typed number, 1..99 (widths below 2 print as 1 anyway).
+int LimitaAnchoLineas(double valor);
+
+// A slot's rectangle on a page of the given size, inside a border of 0.25 units on every side.
+QRectF RectanguloRanura(const OpcionesImpresion::Ranura& r, const QSizeF& pagina);
+
+// Reads the options file; a missing file gives the defaults. A field read by its leading number;
+// a field without one, or a missing field, takes the preset of the count; slots are kept on the page.
 OpcionesImpresion LeeOpcionesImpresion(const QString& ruta);
 bool GuardaOpcionesImpresion(const QString& ruta, const OpcionesImpresion& opciones,
                              QString* error = nullptr);
