@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -59,6 +61,22 @@ void AnchoParaTextos(QLabel* etiqueta, const QStringList& textos)
     const int ancho =
         texto + 2 * (etiqueta->frameWidth() + etiqueta->margin()) + sangria + fm.horizontalAdvance(u' ');
     etiqueta->setMinimumWidth(std::max(etiqueta->minimumWidth(), ancho));
+}
+
+void PintaVectorial(QPainter& p, QWidget* w)
+{
+    QPicture dibujo;
+    {
+        QPainter pd(&dibujo);
+        w->render(&pd, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // A picture is played scaled by the device's resolution over its own: undone, so that one
+    // widget pixel stays one unit of the painter.
+    p.save();
+    p.scale(double(dibujo.logicalDpiX()) / p.device()->logicalDpiX(),
+            double(dibujo.logicalDpiY()) / p.device()->logicalDpiY());
+    p.drawPicture(0, 0, dibujo);
+    p.restore();
 }
 
 void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips)

@@ -9,6 +9,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QWidget;
 
@@ -29,6 +30,10 @@ void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips);
 
 // Makes a label at least wide enough for the widest of some texts it may show.
 void AnchoParaTextos(QLabel* etiqueta, const QStringList& textos);
+
+// Paints a widget and its children at the painter's origin as drawing commands, so that on a printer
+// or a PDF their texts stay texts (a widget rendered straight onto a printer becomes a picture).
+void PintaVectorial(QPainter& p, QWidget* w);
 
 // Places a window in the middle of its screen.
 void CentraEnPantalla(QWidget* ventana);

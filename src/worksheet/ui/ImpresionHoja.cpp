@@ -37,7 +37,7 @@ void PintaPestana(QPainter& p, QWidget* pagina, const QRectF& destino)
     p.save();
     p.translate(destino.topLeft());
     p.scale(escala, escala);
-    pagina->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    PintaVectorial(p, pagina);
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0, 0, pagina->width() - 1, pagina->height() - 1));
