@@ -10,6 +10,7 @@
 #include "Recordset.h"
 #include "Rutas.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
@@ -134,20 +135,27 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
             FallaKemcalc(QStringLiteral("cannot store the study: %1").arg(e.descripcion()));
         }
 
-        // Whatever the worksheet would say in a box means the study cannot be printed as it is.
+        // The worksheet's boxes: the warnings of its computation are passed on (it prints all the
+        // same); anything else means it cannot open the study.
         Dialogos::PonRespondedor([&mensajes](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
+            mensajes.append(p.texto.simplified());
             return QMessageBox::Ok;
         });
         std::unique_ptr<HojaEstudio> hoja =
             CreaHojaEstudio(g, db, codigo, {QStringLiteral("Consulta"), numero}, nullptr);
-        if (hoja && mensajes.isEmpty()) {
-            hoja->show();
-            QApplication::processEvents();
+        QString error = hoja ? QString() : QStringLiteral("no worksheet");
+        for (const QString& m : std::as_const(mensajes)) {
+            if (hoja && m.startsWith(hoja->objectName() + QStringLiteral(". Recalcular.")))
+                std::fprintf(stderr, "kemcalc: warning: %s\n", m.toUtf8().constData());
+            else if (error.isEmpty())
+                error = m;
         }
-        if (!hoja || !mensajes.isEmpty())
-            FallaKemcalc(QStringLiteral("the worksheet cannot open study %1: %2")
-                             .arg(Comillas(numero), mensajes.value(0).simplified()));
+        if (!error.isEmpty())
+            FallaKemcalc(
+                QStringLiteral("the worksheet cannot open study %1: %2").arg(Comillas(numero), error));
+        mensajes.clear();
+        hoja->show();
+        QApplication::processEvents();
 
         const QString pdf = temporal.filePath(QStringLiteral("informe.pdf"));
         QPrinter impresora(QPrinter::HighResolution);
@@ -161,9 +169,8 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         Dialogos::PonRespondedor({});
         if (!impreso || !mensajes.isEmpty())
             FallaKemcalc(QStringLiteral("cannot print study %1%2")
-                             .arg(Comillas(numero), mensajes.isEmpty() ? QString()
-                                                                       : QStringLiteral(": ") +
-                                                                             mensajes.value(0).simplified()));
+                             .arg(Comillas(numero),
+                                  mensajes.isEmpty() ? QString() : QStringLiteral(": ") + mensajes.value(0)));
 
         QFile hecho(pdf);
         if (!hecho.open(QIODevice::ReadOnly))
