@@ -49,7 +49,8 @@ Options:
                     "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
                     or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
                     ErrorProc (any case). "A" and "C": GVarProc
-  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica); a regular
+  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica; with
+                    --informe, the report file); a regular
                     file, replaced atomically (through a symbolic link: its target); a
                     FIFO, device or folder is refused
   --informe CHOICE  print the study as its worksheet prints it, into the PDF file of
@@ -69,11 +70,11 @@ Options:
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
 of range, a reading that is not a number or is out of range, results that would not be
-finite, unknown chart, damaged criteria, unknown report choice, a study the
-worksheet cannot open) or a file that cannot be read or written
-(standard output included; a chart or a report goes to regular files only). Errors are one line on
-standard error. A colour file that cannot be read gives the built-in colours and one
-warning line on standard error.
+finite, unknown chart, damaged criteria, unknown report choice, a study the worksheet
+cannot open) or a file that cannot be read or written (standard output included; a
+chart or a report goes to regular files only). Errors are one line on standard error.
+A colour file that cannot be read gives the built-in colours and one warning line on
+standard error; so does each warning of the worksheet's computation with --informe.
 )USO";
 
 [[noreturn]] void Falla(const QString& mensaje)
