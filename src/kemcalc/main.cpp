@@ -49,10 +49,10 @@ Options:
                     "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
                     or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
                     ErrorProc (any case). "A" and "C": GVarProc
-  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica; with
-                    --informe, the report file); a regular
-                    file, replaced atomically (through a symbolic link: its target); a
-                    FIFO, device or folder is refused
+  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica), or the
+                    report file of --informe; a regular file, replaced atomically
+                    (through a symbolic link: its target); a FIFO, device or folder is
+                    refused
   --informe CHOICE  print the study as its worksheet prints it, into the PDF file of
                     --salida: "reporte" (the report, portrait), "grafica" (the chart)
                     or "ambos" (report and chart, landscape), any case. The study
