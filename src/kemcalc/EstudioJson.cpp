@@ -47,21 +47,16 @@ int CuentaKemcalc(const RegistroJson& r, const QString& campo, const QString& no
     return n;
 }
 
-namespace {
-
-// "yyyy-MM-dd", alone or as the start of an ISO date-time.
-QDate Fecha(const QString& texto)
+QDate FechaKemcalc(const QString& campo, const QString& texto)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return {};
     const QDate f = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!f.isValid() || (t.size() > 10 && t[10] != u'T' && t[10] != u' '))
-        Falla(QStringLiteral("ESTUFECHA %1 is not a date (yyyy-MM-dd)").arg(Comillas(t)));
+        Falla(QStringLiteral("%1 %2 is not a date (yyyy-MM-dd)").arg(campo, Comillas(t)));
     return f;
 }
-
-} // namespace
 
 RegistroJson RegistroJson::Lee(const QByteArray& json)
 {
@@ -71,8 +66,12 @@ RegistroJson RegistroJson::Lee(const QByteArray& json)
         Falla(QStringLiteral("not JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
     if (!doc.isObject())
         Falla(QStringLiteral("the study must be one JSON object"));
+    return DeObjeto(doc.object());
+}
+
+RegistroJson RegistroJson::DeObjeto(const QJsonObject& o)
+{
     RegistroJson r;
-    const QJsonObject o = doc.object();
     for (auto i = o.begin(); i != o.end(); ++i)
         r.campos_.insert(i.key().toUpper(), i.value());
     return r;
@@ -129,7 +128,7 @@ EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
     e.caracteristica = r.TextoDe(QStringLiteral("ESTUCARAC"));
     e.unidades = r.TextoDe(QStringLiteral("ESTUUNIDA"));
     e.numero = r.TextoDe(QStringLiteral("ESTUNUMER"));
-    e.fecha = Fecha(r.TextoDe(QStringLiteral("ESTUFECHA")));
+    e.fecha = FechaKemcalc(QStringLiteral("ESTUFECHA"), r.TextoDe(QStringLiteral("ESTUFECHA")));
     return e;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
 #include <QString>
@@ -27,6 +28,7 @@ class RegistroJson
 public:
     // Throws ErrorKemcalc when the text is not JSON or not an object.
     static RegistroJson Lee(const QByteArray& json);
+    static RegistroJson DeObjeto(const QJsonObject& o);
 
     bool Tiene(const QString& campo) const;
     // A header value as typed: a text as is, a number as its shortest text, empty when missing or
@@ -34,6 +36,8 @@ public:
     QString TextoDe(const QString& campo) const;
     // A reading: a number, or null when missing or null. Anything else throws.
     QVariant LecturaDe(const QString& campo) const;
+    // Every value by its upper-case name.
+    const QHash<QString, QJsonValue>& Campos() const { return campos_; }
 
 private:
     QHash<QString, QJsonValue> campos_; // upper-case name -> value
@@ -67,6 +71,8 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios);
 [[noreturn]] void FallaKemcalc(const QString& mensaje);
 // A count of the header as a typed number within its limits, rounded as the worksheet rounds it.
 int CuentaKemcalc(const RegistroJson& r, const QString& campo, const QString& nombre, int minimo, int maximo);
+// A date column: "yyyy-MM-dd", alone or as the start of an ISO date-time; invalid when empty.
+QDate FechaKemcalc(const QString& campo, const QString& texto);
 // The header band of a study record (ESTUINSTR, ESTUPRODU, ... ESTUFECHA).
 EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r);
 

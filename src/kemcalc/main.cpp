@@ -2,6 +2,7 @@
 #include "Colores.h"
 #include "Criterios.h"
 #include "EstudioJson.h"
+#include "InformeKemcalc.h"
 #include "Rutas.h"
 #include "Textos.h"
 
@@ -9,9 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -22,6 +26,7 @@ namespace {
 
 const char* const kUso =
     R"USO(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
+       kemcalc --informe reporte|grafica|ambos --salida FILE.pdf [--programa DIR] [STUDY.json]
 
 Computes one variables R&R study (range method "C", average-and-range method "L",
 ANOVA method "A") and prints every result the worksheet shows as one JSON object
@@ -44,9 +49,20 @@ Options:
                     "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
                     or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
                     ErrorProc (any case). "A" and "C": GVarProc
-  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica); a regular
-                    file, replaced atomically (through a symbolic link: its target); a
-                    FIFO, device or folder is refused
+  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica), or the
+                    report file of --informe; a regular file, replaced atomically
+                    (through a symbolic link: its target); a FIFO, device or folder is
+                    refused
+  --informe CHOICE  print the study as its worksheet prints it, into the PDF file of
+                    --salida: "reporte" (the report, portrait), "grafica" (the chart)
+                    or "ambos" (report and chart, landscape), any case. The study
+                    needs its number (ESTUNUMER); the object "INST" (columns of the
+                    instrument table) adds its instrument. The settings of the
+                    program folder are used (texts, criteria, colours, company name,
+                    chart print options), so --criterios is refused. The file is a
+                    regular file ending in .pdf, replaced atomically (through a
+                    symbolic link: its target); a FIFO, device or folder is refused.
+                    The results are printed on standard output as without it
   --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
                     and company name (default: the folder of kemcalc); for tests and
                     batch use
@@ -54,10 +70,11 @@ Options:
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
 of range, a reading that is not a number or is out of range, results that would not be
-finite, unknown chart, damaged criteria) or a file that cannot be read or written
-(standard output included; a chart goes to regular files only). Errors are one line on
-standard error. A colour file that cannot be read gives the built-in colours and one
-warning line on standard error.
+finite, unknown chart, damaged criteria, unknown report choice, a study the worksheet
+cannot open) or a file that cannot be read or written (standard output included; a
+chart or a report goes to regular files only). Errors are one line on standard error.
+A colour file that cannot be read gives the built-in colours and one warning line on
+standard error; so does each warning of the worksheet's computation with --informe.
 )USO";
 
 [[noreturn]] void Falla(const QString& mensaje)
@@ -91,6 +108,19 @@ QByteArray LeeEntrada(const QString& archivo)
     return datos;
 }
 
+// --informe is given: the worksheet windows need a QApplication.
+bool PideInforme(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            return false;
+        if (a == "--informe" || a.startsWith("--informe="))
+            return true;
+    }
+    return false;
+}
+
 int Ejecuta(QGuiApplication& app)
 {
     QCommandLineParser opciones;
@@ -98,8 +128,9 @@ int Ejecuta(QGuiApplication& app)
     const QCommandLineOption graficaOp(QStringLiteral("grafica"), {}, QStringLiteral("NAME"));
     const QCommandLineOption salidaOp(QStringLiteral("salida"), {}, QStringLiteral("FILE"));
     const QCommandLineOption programaOp(QStringLiteral("programa"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption informeOp(QStringLiteral("informe"), {}, QStringLiteral("CHOICE"));
     const QCommandLineOption ayudaOp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    opciones.addOptions({criteriosOp, graficaOp, salidaOp, programaOp, ayudaOp});
+    opciones.addOptions({criteriosOp, graficaOp, salidaOp, programaOp, informeOp, ayudaOp});
     opciones.addPositionalArgument(QStringLiteral("STUDY.json"), {});
     if (!opciones.parse(app.arguments()))
         Falla(opciones.errorText());
@@ -112,11 +143,28 @@ int Ejecuta(QGuiApplication& app)
         Falla(QStringLiteral("one study file at most (see --help)"));
 
     const bool grafica = opciones.isSet(graficaOp);
-    if (grafica) {
+    const bool informe = opciones.isSet(informeOp);
+    int eleccion = 0;
+    if (informe) {
+        eleccion = EleccionInforme(opciones.value(informeOp));
+        if (eleccion == 0)
+            Falla(QStringLiteral("unknown report choice \"%1\" (reporte, grafica or ambos)")
+                      .arg(opciones.value(informeOp)));
+        if (grafica)
+            Falla(QStringLiteral("--informe and --grafica cannot be used together"));
+        if (opciones.isSet(criteriosOp))
+            Falla(
+                QStringLiteral("--informe uses the criteria of the program folder; --criterios is refused"));
+        const QString salida = opciones.value(salidaOp);
+        if (salida.trimmed().isEmpty())
+            Falla(QStringLiteral("--informe needs --salida FILE.pdf"));
+        if (QFileInfo(salida).suffix().toLower() != u"pdf")
+            Falla(QStringLiteral("the report is a PDF file: --salida %1 must end in .pdf").arg(salida));
+    } else if (grafica) {
         if (opciones.value(salidaOp).trimmed().isEmpty())
             Falla(QStringLiteral("--grafica needs --salida FILE"));
     } else if (opciones.isSet(salidaOp)) {
-        Falla(QStringLiteral("--salida needs --grafica NAME"));
+        Falla(QStringLiteral("--salida needs --grafica NAME or --informe CHOICE"));
     }
 
     const QString programa = CompletaRuta(
@@ -174,6 +222,9 @@ int Ejecuta(QGuiApplication& app)
             Falla(QStringLiteral("the study has no data to chart"));
     }
 
+    if (informe)
+        ImprimeInforme(registro, eleccion, programa, opciones.value(salidaOp));
+
     EscribeSalida(SalidaJson(estudio));
     return 0;
 }
@@ -193,10 +244,13 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(CallaQt);
-    QGuiApplication app(argc, argv);
+    // Without a report no widget is ever made.
+    const std::unique_ptr<QGuiApplication> app = PideInforme(argc, argv)
+                                                     ? std::make_unique<QApplication>(argc, argv)
+                                                     : std::make_unique<QGuiApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kemcalc"));
     try {
-        return Ejecuta(app);
+        return Ejecuta(*app);
     } catch (const ErrorKemcalc& e) {
         QString linea = e.mensaje.simplified();
         std::fprintf(stderr, "kemcalc: %s\n", linea.toUtf8().constData());

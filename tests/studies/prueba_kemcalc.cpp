@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <qplatformdefs.h>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtMath>
 #include <sys/stat.h>
 
@@ -156,6 +158,7 @@ TEST(Kemcalc, EntradaMalaUnaLineaYEstadoDos)
     const Programa prog;
     const QJsonObject bueno = Registro(2, 5, 2);
     const QString png = prog.programa() + QStringLiteral("g.png");
+    const QString pdf = prog.programa() + QStringLiteral("i.pdf");
     struct Caso
     {
         const char* nombre;
@@ -189,6 +192,25 @@ TEST(Kemcalc, EntradaMalaUnaLineaYEstadoDos)
         {"chart of unknown type",
          {"--grafica", "GVarProc", "--salida", prog.programa() + "g.bmp"},
          Json(bueno)},
+        {"unknown report choice", {"--informe", "todo", "--salida", pdf}, Json(bueno)},
+        {"report without file", {"--informe", "reporte"}, Json(bueno)},
+        {"report not in a PDF file", {"--informe", "reporte", "--salida", png}, Json(bueno)},
+        {"report and chart", {"--informe", "ambos", "--grafica", "GVarProc", "--salida", pdf}, Json(bueno)},
+        {"report with other criteria",
+         {"--informe", "ambos", "--criterios", prog.vdk() + "KEMCRITE.VDK", "--salida", pdf},
+         Json(bueno)},
+        {"report of a study without number",
+         {"--informe", "reporte", "--salida", pdf},
+         Json(Con(bueno, "ESTUNUMER", QJsonValue::Null))},
+        {"report of an attribute study",
+         {"--informe", "reporte", "--salida", pdf},
+         Json(Con(bueno, "ESTUMETOD", "AC"))},
+        {"report with an instrument that is not an object",
+         {"--informe", "grafica", "--salida", pdf},
+         Json(Con(bueno, "INST", "MIC-01"))},
+        {"report in a missing folder",
+         {"--informe", "grafica", "--salida", prog.programa() + "no/i.pdf"},
+         Json(bueno)},
     };
     for (const Caso& c : casos) {
         const Salida s = prog.Ejecuta(c.args, c.entrada);
@@ -198,6 +220,7 @@ TEST(Kemcalc, EntradaMalaUnaLineaYEstadoDos)
         EXPECT_EQ(s.err.count('\n'), 1) << c.nombre << ": " << s.err.constData();
     }
     EXPECT_FALSE(QFile::exists(png));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(Kemcalc, EstudioComoLoMuestraLaHoja)
@@ -309,39 +332,48 @@ TEST(Kemcalc, SalidaQueNoSePuedeEscribir)
     }
 }
 
-// Charts go to regular files only; a link to a regular file has its target replaced.
-TEST(Kemcalc, GraficaSoloEnArchivosRegulares)
+// Charts and reports go to regular files only; a link to a regular file has its target replaced.
+TEST(Kemcalc, GraficaEInformeSoloEnArchivosRegulares)
 {
     const Programa prog;
     const QByteArray estudio = Json(Registro(2, 5, 2));
-    const QString fifo = prog.programa() + QStringLiteral("tubo.png");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString aFifo = prog.programa() + QStringLiteral("enlace.png");
-    ASSERT_TRUE(QFile::link(fifo, aFifo));
-    const QString aNada = prog.programa() + QStringLiteral("roto.png");
-    ASSERT_TRUE(QFile::link(prog.programa() + QStringLiteral("nada.png"), aNada));
-    for (const QString& salida : {fifo, aFifo, aNada}) {
-        const Salida s = prog.Ejecuta({"--grafica", "GVarProc", "--salida", salida}, estudio);
-        EXPECT_EQ(s.estado, 2) << salida.toStdString();
-        EXPECT_TRUE(s.err.contains("regular file")) << s.err.constData();
-        EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
-    }
-    QT_STATBUF st;
-    ASSERT_EQ(QT_LSTAT(QFile::encodeName(fifo).constData(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_TRUE(QFileInfo(aFifo).isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(prog.programa() + QStringLiteral("nada.png")));
+    const struct
+    {
+        const char* tipo;
+        QStringList args;
+        QByteArray inicio;
+    } salidas[] = {{"png", {"--grafica", "GVarProc"}, "\x89PNG"}, {"pdf", {"--informe", "grafica"}, "%PDF"}};
+    for (const auto& o : salidas) {
+        const QString tipo = QLatin1String(o.tipo);
+        const QString fifo = prog.programa() + QStringLiteral("tubo.") + tipo;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString aFifo = prog.programa() + QStringLiteral("enlace.") + tipo;
+        ASSERT_TRUE(QFile::link(fifo, aFifo));
+        const QString aNada = prog.programa() + QStringLiteral("roto.") + tipo;
+        ASSERT_TRUE(QFile::link(prog.programa() + QStringLiteral("nada.") + tipo, aNada));
+        for (const QString& salida : {fifo, aFifo, aNada}) {
+            const Salida s = prog.Ejecuta(o.args + QStringList{"--salida", salida}, estudio);
+            EXPECT_EQ(s.estado, 2) << salida.toStdString();
+            EXPECT_TRUE(s.err.contains("regular file")) << s.err.constData();
+            EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
+        }
+        QT_STATBUF st;
+        ASSERT_EQ(QT_LSTAT(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_TRUE(QFileInfo(aFifo).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(prog.programa() + QStringLiteral("nada.") + tipo));
 
-    const QString real = prog.programa() + QStringLiteral("real.png");
-    const QString aReal = prog.programa() + QStringLiteral("a_real.png");
-    prog.escribe(QStringLiteral("../real.png"), "viejo");
-    ASSERT_TRUE(QFile::link(real, aReal));
-    const Salida s = prog.Ejecuta({"--grafica", "GVarProc", "--salida", aReal}, estudio);
-    ASSERT_EQ(s.estado, 0) << s.err.constData();
-    EXPECT_TRUE(QFileInfo(aReal).isSymLink());
-    QFile f(real);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("\x89PNG"));
+        const QString real = prog.programa() + QStringLiteral("real.") + tipo;
+        const QString aReal = prog.programa() + QStringLiteral("a_real.") + tipo;
+        prog.escribe(QStringLiteral("../real.") + tipo, "viejo");
+        ASSERT_TRUE(QFile::link(real, aReal));
+        const Salida s = prog.Ejecuta(o.args + QStringList{"--salida", aReal}, estudio);
+        ASSERT_EQ(s.estado, 0) << s.err.constData();
+        EXPECT_TRUE(QFileInfo(aReal).isSymLink());
+        QFile f(real);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(o.inicio)) << o.tipo;
+    }
 }
 
 // A colour set that cannot be read draws in the built-in colours (those of the delivered file),
@@ -409,4 +441,64 @@ TEST(Kemcalc, CriteriosDanadosSeRechazan)
             EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
         }
     }
+}
+
+namespace {
+
+// The output of a poppler tool on a file.
+QString Poppler(const char* herramienta, const QStringList& args)
+{
+    QProcess p;
+    p.start(QLatin1String(herramienta), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// A study of each method printed as its worksheet prints it: one page, portrait for the report and
+// landscape for the chart and for both, with the company name, the study number and the
+// instrument; the results still go to standard output. A computation warning is passed on.
+TEST(Kemcalc, InformeEnPdf)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdfinfo").isEmpty()) << "poppler-utils are needed";
+    const Programa prog;
+    const QJsonObject instrumento{{"INSTDESCR", "Micrómetro exterior"}, {"INSTSERIE", "SN-4471"}};
+    const struct
+    {
+        const char* choice;
+        bool vertical;
+    } elecciones[] = {{"reporte", true}, {"Grafica", false}, {"AMBOS", false}};
+    for (const char* metodo : {"L", "C", "A"}) {
+        const QString numero = QStringLiteral("R-%1-77").arg(QLatin1String(metodo));
+        const QJsonObject registro =
+            Con(Con(Con(Registro(2, 5, 2), "ESTUMETOD", metodo), "ESTUNUMER", numero), "INST", instrumento);
+        for (const auto& e : elecciones) {
+            const std::string caso = std::string(metodo) + " " + e.choice;
+            const QString pdf = prog.programa() + QStringLiteral("informe.pdf");
+            const Salida s = prog.Ejecuta({"--informe", e.choice, "--salida", pdf}, Json(registro));
+            ASSERT_EQ(s.estado, 0) << caso << ": " << s.err.constData();
+            EXPECT_TRUE(s.err.isEmpty()) << caso << ": " << s.err.constData();
+            EXPECT_TRUE(s.out.startsWith("{")) << caso;
+            const QString info = Poppler("pdfinfo", {pdf});
+            EXPECT_TRUE(info.contains(QRegularExpression("Pages: +1\n")))
+                << caso << ": " << info.toStdString();
+            const QRegularExpressionMatch tamano =
+                QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+)").match(info);
+            ASSERT_TRUE(tamano.hasMatch()) << caso;
+            EXPECT_EQ(tamano.captured(1).toDouble() < tamano.captured(2).toDouble(), e.vertical) << caso;
+            const QString texto = Poppler("pdftotext", {pdf, "-"});
+            for (const QString& t : {QStringLiteral("Planta Uno"), numero, QStringLiteral("SN-4471")})
+                EXPECT_TRUE(texto.contains(t)) << caso << ": " << t.toStdString();
+        }
+    }
+    // A blank reading: the worksheet's warning, one line, and the report all the same.
+    const QString pdf = prog.programa() + QStringLiteral("hueco.pdf");
+    const Salida s = prog.Ejecuta({"--informe", "ambos", "--salida", pdf},
+                                  Json(Con(Registro(2, 5, 2), "ESTUA103", QJsonValue::Null)));
+    EXPECT_EQ(s.estado, 0) << s.err.constData();
+    EXPECT_TRUE(s.err.startsWith("kemcalc: warning: KemEstuL. Recalcular.")) << s.err.constData();
+    EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
 }

@@ -1,6 +1,7 @@
 // What the three variables R&R worksheets share, run on each of them from the method table: typing
 // readings along the reading order, computing, saving, opening again, viewing, and kemcalc showing
 // exactly what the worksheet shows.
+#include "CuadroGrafica.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "Filtro.h"
@@ -8,8 +9,11 @@
 #include "Metodos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
+#include "Ventanas.h"
 #include "VentanasPrueba.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -243,6 +247,109 @@ private Q_SLOTS:
         for (const QString& m : mensajes)
             QVERIFY2(m.contains(carpeta->vdk() + "KEMCRITE.VDK, line 3"), qPrintable(m));
         QCOMPARE(h->Diagnostico->text(), QString());
+    }
+
+    // At the default size every label and result box of every tab shows its whole text after a
+    // computation with wide numbers (six decimals, percentages in the thousands), in both languages.
+    // KEM_CAPTURAS=<folder> keeps a picture of each tab there.
+    void textosCompletos_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<int>("idioma");
+        for (const MetodoEstudio& m : Metodos())
+            if (HayHojaDe(m.codigo))
+                for (int idioma : {1, 2})
+                    QTest::newRow(qPrintable(m.ventana + QStringLiteral("-%1").arg(idioma)))
+                        << m.codigo << idioma;
+    }
+    void textosCompletos()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(int, idioma);
+        g.IdiomaActual = idioma;
+        InstalaTextos(&g.Textos, idioma);
+        auto h = abre(metodo, "Alta");
+        h->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.get()));
+        h->Text1[0]->setText("V-2024-001");
+        h->Text1[7]->setText("0.0001");
+        h->Text1[14]->setText("3");
+        h->Text1[15]->setText("10");
+        if (h->Text1.contains(16))
+            h->Text1[16]->setText("3");
+        h->Text1[18]->setText("6");
+        h->SSTab1->setCurrentIndex(1);
+        for (int i = 0; i < h->OrdenLectura().size(); ++i) {
+            const PasoLectura p = h->OrdenLectura()[h->Paso() - 1];
+            const double v = 1234.5 + 0.731 * p.parte * p.parte + 0.0917 * p.operador +
+                             0.0123456 * ((p.intento * 7 + p.parte * 3) % 5);
+            QVERIFY(h->RecibeLectura(QString::number(v, 'f', 8)));
+        }
+        h->BCalculo_Click();
+        QVERIFY(h->Resultado().calculable);
+        QCOMPARE(mensajes, QStringList());
+        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS");
+        for (int t = 0; t < h->SSTab1->count(); ++t) {
+            h->SSTab1->setCurrentIndex(t);
+            QApplication::processEvents();
+            QWidget* pagina = h->SSTab1->widget(t);
+            if (!capturas.isEmpty())
+                QVERIFY(h->grab().save(QDir(capturas).filePath(
+                    QStringLiteral("%1-%2-%3.png").arg(h->objectName()).arg(idioma).arg(t))));
+            for (QLabel* l : pagina->findChildren<QLabel*>()) {
+                if (!l->isVisibleTo(pagina) || l->wordWrap() || l->text().isEmpty())
+                    continue;
+                const QFontMetrics fm(l->font());
+                const int m = l->margin();
+                const int ancho = l->contentsRect().width() - 2 * m;
+                for (const QString& linea : l->text().split(u'\n'))
+                    QVERIFY2(fm.horizontalAdvance(linea) <= ancho,
+                             qPrintable(QStringLiteral("tab %1, %2 \"%3\": %4 pixels in %5")
+                                            .arg(t)
+                                            .arg(l->objectName(), linea)
+                                            .arg(fm.horizontalAdvance(linea))
+                                            .arg(ancho)));
+            }
+        }
+        // At the default size: the window did not grow to make room.
+        QCOMPARE(h->size(), TamanoTwips(13200, 8400));
+    }
+
+    // The chart fills its tab at 4:3 and grows with the window.
+    void graficaCreceConLaVentana_data() { comoLoMuestraKemcalc_data(); }
+    void graficaCreceConLaVentana()
+    {
+        QFETCH(QString, metodo);
+        auto h = abre(metodo, "Alta");
+        llena(*h, "V-5");
+        h->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.get()));
+        h->SSTab1->setCurrentIndex(3);
+        // The canvas as drawn: the part of the surface not in the window colour.
+        auto lienzo = [&h] {
+            QApplication::processEvents();
+            const QImage img = h->G1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb ventana = h->G1->palette().color(QPalette::Window).rgb();
+            QRect r;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) != ventana)
+                        r |= QRect(x, y, 1, 1);
+            return r;
+        };
+        QList<QRect> lienzos;
+        for (double escala : {1.0, 1.5, 2.0}) {
+            h->resize(TamanoTwips(13200, 8400) * escala);
+            const QRect r = lienzo();
+            QVERIFY(!r.isEmpty());
+            QVERIFY2(std::abs(r.width() * 3 - r.height() * 4) <= 8,
+                     qPrintable(QStringLiteral("%1 x %2").arg(r.width()).arg(r.height())));
+            // It fills the tab one way or the other.
+            QVERIFY(r.width() >= h->G1->width() - 2 || r.height() >= h->G1->height() - 2);
+            lienzos << r;
+        }
+        QVERIFY(lienzos[1].width() > lienzos[0].width() * 1.3);
+        QVERIFY(lienzos[2].width() > lienzos[1].width() * 1.2);
     }
 
     void numeroVacioNoGuarda_data() { comoLoMuestraKemcalc_data(); }

@@ -5,10 +5,13 @@
 #include "Formatos.h"
 #include "Textos.h"
 
+#include <algorithm>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -40,6 +43,23 @@ public:
 };
 
 } // namespace
+
+void AnchoParaTextos(QLabel* etiqueta, const QStringList& textos)
+{
+    const QFontMetrics fm(etiqueta->font());
+    int texto = 0;
+    for (const QString& t : textos)
+        texto = std::max(texto, fm.horizontalAdvance(t));
+    // A framed label indents left- or right-aligned text by half an "x".
+    int sangria = std::max(0, etiqueta->indent());
+    if (etiqueta->indent() < 0 && etiqueta->frameWidth() > 0)
+        sangria = fm.horizontalAdvance(u'x') / 2;
+    if (!(etiqueta->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        sangria = 0;
+    const int ancho =
+        texto + 2 * (etiqueta->frameWidth() + etiqueta->margin()) + sangria + fm.horizontalAdvance(u' ');
+    etiqueta->setMinimumWidth(std::max(etiqueta->minimumWidth(), ancho));
+}
 
 void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips)
 {

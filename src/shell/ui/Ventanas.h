@@ -4,8 +4,10 @@
 #include <QDateEdit>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -24,6 +26,9 @@ inline QSize TamanoTwips(int ancho, int alto)
 
 // Fixes a window at the size given in twips, or larger where its contents need it.
 void FijaTamano(QWidget* ventana, int anchoTwips, int altoTwips);
+
+// Makes a label at least wide enough for the widest of some texts it may show.
+void AnchoParaTextos(QLabel* etiqueta, const QStringList& textos);
 
 // Places a window in the middle of its screen.
 void CentraEnPantalla(QWidget* ventana);

@@ -69,7 +69,8 @@ protected:
         const QSize t = texto_->sizeHint();
         const int alto = resultado_->sizeHint().height();
         texto_->setGeometry(0, (alto - t.height()) / 2, t.width(), t.height());
-        resultado_->setGeometry(int((ultimo_ + 2) * Paso()), 0, resultado_->minimumWidth(), alto);
+        resultado_->setGeometry(int((ultimo_ + 2) * Paso()), 0,
+                                std::max(resultado_->minimumWidth(), resultado_->sizeHint().width()), alto);
         const int y = std::max(alto, t.height()) + Twips(60);
         for (int i = 0; i < operandos_.size(); ++i) {
             // As wide as the box asks, but never over the next name.
@@ -77,7 +78,8 @@ protected:
             for (int j : {i - 1, i + 1})
                 if (i < centros_.size() && j >= 0 && j < centros_.size())
                     ancho = std::min(ancho, int(std::abs(centros_[j] - centros_[i]) * Paso()) - Twips(120));
-            ancho = std::max(ancho, Twips(600));
+            // Never narrower than its text.
+            ancho = std::max({ancho, Twips(600), operandos_[i]->sizeHint().width()});
             // Boxes without a name of their own follow the last one.
             const double centro = i < centros_.size() ? centros_[i] * Paso() : (i + 1) * ancho * 1.1;
             operandos_[i]->setGeometry(std::max(0, int(centro - ancho / 2.0)), y, ancho, alto);

@@ -1,5 +1,6 @@
 #include "KemEstuL.h"
 
+#include "Hoja.h"
 #include "Metodos.h"
 #include "Textos.h"
 #include "Ventanas.h"
@@ -21,18 +22,31 @@ KemEstuL::KemEstuL(EstadoGlobal& estado, QSqlDatabase db, AperturaHoja apertura,
 
 void KemEstuL::construyeLecturas()
 {
+    // The three ranges in two rows beside the step buttons, each box wide enough for its caption
+    // and a number of five whole digits and eight decimals.
+    QWidget* p = Pagina(RolPestana::Lecturas);
+    const QString numero = QStringLiteral(" -00000.00000000");
+    // Before the first computation a box shows 'inicial'; after it, 'rotulo' and the number.
+    auto caja = [&](const char* nombre, int inicial, int rotulo) {
+        QLabel* l = CajaResultado(QLatin1String(nombre), p, 1500);
+        l->setText(Texto(9, inicial));
+        AnchoParaTextos(l, {Texto(9, rotulo) + numero, Texto(9, rotulo) + u' ' + TextoNoCalculable()});
+        return l;
+    };
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(Twips(150));
+    g->setVerticalSpacing(Twips(30));
+    g->addWidget(caja("lblRM", 35, 77), 0, 0);
+    g->addWidget(caja("lblRP", 75, 75), 0, 1, 1, 2);
+    g->addWidget(caja("lblRO", 34, 76), 1, 0);
+    g->addWidget(Rotulo(Texto(9, 36) + u':', p, Qt::AlignRight | Qt::AlignVCenter), 1, 1);
+    QLabel* lc = CajaResultado(QStringLiteral("lblLC"), p, 1200);
+    AnchoParaTextos(lc, {numero, TextoNoCalculable()});
+    g->addWidget(lc, 1, 2);
     auto* h = FilaBajoRejilla();
-    h->addSpacing(Twips(300));
-    h->addWidget(CajaResultado(QStringLiteral("lblRM"), Pagina(RolPestana::Lecturas), 2400));
-    h->addWidget(CajaResultado(QStringLiteral("lblRP"), Pagina(RolPestana::Lecturas), 2400));
-    h->addWidget(CajaResultado(QStringLiteral("lblRO"), Pagina(RolPestana::Lecturas), 2400));
     h->addSpacing(Twips(150));
-    h->addWidget(Rotulo(Texto(9, 36) + u':', Pagina(RolPestana::Lecturas)));
-    h->addWidget(CajaResultado(QStringLiteral("lblLC"), Pagina(RolPestana::Lecturas), 1200));
+    h->addLayout(g);
     h->addStretch(1);
-    etiquetas[QStringLiteral("lblRM")]->setText(Texto(9, 35));
-    etiquetas[QStringLiteral("lblRP")]->setText(Texto(9, 75));
-    etiquetas[QStringLiteral("lblRO")]->setText(Texto(9, 34));
 }
 
 void KemEstuL::construyeResultados()

@@ -2,6 +2,7 @@
 
 #include "Estadistica.h"
 #include "Formatos.h"
+#include "Rutas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,15 +300,6 @@ void LienzoGraf::WBox(const QVector<double>& y, double xa, double ya, double xb,
     }
 }
 
-namespace {
-
-QString errorArchivo(const QString& archivo, const QString& causa)
-{
-    return QStringLiteral("Path/File access error: ") + archivo + QStringLiteral(": ") + causa;
-}
-
-} // namespace
-
 bool GuardaGrafica(const QString& archivo, const JuegoColores& colores, const FuenteGrafica& fuente,
                    const std::function<void(LienzoGraf&)>& dibuja, QString* error)
 {
@@ -320,24 +312,15 @@ bool GuardaGrafica(const QString& archivo, const JuegoColores& colores, const Fu
     if (tipo != u"png" && tipo != u"pdf" && tipo != u"svg")
         return falla(QStringLiteral("Unknown chart file type (png, pdf, svg): ") + archivo);
 
-    // Only regular files are written: a FIFO, a device or a directory is refused, and so is a link to
-    // one or to nothing. A link to a regular file has its target replaced, the link stays.
-    QString destino = archivo;
-    const QFileInfo nodo(archivo);
-    if (nodo.isSymLink()) {
-        destino = nodo.canonicalFilePath();
-        if (destino.isEmpty() || !QFileInfo(destino).isFile())
-            return falla(errorArchivo(archivo, QStringLiteral("a symbolic link to something that is not a "
-                                                              "regular file; charts are written to regular "
-                                                              "files only")));
-    } else if (nodo.exists() && !nodo.isFile()) {
-        return falla(errorArchivo(archivo, QStringLiteral("not a regular file (a FIFO, device or folder); "
-                                                          "charts are written to regular files only")));
-    }
+    // Only regular files are written; a link to a regular file has its target replaced, the link stays.
+    QString destino;
+    QString noRegular;
+    if (!DestinoArchivoRegular(archivo, QStringLiteral("charts"), &destino, &noRegular))
+        return falla(noRegular);
 
     QSaveFile f(destino);
     if (!f.open(QIODevice::WriteOnly))
-        return falla(errorArchivo(archivo, f.errorString()));
+        return falla(ErrorAccesoArchivo(archivo, f.errorString()));
 
     auto pinta = [&](QPaintDevice& d, const QRectF& destino) {
         QPainter p;
@@ -379,10 +362,10 @@ bool GuardaGrafica(const QString& archivo, const JuegoColores& colores, const Fu
         const QString causa =
             f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("cannot draw");
         f.cancelWriting();
-        return falla(errorArchivo(archivo, causa));
+        return falla(ErrorAccesoArchivo(archivo, causa));
     }
     if (!f.commit())
-        return falla(errorArchivo(archivo, f.errorString()));
+        return falla(ErrorAccesoArchivo(archivo, f.errorString()));
     return true;
 }
 
