@@ -178,7 +178,8 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("KEM_CORPUS_ESCRIBE"))
             QVERIFY(ambos.save(dorada));
         const double d = Diferencia(ambos, QImage(dorada));
-        QVERIFY2(d < 3, qPrintable(QString::number(d)));
+        qInfo("%s both-page differs from its golden page by %.3f", qPrintable(metodo), d);
+        QVERIFY2(d < 1, qPrintable(QString::number(d)));
     }
 
     // On paper a chart with "Blanco y Negro" is black whatever the colour set; without it, coloured.

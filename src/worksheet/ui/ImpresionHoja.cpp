@@ -347,6 +347,8 @@ KemSelTI::KemSelTI(int recordado, QWidget* padre) : QDialog(padre)
         reject();
     });
     FijaTamano(this, 3045, 2640);
+    // No caption and no close box: the choice is made with its buttons.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 }
 
 void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opciones,
@@ -451,15 +453,13 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
             hoja.setAttribute(Qt::WA_DontShowOnScreen, false);
         }
     });
-    const QSize tamano = hoja.SSTab1->currentWidget()->size();
     const QVector<QWidget*> informe = hoja.PaginasInforme();
-    for (QWidget* pagina : informe) {
-        if (pagina->isVisible() || tamano.isEmpty())
-            continue;
-        pagina->resize(tamano);
-        if (pagina->layout())
-            pagina->layout()->activate();
-    }
+    // Each tab is selected before it is printed, so it is laid out as on screen (boxes placed by
+    // hand included); the tab handlers do not run for it.
+    auto selecciona = [&hoja](QWidget* pagina) {
+        const QSignalBlocker bloqueo(hoja.SSTab1);
+        hoja.SSTab1->setCurrentWidget(pagina);
+    };
     auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
     const QString titulo = Texto(9, 49);
     const PaginaHoja& pg = hoja.definicion().pagina;
@@ -474,6 +474,7 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
             const double y0 = double(H) * i + pg.margenSup;
             if (pg.cajasVertical)
                 MarcoPestana(p, e, pg, 0, y0);
+            selecciona(informe[i]);
             impresor.Imprime(informe[i], 0, y0);
         }
     } else if (eleccion == 2) {
@@ -488,6 +489,7 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
             {0, double(pg.margenSup)}, {double(W), double(pg.margenSup)}, {0, double(H) + pg.margenSup}};
         for (int i = 0; i < std::min<qsizetype>(3, informe.size()); ++i) {
             MarcoPestana(p, e, pg, origenes[i].x(), origenes[i].y());
+            selecciona(informe[i]);
             impresor.Imprime(informe[i], origenes[i].x(), origenes[i].y());
         }
         // The chart in the bottom-right quarter through slot 1, which is then put back.
@@ -506,7 +508,10 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         o.actual = actual;
     }
     p.end();
-    hoja.SSTab1->setCurrentIndex(anterior);
+    {
+        const QSignalBlocker bloqueo(hoja.SSTab1);
+        hoja.SSTab1->setCurrentIndex(anterior);
+    }
     return true;
 }
 
