@@ -11,6 +11,7 @@
 #include "FrmDirec.h"
 #include "FrmEmpresa.h"
 #include "FrmPuertos.h"
+#include "ImpresionHoja.h"
 #include "KemCrit.h"
 #include "ListaKem.h"
 #include "Reparacion.h"
@@ -165,9 +166,7 @@ void Kem::AbreLista(const QString& nombre)
 
 void Kem::MImpre_Click()
 {
-    if (!impresora_)
-        impresora_ = std::make_unique<QPrinter>();
-    Dialimpr d(estado_, *impresora_, this);
+    Dialimpr d(estado_, ImpresoraDelPrograma(), this);
     d.exec();
 }
 

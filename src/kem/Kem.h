@@ -9,7 +9,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
 
 namespace kem {
 
@@ -72,7 +71,6 @@ private:
     }
 
     EstadoGlobal& estado_;
-    std::unique_ptr<QPrinter> impresora_; // the chart print options' printer, kept for the run
     QPointer<class FrmDirec> frmDirec_;
     QPointer<class KemCrit> kemCrit_;
     QMap<QString, QPointer<class ListaKem>> listas_;

@@ -367,6 +367,13 @@ void ImprimeGraficaEn(QPainter& p, const QRectF& pagina, OpcionesImpresion& opci
     dibuja(l);
 }
 
+QPrinter& ImpresoraDelPrograma()
+{
+    // Never destroyed: a printer must not outlive the application's platform at exit.
+    static QPrinter* impresora = new QPrinter(QPrinter::HighResolution);
+    return *impresora;
+}
+
 QPageLayout::Orientation OrientacionDe(int eleccion)
 {
     return eleccion == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
@@ -388,7 +395,12 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     if (eleccion == 0)
         return;
 
+    // The printer and paper of the program's printer, in the orientation of the choice.
     QPrinter impresora(QPrinter::HighResolution);
+    QPrinter& programa = ImpresoraDelPrograma();
+    if (programa.outputFormat() == QPrinter::NativeFormat && !programa.printerName().isEmpty())
+        impresora.setPrinterName(programa.printerName());
+    impresora.setPageSize(programa.pageLayout().pageSize());
     impresora.setPageOrientation(OrientacionDe(eleccion));
     // A PDF file takes its name from the document: the study number.
     QString nombre = hoja.Texto1(0).trimmed();
@@ -421,8 +433,14 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
                 Dialogos::Muestra(&vista, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
         });
     });
-    if (vista.exec() != QDialog::Accepted)
+    if (vista.exec() != QDialog::Accepted) {
         opciones.actual = ranura;
+        return;
+    }
+    // The next print starts from the printer and paper used now.
+    if (impresora.outputFormat() == QPrinter::NativeFormat)
+        programa.setPrinterName(impresora.printerName());
+    programa.setPageSize(impresora.pageLayout().pageSize());
 }
 
 bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)

@@ -38,6 +38,10 @@ void ImprimeHojaEstudio(HojaEstudio& hoja);
 // up (orientation, output), without any dialog. False (nothing printed) when the painter cannot
 // start on it. The print flow, the tests and kemcalc print through here.
 bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora);
+// The program's printer: the page set-up of the chart print options ("Configurar") and the printer
+// and paper last used; every print starts from it.
+QPrinter& ImpresoraDelPrograma();
+
 // The orientation a choice needs.
 QPageLayout::Orientation OrientacionDe(int eleccion);
 
