@@ -22,7 +22,12 @@ int main(int argc, char** argv)
     EstadoGlobal& g = Global();
     PonRutas(g, QApplication::applicationDirPath());
 
-    // One copy per program folder; a second one runs only if the user says so.
+    // The lock lives in the settings folder, so an installed copy makes it first.
+    CanalVentanas canal;
+    if (!PreparaConfig(g, canal))
+        return 1;
+
+    // One copy per settings folder; a second one runs only if the user says so.
     CandadoInstancia candado(g.RutaConfig);
     if (candado.OtraCopia()) {
         auto r = Dialogos::Muestra(
@@ -34,7 +39,6 @@ int main(int argc, char** argv)
             return 0;
     }
 
-    CanalVentanas canal;
     if (!Arranca(g.RutaPrograma, g, canal))
         return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);

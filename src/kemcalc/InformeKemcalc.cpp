@@ -69,6 +69,7 @@ void Guarda(QSqlDatabase db, const QString& tabla, const RegistroJson& r,
 void Prepara(EstadoGlobal& g, const QString& programa)
 {
     PonRutas(g, programa);
+    g.RutaConfig = CarpetaConfigLectura(Carpetas(programa)); // read only: never created here
     const ResultadoTextos rt = CargaTextos(g.RutaConfig + kArchivoTextos, g.Textos, g.IdiomaActual);
     if (rt.estado != ResultadoTextos::Ok)
         FallaKemcalc(QStringLiteral("cannot read the language texts %1").arg(g.RutaConfig + kArchivoTextos));

@@ -65,7 +65,8 @@ Options:
                     The results are printed on standard output as without it
   --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
                     and company name (default: the folder of kemcalc); for tests and
-                    batch use
+                    batch use. When that Vdk/ cannot be written (an installed copy),
+                    the user's $XDG_DATA_HOME/Kem2018/Vdk/ is read once Kem2018 made it
   -h, --help        this text
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
@@ -169,7 +170,8 @@ int Ejecuta(QGuiApplication& app)
 
     const QString programa = CompletaRuta(
         opciones.isSet(programaOp) ? opciones.value(programaOp) : QCoreApplication::applicationDirPath());
-    const QString vdk = programa + QStringLiteral("Vdk/");
+    // Installed: the user's settings once Kem2018 made them, else the installed templates.
+    const QString vdk = CarpetaConfigLectura(Carpetas(programa));
 
     // The language texts of the program folder, so the labels read as in the worksheet.
     static TablaTextos textos;

@@ -1,4 +1,5 @@
 #include "Comprobe.h"
+#include "Rutas.h"
 
 #include "Codigos.h"
 #include "Cuadros.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -97,13 +100,15 @@ void Columna(QGridLayout* g, int col, QLabel* rotulo, QWidget* control)
 } // namespace
 
 Comprobe::Comprobe(const QString& rutaPrograma, QWidget* padre)
-    : QWidget(padre), rutaPrograma_(rutaPrograma), sesion_(this), cliente_(this), servidor_(this)
+    : QWidget(padre), sesion_(this), cliente_(this), servidor_(this)
 {
+    // Installed: the ports Kem2018 saved per user, and the user's data folder for the log.
+    const CarpetasPrograma carpetas = Carpetas(rutaPrograma);
+    rutaDatos_ = QFileInfo(carpetas.rutaBaseLocal).isDir() ? carpetas.rutaBaseLocal : QDir::homePath() + u'/';
     setObjectName(QStringLiteral("Comprobe"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    sesion_.puerto().ponArchivoPuertos(rutaPrograma + QStringLiteral("Vdk/") +
-                                       QLatin1String(kArchivoPuertos));
+    sesion_.puerto().ponArchivoPuertos(CarpetaConfigLectura(carpetas) + QLatin1String(kArchivoPuertos));
     terminaPrograma = [this] {
         close();
         QCoreApplication::exit(1);
@@ -551,8 +556,7 @@ void Comprobe::CmdImprimir_Click()
 
 void Comprobe::CmdGuardar_Click()
 {
-    const QString ruta =
-        Cuadros::PideTexto(this, Texto(73, 9), rutaPrograma_ + QStringLiteral("Comprobe.DAT"));
+    const QString ruta = Cuadros::PideTexto(this, Texto(73, 9), rutaDatos_ + QStringLiteral("Comprobe.DAT"));
     if (ruta.trimmed().isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -94,7 +94,7 @@ private:
     void EventoImprevisto(int codigo);
     static void Registra(QString& bitacora, QPlainTextEdit* caja, const QString& texto);
 
-    QString rutaPrograma_;
+    QString rutaDatos_; // default folder of the saved log
     SesionSerie sesion_;
     ClienteTcp cliente_;
     ServidorTcp servidor_;

@@ -1,4 +1,5 @@
 #include "Comprobe.h"
+#include "Rutas.h"
 #include "Textos.h"
 
 #include <QApplication>
@@ -10,10 +11,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString ruta = QCoreApplication::applicationDirPath() + QStringLiteral("/");
 
-    // InitIdioma: the language texts of the program folder.
+    // InitIdioma: the language texts of the settings folder (installed: the user's, else the templates).
     static kem::TablaTextos textos;
     int idioma = 1;
-    const kem::ResultadoTextos r = kem::CargaTextos(ruta + QStringLiteral("Vdk/ZnLang.VDK"), textos, idioma);
+    const kem::ResultadoTextos r = kem::CargaTextos(
+        kem::CarpetaConfigLectura(kem::Carpetas(ruta)) + QStringLiteral("ZnLang.VDK"), textos, idioma);
     if (r.estado != kem::ResultadoTextos::Ok) {
         QMessageBox::critical(nullptr, QStringLiteral("Comprobe"), r.mensaje);
         return 1;

@@ -158,19 +158,35 @@ void PonConexion(EstadoGlobal& g, const ParametrosConexion& p)
 
 void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma)
 {
-    g.RutaPrograma = CompletaRuta(carpetaPrograma);
-    g.RutaConfig = g.RutaPrograma + QStringLiteral("Vdk/");
+    const CarpetasPrograma c = Carpetas(carpetaPrograma);
+    g.RutaPrograma = c.rutaPrograma;
+    g.RutaConfig = c.rutaConfig;
+    g.RutaBaseLocal = c.rutaBaseLocal;
+    g.Instalado = c.instalado;
     g.RutaReportes = g.RutaPrograma + QStringLiteral("CrystalRPT/");
 }
 
-QStringList DirecPrimeraVez(const QString& rutaPrograma)
+bool PreparaConfig(const EstadoGlobal& g, CanalMensajes& canal)
 {
-    return LineasDirec({kConexionLocal,
-                        rutaPrograma,
-                        kServidorPorOmision,
-                        QStringLiteral("KEM2018"),
-                        QStringLiteral("SA"),
-                        {}});
+    const CarpetasPrograma c{g.RutaPrograma, g.RutaConfig, g.RutaBaseLocal, g.Instalado};
+    QString motivo;
+    if (PreparaCarpetaUsuario(c, &motivo))
+        return true;
+    // The user's texts are not there yet: the message takes them from the templates.
+    TablaTextos textos;
+    int idioma = 1;
+    const bool hayTextos =
+        CargaTextos(CarpetaPlantillas(c) + kArchivoTextos, textos, idioma).estado == ResultadoTextos::Ok;
+    const QString titulo = hayTextos ? textos.texto(0, 96, idioma)
+                                     : QStringLiteral("No se puede preparar la carpeta de configuración");
+    canal.avisa(titulo + u'\n' + g.RutaConfig + QStringLiteral("\n\n") + motivo, Icono::Error);
+    return false;
+}
+
+QStringList DirecPrimeraVez(const QString& rutaBD)
+{
+    return LineasDirec(
+        {kConexionLocal, rutaBD, kServidorPorOmision, QStringLiteral("KEM2018"), QStringLiteral("SA"), {}});
 }
 
 QStringList LineasDirec(const ParametrosConexion& p)
@@ -191,6 +207,8 @@ bool GuardaDirec(const QString& rutaConfig, const ParametrosConexion& p, QString
 bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& canal, const QDateTime& ahora)
 {
     PonRutas(g, carpetaPrograma);
+    if (!PreparaConfig(g, canal))
+        return false;
     BorraTemporalesConfig(g.RutaConfig);
 
     const QString rutaTextos = g.RutaConfig + kArchivoTextos;
@@ -209,7 +227,7 @@ bool Arranca(const QString& carpetaPrograma, EstadoGlobal& g, CanalMensajes& can
 
     const QString rutaPathInit = g.RutaConfig + kArchivoPathInit;
     if (!QFileInfo::exists(rutaPathInit)) {
-        const QStringList direc = DirecPrimeraVez(g.RutaPrograma);
+        const QStringList direc = DirecPrimeraVez(g.RutaBaseLocal);
         ResultadoArchivo r = GuardaArchivoAnsi(g.RutaConfig + kArchivoDirec, direc);
         if (r.ok) {
             QStringList registro{QLocale::system().toString(ahora, QLocale::ShortFormat),

@@ -36,8 +36,12 @@ private:
     bool otraCopia_ = false;
 };
 
-// Sets the program, settings and report folders from the program folder.
+// Sets the program, settings and report folders from the program folder (portable or installed).
 void PonRutas(EstadoGlobal& g, const QString& carpetaPrograma);
+
+// Installed mode: creates the per-user settings folder from the templates; false (after one
+// message naming the folder and the reason) when it cannot: the program must end.
+bool PreparaConfig(const EstadoGlobal& g, CanalMensajes& canal);
 
 // Start-up: folders, language texts, passwords, first-run settings, connection text and
 // company name. Every message goes through canal; false means the program must end.
@@ -51,8 +55,8 @@ void PonConexion(EstadoGlobal& g, const ParametrosConexion& p);
 // or damaged: the program must not go on with it.
 bool LeeClaves(EstadoGlobal& g, CanalMensajes& canal);
 
-// The six lines of the connection settings written at first run.
-QStringList DirecPrimeraVez(const QString& rutaPrograma);
+// The six lines of the connection settings written at first run (rutaBD: the database folder).
+QStringList DirecPrimeraVez(const QString& rutaBD);
 // The six lines of the connection settings, the block of the chosen kind first.
 QStringList LineasDirec(const ParametrosConexion& p);
 // Replaces the connection settings file.

@@ -11,9 +11,11 @@ namespace kem {
 // The shared state of a run of Kem2018: one object, filled at start-up.
 struct EstadoGlobal
 {
-    QString RutaPrograma; // program folder, ends in "/"
-    QString RutaConfig;   // RutaPrograma + "Vdk/"
-    QString RutaReportes; // RutaPrograma + "CrystalRPT/"
+    QString RutaPrograma;   // program folder, ends in "/"
+    QString RutaConfig;     // RutaPrograma + "Vdk/", or the per-user settings folder when installed
+    QString RutaReportes;   // RutaPrograma + "CrystalRPT/"
+    QString RutaBaseLocal;  // where the first run puts the local database
+    bool Instalado = false; // read-only program folder: settings and database per user
 
     int IdiomaActual = 1;
     TablaTextos Textos;
