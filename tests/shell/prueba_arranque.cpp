@@ -331,6 +331,8 @@ TEST(Arranque, InstaladoUsaLaCarpetaDelUsuario)
     EXPECT_EQ(PartirLineas(DecodificaAnsi(leeArchivo(vdk + "ZNDIREC.VDK"))).mid(0, 2),
               (QStringList{"JET4", inst.usuario()}));
     EXPECT_EQ(g.ClaveEscritura, "KemEsc18");
+    // kemcalc and Comprobe now read the user's folder.
+    EXPECT_EQ(CarpetaConfigLectura(Carpetas(c.programa())), vdk);
 
     // The lock and a settings write land in the user's folder.
     {
