@@ -9,6 +9,7 @@ paquetes=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-crosextra-carlito
   xvfb xauth xdotool imagemagick socat poppler-utils
+  dpkg-dev file lintian desktop-file-utils
 )
 
 faltan=()

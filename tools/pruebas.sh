@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, the data layer against SQLite and a throwaway
-# PostgreSQL server on the loopback interface; fails when a test fails.
+# PostgreSQL server on the loopback interface, then builds and checks the Debian package; fails
+# when a test or a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/dependencias.sh
@@ -30,3 +31,6 @@ done
 export KEM_PRUEBA_PG="127.0.0.1:$arrancado"
 
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
+
+# The Debian package, built and checked without installing it.
+tools/paquete.sh build

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "FrmCarat.h"
+#include "Informativa.h"
 #include "Kem.h"
 
 #include <memory>
@@ -12,8 +13,26 @@
 
 using namespace kem;
 
+namespace {
+
+const char* const kUso = R"USO(Usage: Kem2018 [--help | --version]
+
+Starts Kem2018, the measurement-system analysis program: gauges and instruments with their
+calibration and R&R due dates, and the studies that qualify them. The settings folder is
+Vdk/ of the program folder.
+
+Options:
+  -h, --help  this text
+  --version   the version of the program
+)USO";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int estado = AtiendeInformativa(argc, argv, "Kem2018", kUso); estado >= 0)
+        return estado;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kem2018"));
     QApplication::setApplicationVersion(

@@ -68,6 +68,7 @@ Options:
                     batch use. When that Vdk/ cannot be written (an installed copy),
                     the user's $XDG_DATA_HOME/Kem2018/Vdk/ is read once Kem2018 made it
   -h, --help        this text
+  --version         the version of kemcalc
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
 of range, a reading that is not a number or is out of range, results that would not be
@@ -131,12 +132,18 @@ int Ejecuta(QGuiApplication& app)
     const QCommandLineOption programaOp(QStringLiteral("programa"), {}, QStringLiteral("DIR"));
     const QCommandLineOption informeOp(QStringLiteral("informe"), {}, QStringLiteral("CHOICE"));
     const QCommandLineOption ayudaOp(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    opciones.addOptions({criteriosOp, graficaOp, salidaOp, programaOp, informeOp, ayudaOp});
+    const QCommandLineOption versionOp(QStringLiteral("version"));
+    opciones.addOptions({criteriosOp, graficaOp, salidaOp, programaOp, informeOp, ayudaOp, versionOp});
     opciones.addPositionalArgument(QStringLiteral("STUDY.json"), {});
     if (!opciones.parse(app.arguments()))
         Falla(opciones.errorText());
     if (opciones.isSet(ayudaOp)) {
         EscribeSalida(QByteArray(kUso));
+        return 0;
+    }
+    if (opciones.isSet(versionOp)) {
+        EscribeSalida(
+            QStringLiteral("kemcalc %1.%2\n").arg(KEM_VERSION_MAJOR).arg(KEM_VERSION_MINOR).toUtf8());
         return 0;
     }
     const QStringList archivos = opciones.positionalArguments();

@@ -1,4 +1,5 @@
 #include "Comprobe.h"
+#include "Informativa.h"
 #include "Rutas.h"
 #include "Textos.h"
 
@@ -8,6 +9,18 @@
 // Comprobe: the link analyser, started from Kem2018's menu or on its own.
 int main(int argc, char* argv[])
 {
+    const char* const uso = R"USO(Usage: Comprobe [--help | --version]
+
+Starts Comprobe, the analyser of serial and TCP links to instruments. The language texts
+are read from Vdk/ZnLang.VDK of the program folder.
+
+Options:
+  -h, --help  this text
+  --version   the version of the program
+)USO";
+    if (const int estado = kem::AtiendeInformativa(argc, argv, "Comprobe", uso); estado >= 0)
+        return estado;
+
     QApplication app(argc, argv);
     const QString ruta = QCoreApplication::applicationDirPath() + QStringLiteral("/");
 

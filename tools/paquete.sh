@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree (`cpack -G DEB` in build/) and checks it without
+# installing it: control data and contents, desktop entries, lintian, and the unpacked programs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+construccion=${1:-build}
+
+falla() { echo "paquete: $*" >&2; exit 1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$construccion/CMakeCache.txt")
+[ -n "$version" ] || falla "no project version in $construccion/CMakeCache.txt"
+deb="$construccion/kem2018_${version}_amd64.deb"
+rm -f "$construccion"/kem2018_*.deb
+(cd "$construccion" && cpack -G DEB >/dev/null)
+[ -f "$deb" ] || falla "cpack did not make $deb"
+
+dpkg-deb --info "$deb"
+control=$(dpkg-deb --field "$deb")
+grep -qx 'Package: kem2018' <<<"$control" || falla "wrong package name"
+grep -qx "Version: $version" <<<"$control" || falla "wrong version"
+grep -qx 'Architecture: amd64' <<<"$control" || falla "wrong architecture"
+depende=$(dpkg-deb --field "$deb" Depends)
+for d in libqt6sql6-sqlite libqt6sql6-psql libqt6widgets6 libqt6serialport6 libqt6svg6 \
+         libqt6printsupport6 fonts-liberation2 fonts-crosextra-carlito; do
+  grep -Eq "(^|, )$d( |,|$)" <<<"$depende" || falla "Depends lacks $d: $depende"
+done
+# Removing the package runs nothing: users' data is never touched.
+for guion in preinst postinst prerm postrm config; do
+  if dpkg-deb --info "$deb" "$guion" >/dev/null 2>&1; then falla "maintainer script $guion"; fi
+done
+
+contenido=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+for ruta in ./opt/kem2018/Kem2018 ./opt/kem2018/Comprobe ./opt/kem2018/kemcalc \
+            ./opt/kem2018/Kem2018.PDF ./opt/kem2018/CARATULA.JPG ./opt/kem2018/CrystalRPT/ \
+            ./opt/kem2018/Vdk/ZnLang.VDK ./opt/kem2018/Vdk/KEMCRITE.VDK ./opt/kem2018/Vdk/ColoresV.VDK \
+            ./opt/kem2018/Vdk/KEMPASS.VDK ./opt/kem2018/Vdk/KEMPASSR.VDK ./opt/kem2018/Vdk/KEMPASSW.VDK \
+            ./usr/bin/kem2018 ./usr/bin/kemcalc ./usr/bin/comprobe \
+            ./usr/share/applications/kem2018.desktop ./usr/share/applications/kem2018-comprobe.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/kem2018.svg \
+            ./usr/share/icons/hicolor/scalable/apps/kem2018-comprobe.svg \
+            ./usr/share/man/man1/kemcalc.1.gz ./usr/share/man/man1/kem2018.1.gz \
+            ./usr/share/man/man1/comprobe.1.gz \
+            ./usr/share/doc/kem2018/copyright ./usr/share/doc/kem2018/changelog.gz; do
+  grep -qxF "$ruta" <<<"$contenido" || falla "$ruta is not in the package"
+done
+
+arbol=$(mktemp -d /tmp/kem-paquete.XXXXXX)
+trap 'rm -rf "$arbol"' EXIT
+dpkg-deb -x "$deb" "$arbol"
+
+desktop-file-validate "$arbol"/usr/share/applications/kem2018.desktop \
+  "$arbol"/usr/share/applications/kem2018-comprobe.desktop
+
+# Every command links to a program of the package.
+for orden in kem2018 kemcalc comprobe; do
+  destino=$(readlink "$arbol/usr/bin/$orden")
+  [[ $destino == /opt/kem2018/* && -x $arbol$destino ]] || falla "/usr/bin/$orden -> $destino"
+done
+
+# The unpacked programs answer without a display; kemcalc computes a study with the settings
+# folder of the package as the build's tests expect it.
+sin_pantalla=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+for p in Kem2018 Comprobe kemcalc; do
+  salida=$("${sin_pantalla[@]}" "$arbol/opt/kem2018/$p" --version)
+  [ "$salida" = "$p $version" ] || falla "$p --version printed: $salida"
+done
+corpus=tests/studies/corpus
+"${sin_pantalla[@]}" "$arbol/opt/kem2018/kemcalc" --criterios "$corpus/KEMCRITE.VDK" \
+  "$corpus/aiag_l.json" >"$arbol/aiag_l.salida.json"
+cmp "$arbol/aiag_l.salida.json" "$corpus/aiag_l.salida.json" || falla "unpacked kemcalc computes differently"
+zgrep -qF '\-\-version' "$arbol/usr/share/man/man1/kemcalc.1.gz" || falla "kemcalc.1 lacks --version"
+
+lintian --fail-on error "$deb"
+echo "paquete: $deb checked"
