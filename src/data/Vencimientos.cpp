@@ -36,15 +36,22 @@ QVector<Vencimiento> LeeVencimientos(QSqlDatabase db, const QDate& hoy, int dias
                        "UNION ALL "
                        "SELECT INSTCLAVE, INSTDESCR, INSTLOCAL, 1 AS TIPO, INSTPRKEM AS FECHA FROM INST "
                        "WHERE INSTPRKEM >= ? AND INSTPRKEM < ? "
-                       "ORDER BY FECHA, INSTCLAVE, TIPO"));
+                       "ORDER BY FECHA, INSTCLAVE"));
     for (const QVariant& v : {desde, hasta, desde, hasta})
         q.addBindValue(v);
     if (!q.exec())
         throw ErrorDeSql(q.lastError(), kErrConsulta, inst.nombre);
     QVector<Vencimiento> r;
     while (q.next()) {
-        const QVariant f = ValorLeido(prcal, q.value(4));
-        const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+        const QVariant valor = q.value(4);
+        QDate fecha;
+        // The local file keeps "yyyy-MM-dd": read directly, the other forms through the data layer.
+        if (valor.typeId() == QMetaType::QString && valor.toString().size() == 10)
+            fecha = QDate::fromString(valor.toString(), Qt::ISODate);
+        if (!fecha.isValid()) {
+            const QVariant f = ValorLeido(prcal, valor);
+            fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+        }
         if (!fecha.isValid())
             continue;
         r.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

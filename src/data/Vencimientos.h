@@ -37,7 +37,8 @@ struct Vencimiento
 GrupoVencimiento GrupoDe(const QDate& fecha, const QDate& hoy);
 
 // Every calibration or R&R date of INST before today + dias (both dates of a record count
-// separately), by date, then key and calibration first; empty dates are left out. One query.
+// separately), by date, then key; empty dates are left out. One query; on the local file it streams
+// through the two date indexes without a sort.
 // Throws ErrorDatos.
 QVector<Vencimiento> LeeVencimientos(QSqlDatabase db, const QDate& hoy, int dias = 30);
 
