@@ -95,9 +95,16 @@ int ModeloAvisos::columnCount(const QModelIndex&) const
 
 QVariant ModeloAvisos::data(const QModelIndex& indice, int rol) const
 {
-    if (!indice.isValid() || rol != Qt::DisplayRole)
+    if (!indice.isValid())
         return {};
     const Vencimiento* v = De(indice);
+    if (rol == Qt::FontRole && !v) {
+        QFont negrita;
+        negrita.setBold(true);
+        return negrita;
+    }
+    if (rol != Qt::DisplayRole)
+        return {};
     if (!v) {
         if (indice.column() != 0)
             return {};
