@@ -70,6 +70,24 @@ ParametrosConexion LeeCadenaConexion(const QString& cadena)
     return p;
 }
 
+void AseguraIndices(QSqlDatabase& db)
+{
+    const QStringList hay = db.tables(QSql::Tables);
+    for (const TablaEsquema& t : EsquemaKem()) {
+        bool esta = false;
+        for (const QString& h : hay)
+            esta = esta || h.compare(t.nombre, Qt::CaseInsensitive) == 0;
+        if (!esta)
+            continue;
+        const QStringList sql = SqlCreaTabla(t, MotorDe(db));
+        for (qsizetype i = 1; i < sql.size(); ++i) {
+            // A file or user that cannot write keeps the database as it is.
+            QSqlQuery q(db);
+            q.exec(sql[i]);
+        }
+    }
+}
+
 QSqlDatabase AbreBaseDatos(const QString& cadena)
 {
     const QString nombre = nombreConexion(cadena);
@@ -101,8 +119,10 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
                 ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
                 porque = q.lastError().databaseText();
             }
-            if (ok)
+            if (ok) {
+                AseguraIndices(db);
                 return db;
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(nombre);
@@ -125,8 +145,10 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
             db.setUserName(p.usuario);
             db.setPassword(p.claveBD);
             db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-            if (db.open())
+            if (db.open()) {
+                AseguraIndices(db);
                 return db;
+            }
             porque = db.lastError().databaseText().trimmed();
             porque.replace(p.claveBD, QStringLiteral("********"));
         }

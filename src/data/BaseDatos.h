@@ -15,6 +15,8 @@ ParametrosConexion LeeCadenaConexion(const QString& cadena);
 // The database of a connection text, opened once and shared by every window.
 // Throws ErrorDatos when the file or the server cannot be reached.
 QSqlDatabase AbreBaseDatos(const QString& cadena);
+// Creates the indexes of the schema a database of older make lacks (at open); failures are ignored.
+void AseguraIndices(QSqlDatabase& db);
 // Closes the shared connection of a text (before the file is replaced, for example).
 void CierraBaseDatos(const QString& cadena);
 

@@ -1,6 +1,7 @@
 #include "Kem.h"
 
 #include "Arranque.h"
+#include "BaseDatos.h"
 #include "Contrasenas.h"
 #include "Dialimpr.h"
 #include "Dialogos.h"
@@ -12,6 +13,7 @@
 #include "FrmEmpresa.h"
 #include "FrmPuertos.h"
 #include "ImpresionHoja.h"
+#include "KemAvisos.h"
 #include "KemCrit.h"
 #include "ListaKem.h"
 #include "Reparacion.h"
@@ -124,7 +126,32 @@ bool Kem::Arranca()
     show();
     CanalVentanas canal(this);
     FrmContra prompt(estado_, canal, this);
-    return prompt.exec() == FrmContra::Aceptado;
+    if (prompt.exec() != FrmContra::Aceptado)
+        return false;
+    AvisaVencimientos(QDate::currentDate());
+    return true;
+}
+
+KemAvisos* Kem::AvisaVencimientos(const QDate& hoy)
+{
+    if (!LeeMostrarAvisos(estado_.RutaConfig + kArchivoAvisos))
+        return nullptr;
+    QVector<Vencimiento> lista;
+    QSqlDatabase db;
+    try {
+        db = AbreBaseDatos(estado_.CadenaConexion);
+        if (TablasQueFaltan(db).contains(QStringLiteral("INST")))
+            return nullptr;
+        lista = LeeVencimientos(db, hoy);
+    } catch (const ErrorDatos&) {
+        // The lists report an unreachable database when they are opened.
+        return nullptr;
+    }
+    if (lista.isEmpty())
+        return nullptr;
+    // A fresh list each time: an earlier window goes, even one closed and not yet deleted.
+    delete kemAvisos_.data();
+    return AbreUnica(kemAvisos_, [&] { return new KemAvisos(estado_, db, std::move(lista), this); });
 }
 
 void Kem::cambiaClave(int entradaTitulo, const QString& archivo, int algoritmo)

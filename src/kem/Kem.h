@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <QDate>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -13,6 +14,7 @@ class QMenu;
 namespace kem {
 
 struct EstadoGlobal;
+class KemAvisos;
 
 // The main window: cover picture and the menu from which everything is reached.
 class Kem : public QMainWindow
@@ -24,6 +26,10 @@ public:
 
     // Shows the window and asks for the password; false when the program must end.
     bool Arranca();
+
+    // After the password: the due-date reminders, when there are any and the user has not turned them
+    // off. Null when none is shown.
+    KemAvisos* AvisaVencimientos(const QDate& hoy);
 
     // Menu items by name ("MITipo", "MUAccE", ...).
     QAction* Item(const QString& nombre) const { return items_.value(nombre); }
@@ -73,6 +79,7 @@ private:
     EstadoGlobal& estado_;
     QPointer<class FrmDirec> frmDirec_;
     QPointer<class KemCrit> kemCrit_;
+    QPointer<class KemAvisos> kemAvisos_;
     QMap<QString, QPointer<class ListaKem>> listas_;
     QMap<QString, QAction*> items_;
     QMap<QString, QMenu*> menus_;
