@@ -2,6 +2,7 @@
 
 #include "BaseDatos.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -40,6 +41,16 @@ Recordset::Recordset(QSqlDatabase db, const QString& tabla)
 
 void Recordset::Abre(const Filtro& filtro, const QStringList& orden)
 {
+    abre(filtro, orden, false);
+}
+
+void Recordset::AbreParaActualizar(const Filtro& filtro)
+{
+    abre(filtro, {}, true);
+}
+
+void Recordset::abre(const Filtro& filtro, const QStringList& orden, bool bloquea)
+{
     SqlConParametros donde = SqlDeFiltro(filtro, *tabla_, motor_);
     QStringList columnasOrden;
     for (const QString& c : orden.isEmpty() ? QStringList{tabla_->clave} : orden) {
@@ -53,6 +64,8 @@ void Recordset::Abre(const Filtro& filtro, const QStringList& orden)
     if (!donde.sql.isEmpty())
         sql += QStringLiteral(" WHERE ") + donde.sql;
     sql += QStringLiteral(" ORDER BY ") + columnasOrden.join(QStringLiteral(", "));
+    if (bloquea && motor_ == Motor::PostgreSQL)
+        sql += QStringLiteral(" FOR UPDATE");
 
     QSqlQuery q(db_);
     q.setForwardOnly(true);
@@ -283,6 +296,55 @@ void Recordset::Elimina()
     filas_.remove(actual_);
     actualBorrado_ = true;
     modo_ = Modo::Ninguno;
+}
+
+QVariantMap Recordset::Instantanea() const
+{
+    QVariantMap m;
+    if (actual_ < 0 || actual_ >= filas_.size() || actualBorrado_)
+        return m;
+    for (int i = 0; i < tabla_->columnas.size(); ++i)
+        m.insert(tabla_->columnas[i].nombre, filas_[actual_][i]);
+    return m;
+}
+
+namespace {
+bool mismoValor(const ColumnaEsquema& col, const QVariant& a, const QVariant& b)
+{
+    const bool nulaA = a.isNull() || TextoDeValor(a).trimmed().isEmpty(),
+               nulaB = b.isNull() || TextoDeValor(b).trimmed().isEmpty();
+    if (nulaA || nulaB)
+        return nulaA == nulaB;
+    switch (col.tipo) {
+    case TipoColumna::Numero:
+        return qFuzzyCompare(1.0 + a.toDouble(), 1.0 + b.toDouble());
+    case TipoColumna::Fecha: {
+        const auto fecha = [](const QVariant& v) {
+            return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime(v.toDate(), QTime(0, 0));
+        };
+        return fecha(a) == fecha(b);
+    }
+    default:
+        return TextoDeValor(a).trimmed() == TextoDeValor(b).trimmed();
+    }
+}
+} // namespace
+
+EstadoCargado ComparaConCargado(const Recordset& releido, const std::optional<QVariantMap>& cargado)
+{
+    if (!cargado)
+        return EstadoCargado::Igual;
+    const QVariantMap ahora = releido.Instantanea();
+    if (cargado->isEmpty())
+        return ahora.isEmpty() ? EstadoCargado::Igual : EstadoCargado::Cambiado;
+    if (ahora.isEmpty())
+        return EstadoCargado::Borrado;
+    for (const ColumnaEsquema& col : releido.tabla().columnas) {
+        const auto antes = cargado->constFind(col.nombre);
+        if (antes != cargado->cend() && !mismoValor(col, *antes, ahora.value(col.nombre)))
+            return EstadoCargado::Cambiado;
+    }
+    return EstadoCargado::Igual;
 }
 
 } // namespace kem

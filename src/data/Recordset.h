@@ -4,8 +4,10 @@
 #include "Esquema.h"
 #include "Filtro.h"
 
+#include <optional>
 #include <QSqlDatabase>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 namespace kem {
@@ -23,6 +25,9 @@ public:
 
     // Loads the records meeting the filter, in the order of the columns given (key when empty).
     void Abre(const Filtro& filtro = {}, const QStringList& orden = {});
+    // As Abre, inside a save's transaction: PostgreSQL locks the rows read (FOR UPDATE) until it
+    // ends; SQLite lets only one transaction write, so a reader that writes later waits or fails.
+    void AbreParaActualizar(const Filtro& filtro);
     void Requery() { Abre(filtro_, orden_); }
     void Filtra(const Filtro& filtro) { Abre(filtro, orden_); }
     void QuitaFiltro() { Abre({}, orden_); }
@@ -45,6 +50,9 @@ public:
     void Pon(const QString& columna, const QVariant& valor);
     void Pon(int posicion, const QVariant& valor);
     int TipoColumna(const QString& columna) const;
+    // The current record column by column as read (empty when there is none): what a window
+    // loaded, kept to tell at save time whether another user changed it meanwhile.
+    QVariantMap Instantanea() const;
 
     void AgregaNuevo(); // starts a new record; Actualiza stores it
     void Actualiza();   // stores the new or changed record
@@ -59,6 +67,7 @@ private:
         Edicion,
         Nuevo
     };
+    void abre(const Filtro& filtro, const QStringList& orden, bool bloquea);
     int posicion(const QString& columna) const;
     void exigeActual() const;
     QVector<QVariant>& buffer();
@@ -75,5 +84,17 @@ private:
     QVector<QVariant> edicion_;
     QVector<bool> cambiada_;
 };
+
+// A record as a window loaded it, compared at save time with the record re-read inside the save's
+// transaction (the current one of a recordset opened with AbreParaActualizar).
+enum class EstadoCargado
+{
+    Igual,    // nobody changed it (or no comparison was asked)
+    Cambiado, // another user changed it, or added it when the window had none
+    Borrado,  // another user deleted it
+};
+// cargado: nullopt saves without comparing; an empty map means the record did not exist at load.
+// Numbers compare as numbers, dates as dates, texts without the spaces around them.
+EstadoCargado ComparaConCargado(const Recordset& releido, const std::optional<QVariantMap>& cargado);
 
 } // namespace kem

@@ -46,7 +46,8 @@ bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoC
 }
 
 bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
-                   const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst)
+                   const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst,
+                   const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
 {
     QVariant clave;
     for (const auto& c : campos)
@@ -54,12 +55,25 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
             clave = c.second;
     Transaccion tr(db);
     Recordset rs(db, tabla);
-    rs.Abre(Filtro::Clave(campoClave, clave));
+    rs.AbreParaActualizar(Filtro::Clave(campoClave, clave));
+    switch (ComparaConCargado(rs, cargado)) {
+    case EstadoCargado::Igual:
+        break;
+    case EstadoCargado::Cambiado:
+        throw ErrorDatos(kErrRegistroCambiado, tabla + QStringLiteral(": ") + clave.toString());
+    case EstadoCargado::Borrado:
+        throw ErrorDatos(kErrRegistroEliminado, tabla + QStringLiteral(": ") + clave.toString());
+    }
     if (rs.EOF_())
         rs.AgregaNuevo();
     for (const auto& c : campos)
         rs.Pon(c.first, c.second);
     rs.Actualiza();
+    QVariantMap escrito;
+    if (guardado) {
+        rs.Requery(); // as stored, not as typed
+        escrito = rs.Instantanea();
+    }
     bool instrumento = true;
     if (inst) {
         Recordset ri(db, QStringLiteral("INST"));
@@ -75,6 +89,8 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
         }
     }
     tr.confirma();
+    if (guardado)
+        *guardado = escrito;
     return instrumento;
 }
 

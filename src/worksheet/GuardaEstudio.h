@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 namespace kem {
@@ -47,8 +48,13 @@ bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoC
 // otherwise only the columns given change), then the instrument update when given. Nothing is
 // written when any step fails: throws ErrorDatos. False when the study was written but the
 // instrument to update no longer exists.
+// cargado is the record as the worksheet loaded it (Recordset::Instantanea; empty map: it had none);
+// when another user changed or deleted it meanwhile nothing is written and ErrorDatos is thrown
+// with kErrRegistroCambiado or kErrRegistroEliminado. nullopt writes without comparing.
+// guardado, when given, receives the record as stored, to compare with at the next save.
 bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
-                   const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst);
+                   const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst,
+                   const std::optional<QVariantMap>& cargado = std::nullopt, QVariantMap* guardado = nullptr);
 
 // The box of a save that threw: the error, why when the database is locked or read-only, and that
 // nothing was written. motor names the engine ("SQLite", "PostgreSQL").

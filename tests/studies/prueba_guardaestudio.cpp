@@ -167,6 +167,103 @@ TEST_P(Guardado, BaseBloqueadaOSoloLecturaNoGuarda)
                          ".- INST: x\n\n" + Texto(0, 66));
 }
 
+// Two copies of one study open on two connections: a save is told when the other changed, deleted
+// or added the record since it was loaded, and then writes nothing unless told to overwrite.
+TEST_P(Guardado, OtroUsuarioCambioElRegistro)
+{
+    GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
+                  {{"ESTUNUMER", "RR-001"}, {"ESTUTOLER", "0.5 "}, {"ESTUA101", 9.933}, {"ESTUB101", 9.8}},
+                  std::nullopt);
+    const auto carga = [](QSqlDatabase db, const QString& numero) {
+        Recordset rs(db, "ESTU");
+        rs.Abre(Filtro::Clave("ESTUNUMER", numero));
+        return rs.Instantanea();
+    };
+    {
+        QSqlDatabase otra = QSqlDatabase::cloneDatabase(base.db(), "kem-otro-usuario");
+        ASSERT_TRUE(otra.open());
+        const QVariantMap primera = carga(base.db(), "RR-001"), segunda = carga(otra, "RR-001");
+        ASSERT_FALSE(primera.isEmpty());
+
+        // The first saves A1; the second, saving B1 with the A1 it loaded, is told and writes nothing.
+        QVariantMap guardada;
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 9.999}},
+                      std::nullopt, primera, &guardada);
+        const CamposRegistro deLaSegunda = {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 9.933}, {"ESTUB101", 9.9}};
+        try {
+            GuardaEstudio(otra, "ESTU", "ESTUNUMER", deLaSegunda, std::nullopt, segunda);
+            ADD_FAILURE() << "the second save overwrote the first";
+        } catch (const ErrorDatos& e) {
+            EXPECT_EQ(e.numero(), kErrRegistroCambiado) << e.descripcion().toStdString();
+        }
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 9.999);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUB101").toDouble(), 9.8);
+
+        // Saving again what it saved itself is no conflict: the record as stored compares equal.
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 9.999}},
+                      std::nullopt, guardada, &guardada);
+        // Reloaded, the second saves; told to overwrite, it writes without comparing.
+        GuardaEstudio(otra, "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUB101", 9.9}}, std::nullopt,
+                      carga(otra, "RR-001"));
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 9.999);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUB101").toDouble(), 9.9);
+        EXPECT_THROW(
+            GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}}, std::nullopt, guardada),
+            ErrorDatos);
+        GuardaEstudio(otra, "ESTU", "ESTUNUMER", deLaSegunda, std::nullopt, std::nullopt);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 9.933);
+
+        // Deleted by the other user: not written back unasked. Added by the other user while this
+        // window had a new one: told too.
+        const QVariantMap antes = carga(base.db(), "RR-001");
+        QSqlQuery q(otra);
+        ASSERT_TRUE(q.exec("DELETE FROM ESTU"));
+        const struct
+        {
+            QVariantMap cargado;
+            long numero;
+        } casos[] = {{antes, kErrRegistroEliminado}, {{}, kErrRegistroCambiado}};
+        for (const auto& c : casos) {
+            try {
+                GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 1.0}},
+                              std::nullopt, c.cargado);
+                ADD_FAILURE() << c.numero << ": written unasked";
+            } catch (const ErrorDatos& e) {
+                EXPECT_EQ(e.numero(), c.numero) << e.descripcion().toStdString();
+            }
+            EXPECT_NE(estudio("RR-001", "ESTUA101").toString(), u"1") << c.numero;
+            GuardaEstudio(otra, "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}}, std::nullopt);
+        }
+        otra.close();
+    }
+    QSqlDatabase::removeDatabase("kem-otro-usuario");
+}
+
+// PostgreSQL: the row re-read by a save stays locked until it ends, so a second save waits.
+TEST_P(Guardado, FilaBloqueadaDuranteElGuardado)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "SQLite lets one transaction write at a time";
+    GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-002"}}, std::nullopt);
+    {
+        QSqlDatabase otra = QSqlDatabase::cloneDatabase(base.db(), "kem-otro-usuario");
+        ASSERT_TRUE(otra.open());
+        QSqlQuery espera(otra);
+        ASSERT_TRUE(espera.exec("SET lock_timeout = '200ms'"));
+        QSqlDatabase db = base.db();
+        ASSERT_TRUE(db.transaction());
+        Recordset rs(db, "ESTU");
+        rs.AbreParaActualizar(Filtro::Clave("ESTUNUMER", "RR-002"));
+        ASSERT_FALSE(rs.EOF_());
+        EXPECT_THROW(GuardaEstudio(otra, "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-002"}, {"ESTUA101", 2.0}},
+                                   std::nullopt),
+                     ErrorDatos);
+        db.rollback();
+        otra.close();
+    }
+    QSqlDatabase::removeDatabase("kem-otro-usuario");
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Guardado, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const auto& info) {
                              return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
