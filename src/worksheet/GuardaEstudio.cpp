@@ -105,6 +105,12 @@ QString AvisoNoGuardado(const QString& hoja, const QString& motor, const ErrorDa
     return texto + Texto(0, 66);
 }
 
+QString AvisoRegistroCambiado(const QString& numero, long error)
+{
+    return numero + u'\n' + Texto(0, error == kErrRegistroEliminado ? 101 : 100) + QStringLiteral("\n\n") +
+           Texto(0, 102) + u'\n' + Texto(0, 103) + u'\n' + Texto(0, 104);
+}
+
 CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabecera,
                              const QString& instrumento, const QDate& fecha, const CamposRegistro& resultados,
                              const CamposRegistro& lecturas)

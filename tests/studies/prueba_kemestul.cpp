@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "Formatos.h"
+#include "GuardaEstudio.h"
 #include "ImpresionHoja.h"
 #include "KemEstuL.h"
 #include "KemEstuX.h"
@@ -352,6 +353,59 @@ private Q_SLOTS:
             const QDate ultimo = valor("INST", "INSTCLAVE", "V-002", "INSTULKEM").toDate();
             QCOMPARE(ultimo, respuesta == QMessageBox::Yes ? QDate(2026, 12, 1) : QDate(2026, 11, 2));
         }
+    }
+
+    // Two windows on one study: a save after the other's is told and writes only what the user
+    // chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites; a deleted study likewise.
+    void otroUsuarioCambioElEstudio()
+    {
+        {
+            KemEstuL h(g, db, AperturaDe(g));
+            llena(h);
+            h.BGuardar_Click();
+        }
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "E-100";
+        KemEstuL uno(g, db, AperturaDe(g)), dos(g, db, AperturaDe(g));
+        uno.Text1[3]->setText("Uno");
+        uno.BGuardar_Click();
+        dos.Text1[3]->setText("Dos");
+        mensajes.clear();
+        respuestas = {QMessageBox::Cancel};
+        dos.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("E-100", kErrRegistroCambiado)});
+        QVERIFY(mensajes[0].startsWith("E-100\n" + Texto(0, 100) + "\n\n" + Texto(0, 102)));
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Uno"));
+
+        respuestas = {QMessageBox::No};
+        dos.BGuardar_Click();
+        QCOMPARE(dos.Text1[3]->text(), QString("Uno"));
+        QVERIFY(!dos.Modificada());
+        QCOMPARE(dos.CInstr->count(), uno.CInstr->count());
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Uno"));
+        mensajes.clear();
+        dos.Text1[3]->setText("Dos"); // reloaded: its save is no conflict
+        dos.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Dos"));
+
+        uno.Text1[3]->setText("Tres");
+        respuestas = {QMessageBox::Yes};
+        uno.BGuardar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Tres"));
+
+        // Deleted before the save: the window asks whether to add it again, as for any missing key.
+        QSqlQuery q(db);
+        QVERIFY(q.exec("DELETE FROM ESTU"));
+        mensajes.clear();
+        respuestas = {QMessageBox::Cancel, QMessageBox::Ok};
+        uno.BGuardar_Click();
+        QCOMPARE(estudio("E-100", "ESTUNUMER").toString(), QString("<ninguno>"));
+        uno.BGuardar_Click();
+        QCOMPARE(mensajes.size(), 2);
+        QVERIFY(mensajes[1].startsWith("E-100\n" + Texto(0, 9)));
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Tres"));
     }
 
     // A failed transaction writes neither the study nor the instrument, and says so once.

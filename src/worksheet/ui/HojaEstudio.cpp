@@ -495,6 +495,17 @@ void HojaEstudio::Inicia()
     resize(Twips(13200), Twips(8400));
 }
 
+void HojaEstudio::recarga(const QString& numero)
+{
+    apertura_.modo = QStringLiteral("Cambio");
+    apertura_.clave = numero;
+    cargando_ = true;
+    CInstr->clear();
+    Protege(QStringLiteral("Form Load"), [this] { carga(); });
+    cargando_ = false;
+    modificado_ = false;
+}
+
 void HojaEstudio::carga()
 {
     const DefinicionHoja& def = piezas_.definicion;
@@ -528,6 +539,8 @@ void HojaEstudio::carga()
                        apertura_.clave + QStringLiteral(": ") + Texto(0, 43));
             return;
         }
+        cargado_ = rs.Instantanea();
+        claveCargada_ = rs.Texto(def.campoClave);
         const QVariant f = rs.Valor(def.campoFecha);
         const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
         dtpFecha->setDate(fecha.isValid() ? fecha : QDate::currentDate());
@@ -1135,6 +1148,11 @@ bool HojaEstudio::guarda()
     bool instrumento = true;
     try {
         const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);
+        // Compared at save: the record this window loaded or saved; else none, unless the user agreed
+        // below to replace it.
+        std::optional<QVariantMap> cargado = QVariantMap();
+        if (cargado_ && numero == claveCargada_)
+            cargado = cargado_;
         switch (PreguntaAlGuardar(apertura_.modo, existe, numero, apertura_.clave)) {
         case PreguntaGuardado::Ninguna:
             break;
@@ -1143,12 +1161,15 @@ bool HojaEstudio::guarda()
                                   Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
                 return false;
+            cargado = QVariantMap(); // agreed to add it: none may appear meanwhile
             break;
         case PreguntaGuardado::Reemplazar:
             if (Dialogos::Muestra(this, numero + u'\n' + Texto(0, 11) + QStringLiteral("\n\n") + Texto(0, 12),
                                   Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
                 return false;
+            if (numero != claveCargada_)
+                cargado.reset();
             break;
         }
 
@@ -1170,11 +1191,35 @@ bool HojaEstudio::guarda()
                 actualizacion = ActualizacionPorEstudio(inst, fecha, resultado_.Diagnostico());
         }
 
-        CursorEspera espera;
+        std::optional<CursorEspera> espera(std::in_place);
         const CamposRegistro campos =
             CamposEstudio(def, Entrada(), CInstr->currentText(), fecha, resultado_.guardados,
                           piezas_.diseno->CamposLecturas(celdas_, Cuentas()));
-        instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion);
+        QVariantMap guardado;
+        try {
+            instrumento =
+                GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion, cargado, &guardado);
+        } catch (const ErrorDatos& e) {
+            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
+                throw;
+            // Another user changed or deleted it since it was loaded: nothing written; the user decides.
+            espera.reset();
+            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(numero, e.numero()), Icono::Pregunta,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                      QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion,
+                                            std::nullopt, &guardado);
+                break;
+            case QMessageBox::No:
+                recarga(numero);
+                return false;
+            default:
+                return false;
+            }
+        }
+        cargado_ = guardado;
+        claveCargada_ = numero;
     } catch (const ErrorDatos& e) {
         // The save is one transaction: whatever failed, nothing was written.
         Dialogos::Muestra(this,

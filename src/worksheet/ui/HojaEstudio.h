@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <QVariantMap>
+
 #include "ArregloCeldas.h"
 #include "GuardaEstudio.h"
 #include "Lienzo.h"
@@ -170,7 +173,8 @@ private:
     void construyeCabecera(QGridLayout* g);
     void ponColumnas();
     void carga();
-    bool guarda(); // true when the study was saved
+    void recarga(const QString& numero); // the record of a key, loaded again over what is shown
+    bool guarda();                       // true when the study was saved
     void bloquea();
     void cambiaBarra(int i, int valor);
     void muestraCalculo(const ErrorArchivo& criterios);
@@ -192,6 +196,9 @@ private:
     kem::OrdenLectura orden_;
     bool consulta_ = false;
     QDate fechaGuardada_;
+    // The record as loaded or last saved under claveCargada_, to tell another user's changes at save.
+    std::optional<QVariantMap> cargado_;
+    QString claveCargada_;
     QVector<QWidget*> paginas_;
     QHBoxLayout* filaBajoRejilla_ = nullptr;
     QHBoxLayout* filaGraficas_ = nullptr;
