@@ -84,21 +84,16 @@ bool ExisteInstrumento(QSqlDatabase db, const QString& clave)
     return !rs.EOF_();
 }
 
-void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos)
+void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos,
+                       const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
 {
-    QVariant clave;
-    for (const auto& c : campos)
-        if (c.first.compare(QStringLiteral("INSTCLAVE"), Qt::CaseInsensitive) == 0)
-            clave = c.second;
     Transaccion tr(db);
-    Recordset rs(db, QStringLiteral("INST"));
-    rs.Abre(Filtro::Clave(QStringLiteral("INSTCLAVE"), clave));
-    if (rs.EOF_())
-        rs.AgregaNuevo();
-    for (const auto& c : campos)
-        rs.Pon(c.first, c.second);
-    rs.Actualiza();
+    QVariantMap escrito;
+    EscribeRegistro(db, QStringLiteral("INST"), QStringLiteral("INSTCLAVE"), campos, cargado,
+                    guardado ? &escrito : nullptr);
     tr.confirma();
+    if (guardado)
+        *guardado = escrito;
 }
 
 } // namespace kem

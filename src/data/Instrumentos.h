@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <QDate>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 namespace kem {
@@ -43,7 +45,10 @@ PreguntaGuardado PreguntaAlGuardar(const QString& modo, bool existe, const QStri
 using CamposInstrumento = QVector<QPair<QString, QVariant>>;
 bool ExisteInstrumento(QSqlDatabase db, const QString& clave); // throws ErrorDatos
 // Writes the record with the key of INSTCLAVE (added when missing) in one transaction; nothing is
-// written when it fails. Throws ErrorDatos.
-void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos);
+// written when it fails. Throws ErrorDatos. cargado and guardado as for EscribeRegistro: when
+// another user changed or deleted the record since it was loaded, nothing is written.
+void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos,
+                       const std::optional<QVariantMap>& cargado = std::nullopt,
+                       QVariantMap* guardado = nullptr);
 
 } // namespace kem

@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "BaseDatos.h"
+#include "Textos.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -345,6 +346,41 @@ EstadoCargado ComparaConCargado(const Recordset& releido, const std::optional<QV
             return EstadoCargado::Cambiado;
     }
     return EstadoCargado::Igual;
+}
+
+void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+                     const QVector<QPair<QString, QVariant>>& campos,
+                     const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
+{
+    QVariant clave;
+    for (const auto& c : campos)
+        if (c.first.compare(campoClave, Qt::CaseInsensitive) == 0)
+            clave = c.second;
+    Recordset rs(db, tabla);
+    rs.AbreParaActualizar(Filtro::Clave(campoClave, clave));
+    switch (ComparaConCargado(rs, cargado)) {
+    case EstadoCargado::Igual:
+        break;
+    case EstadoCargado::Cambiado:
+        throw ErrorDatos(kErrRegistroCambiado, tabla + QStringLiteral(": ") + clave.toString());
+    case EstadoCargado::Borrado:
+        throw ErrorDatos(kErrRegistroEliminado, tabla + QStringLiteral(": ") + clave.toString());
+    }
+    if (rs.EOF_())
+        rs.AgregaNuevo();
+    for (const auto& c : campos)
+        rs.Pon(c.first, c.second);
+    rs.Actualiza();
+    if (guardado) {
+        rs.Requery(); // as stored, not as typed
+        *guardado = rs.Instantanea();
+    }
+}
+
+QString AvisoRegistroCambiado(const QString& clave, long error)
+{
+    return clave + u'\n' + Texto(0, error == kErrRegistroEliminado ? 101 : 100) + QStringLiteral("\n\n") +
+           Texto(0, 102) + u'\n' + Texto(0, 103) + u'\n' + Texto(0, 104);
 }
 
 } // namespace kem

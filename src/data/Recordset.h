@@ -5,6 +5,7 @@
 #include "Filtro.h"
 
 #include <optional>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QVariant>
 #include <QVariantMap>
@@ -96,5 +97,17 @@ enum class EstadoCargado
 // cargado: nullopt saves without comparing; an empty map means the record did not exist at load.
 // Numbers compare as numbers, dates as dates, texts without the spaces around them.
 EstadoCargado ComparaConCargado(const Recordset& releido, const std::optional<QVariantMap>& cargado);
+
+// Inside a save's transaction: re-reads the record of the key in campos (locked), throws ErrorDatos
+// kErrRegistroCambiado or kErrRegistroEliminado before writing when it is not the one loaded (see
+// ComparaConCargado), else writes it (added when missing; otherwise only the columns given change).
+// guardado, when given, receives the record as stored, for the next save to compare with; the
+// caller keeps it only once the transaction is confirmed.
+void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
+                     const QVector<QPair<QString, QVariant>>& campos,
+                     const std::optional<QVariantMap>& cargado, QVariantMap* guardado = nullptr);
+// The question of a save that EscribeRegistro stopped (error kErrRegistroCambiado or
+// kErrRegistroEliminado), after the key: Yes overwrites, No keeps theirs and reloads, Cancel leaves it.
+QString AvisoRegistroCambiado(const QString& clave, long error);
 
 } // namespace kem

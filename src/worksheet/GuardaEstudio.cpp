@@ -49,31 +49,9 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
                    const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst,
                    const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
 {
-    QVariant clave;
-    for (const auto& c : campos)
-        if (c.first.compare(campoClave, Qt::CaseInsensitive) == 0)
-            clave = c.second;
     Transaccion tr(db);
-    Recordset rs(db, tabla);
-    rs.AbreParaActualizar(Filtro::Clave(campoClave, clave));
-    switch (ComparaConCargado(rs, cargado)) {
-    case EstadoCargado::Igual:
-        break;
-    case EstadoCargado::Cambiado:
-        throw ErrorDatos(kErrRegistroCambiado, tabla + QStringLiteral(": ") + clave.toString());
-    case EstadoCargado::Borrado:
-        throw ErrorDatos(kErrRegistroEliminado, tabla + QStringLiteral(": ") + clave.toString());
-    }
-    if (rs.EOF_())
-        rs.AgregaNuevo();
-    for (const auto& c : campos)
-        rs.Pon(c.first, c.second);
-    rs.Actualiza();
     QVariantMap escrito;
-    if (guardado) {
-        rs.Requery(); // as stored, not as typed
-        escrito = rs.Instantanea();
-    }
+    EscribeRegistro(db, tabla, campoClave, campos, cargado, guardado ? &escrito : nullptr);
     bool instrumento = true;
     if (inst) {
         Recordset ri(db, QStringLiteral("INST"));
@@ -103,12 +81,6 @@ QString AvisoNoGuardado(const QString& hoja, const QString& motor, const ErrorDa
     else if (e.numero() == kErrSoloLectura)
         texto += Texto(0, 68) + u'\n';
     return texto + Texto(0, 66);
-}
-
-QString AvisoRegistroCambiado(const QString& numero, long error)
-{
-    return numero + u'\n' + Texto(0, error == kErrRegistroEliminado ? 101 : 100) + QStringLiteral("\n\n") +
-           Texto(0, 102) + u'\n' + Texto(0, 103) + u'\n' + Texto(0, 104);
 }
 
 CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabecera,

@@ -60,10 +60,6 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
 // nothing was written. motor names the engine ("SQLite", "PostgreSQL").
 QString AvisoNoGuardado(const QString& hoja, const QString& motor, const ErrorDatos& e);
 
-// The question when another user changed (kErrRegistroCambiado) or deleted the record of a study
-// since the worksheet loaded it: Yes overwrites, No keeps theirs and loads it again, Cancel leaves it.
-QString AvisoRegistroCambiado(const QString& numero, long error);
-
 // The record of a study as a save writes it: the key, the header fields, the method, the instrument
 // key (the first 15 characters of its box, trimmed), the date, then the results and the readings.
 CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabecera,

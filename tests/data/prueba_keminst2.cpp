@@ -289,6 +289,41 @@ private Q_SLOTS:
         QCOMPARE(cuentaInst(), 2);
     }
 
+    // Windows opened on one instrument: a save after another's is told and writes only what the
+    // user chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites.
+    void otroUsuarioCambioElInstrumento()
+    {
+        abre("Cambio", "V-001");
+        KemInst2 uno(g, db), dos(g, db), tres(g, db);
+        uno.Text1[1]->setText("Uno");
+        uno.bAceptar_Click();
+        QCOMPARE(uno.result(), int(QDialog::Accepted));
+
+        dos.Text1[1]->setText("Dos");
+        respuestas = {QMessageBox::Cancel};
+        dos.bAceptar_Click();
+        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("V-001", kErrRegistroCambiado)});
+        QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Uno");
+        QVERIFY(dos.result() != QDialog::Accepted);
+        respuestas = {QMessageBox::No};
+        dos.bAceptar_Click();
+        QCOMPARE(dos.Text1[1]->text(), "Uno");
+        QCOMPARE(dos.Text1[19]->text(), "MX200    03");
+        QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Uno");
+        mensajes.clear();
+        dos.Text1[1]->setText("Dos");
+        dos.bAceptar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Dos");
+
+        tres.Text1[1]->setText("Tres");
+        respuestas = {QMessageBox::Yes};
+        tres.bAceptar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Tres");
+        QCOMPARE(tres.result(), int(QDialog::Accepted));
+    }
+
     // A failing write is reported with the window and routine, and leaves nothing behind.
     void errorAlGuardar()
     {

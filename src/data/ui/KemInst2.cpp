@@ -256,6 +256,7 @@ void KemInst2::carga()
         rs.Abre(Filtro::Clave(QStringLiteral("INSTCLAVE"), estado_.ClaveActual));
         if (rs.EOF_())
             return; // no current record: nothing to show
+        cargado_ = rs.Instantanea();
         auto texto = [&](const char* c) { return rs.Texto(QLatin1String(c)); };
         auto fecha = [&](const char* c) {
             const QVariant v = rs.Valor(QLatin1String(c));
@@ -294,6 +295,14 @@ void KemInst2::carga()
                                   QStringLiteral("\n") + kModulo,
                               Icono::Aviso);
     }
+}
+
+void KemInst2::recarga(const QString& clave)
+{
+    estado_.ModoHoja = QStringLiteral("Cambio");
+    estado_.ClaveActual = clave;
+    cargado_.reset();
+    carga();
 }
 
 void KemInst2::llenaTipos()
@@ -419,6 +428,11 @@ void KemInst2::bAceptar_Click()
     }
     try {
         const bool existe = ExisteInstrumento(db_, clave);
+        // Compared at save: the record loaded when saved under its key; else none, unless the user
+        // agreed below to replace another one.
+        std::optional<QVariantMap> cargado = QVariantMap();
+        if (cargado_ && clave == claveOriginal_)
+            cargado = cargado_;
         switch (PreguntaAlGuardar(estado_.ModoHoja, existe, clave, claveOriginal_)) {
         case PreguntaGuardado::Ninguna:
             break;
@@ -427,12 +441,15 @@ void KemInst2::bAceptar_Click()
                                   Icono::Informacion, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
                 return;
+            cargado = QVariantMap(); // agreed to add it: none may appear meanwhile
             break;
         case PreguntaGuardado::Reemplazar:
             if (Dialogos::Muestra(this, clave + u'\n' + Texto(0, 11) + u'\n' + Texto(0, 12),
                                   Icono::Informacion, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
                 return;
+            if (clave != claveOriginal_)
+                cargado.reset();
             break;
         }
         auto t = [this](int i) { return QVariant(Text1[i]->text()); };
@@ -465,7 +482,25 @@ void KemInst2::bAceptar_Click()
             {QStringLiteral("INSTDOCU2"), Text4[2]->toPlainText()},
             {QStringLiteral("INSTDOCU3"), Text4[3]->toPlainText()},
         };
-        GuardaInstrumento(db_, campos);
+        try {
+            GuardaInstrumento(db_, campos, cargado);
+        } catch (const ErrorDatos& e) {
+            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
+                throw;
+            // Another user changed or deleted it since it was loaded: nothing written; the user decides.
+            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                      QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                GuardaInstrumento(db_, campos);
+                break;
+            case QMessageBox::No:
+                recarga(clave);
+                return;
+            default:
+                return;
+            }
+        }
     } catch (const ErrorDatos& e) {
         Dialogos::Error(this, kModulo, QStringLiteral("BGuardar"), e.numero(), e.descripcion());
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <QVariantMap>
+
 #include <QDate>
 #include <QDialog>
 #include <QSqlDatabase>
@@ -51,6 +54,7 @@ protected:
 private:
     void construye();
     void carga();
+    void recarga(const QString& clave); // the record of a key, loaded again over what is shown
     void llenaTipos();
     void bloquea();
     void pierdeFoco(QObject* objeto);
@@ -62,6 +66,7 @@ private:
     QSqlDatabase db_;
     bool consulta_ = false;
     QString claveOriginal_;
+    std::optional<QVariantMap> cargado_; // the record as loaded, to tell another user's changes at save
     QDate ucalFija_, ukemFija_;
 };
 
