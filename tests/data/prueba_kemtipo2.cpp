@@ -140,6 +140,39 @@ private Q_SLOTS:
         QCOMPARE(registros().first(), "MICRO|Micrómetro|");
     }
 
+    // Windows opened on one type: a save after another's is told and writes only what the user
+    // chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites.
+    void otroUsuarioCambioElTipo()
+    {
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "VERN";
+        KemTipo2 uno(g, db), dos(g, db);
+        uno.Text1[1]->setText("Uno");
+        uno.bAceptar_Click();
+        dos.Text1[1]->setText("Dos");
+        dos.Text1[2]->setText("Otra");
+        respuesta = QMessageBox::Cancel;
+        dos.bAceptar_Click();
+        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("VERN", kErrRegistroCambiado)});
+        QCOMPARE(registros(), QStringList{"VERN|Uno|Mordazas planas"});
+        respuesta = QMessageBox::No;
+        dos.bAceptar_Click();
+        QCOMPARE(dos.Text1[1]->text(), "Uno");
+        QCOMPARE(dos.Text1[2]->text(), "Mordazas planas");
+        QCOMPARE(registros(), QStringList{"VERN|Uno|Mordazas planas"});
+        mensajes.clear();
+        dos.Text1[1]->setText("Dos");
+        dos.bAceptar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(registros(), QStringList{"VERN|Dos|Mordazas planas"});
+
+        uno.Text1[1]->setText("Tres");
+        respuesta = QMessageBox::Yes;
+        uno.bAceptar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(registros(), QStringList{"VERN|Tres|Mordazas planas"});
+    }
+
     void consultaBloqueaTodo()
     {
         g.ModoHoja = "Consulta";

@@ -110,8 +110,10 @@ void KemTipo2::LeeRegistro()
     for (int i = 0; i < kCampos; ++i) {
         try {
             Text1[i]->setText(rs.Texto(columnaDe(i)));
-            if (i == 0)
+            if (i == 0) {
                 claveLeida_ = Text1[0]->text();
+                cargado_ = rs.Instantanea();
+            }
         } catch (const ErrorDatos& e) {
             // No current record: the fields stay empty.
             if (e.numero() == kErrSinRegistroActual)
@@ -137,6 +139,9 @@ void KemTipo2::bAceptar_Click()
     try {
         Recordset rs(db_, kTabla);
         rs.Abre(filtro);
+        // Compared at save: the record shown when it is the one rewritten; else none, unless the
+        // user agrees below to replace another one.
+        std::optional<QVariantMap> cargado = QVariantMap();
         if (rs.Cuenta() == 0) {
             if (modo != QLatin1String("Alta") &&
                 Dialogos::Muestra(this, clave + u'\n' + Texto(0, 9) + u'\n' + Texto(0, 10),
@@ -152,16 +157,55 @@ void KemTipo2::bAceptar_Click()
                                             Icono::Informacion,
                                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
                 return;
+            if (mismo)
+                cargado = cargado_;
+            else
+                cargado.reset();
         }
 
-        Transaccion t(db_);
-        rs.Abre(filtro);
-        if (rs.Cuenta() == 0)
-            rs.AgregaNuevo();
-        for (int i = 0; i < kCampos; ++i)
-            rs.Pon(columnaDe(i), Text1[i]->text());
-        rs.Actualiza();
-        t.confirma();
+        const auto escribe = [&](const std::optional<QVariantMap>& comparado) {
+            Transaccion t(db_);
+            rs.AbreParaActualizar(filtro);
+            switch (ComparaConCargado(rs, comparado)) {
+            case EstadoCargado::Igual:
+                break;
+            case EstadoCargado::Cambiado:
+                throw ErrorDatos(kErrRegistroCambiado, kTabla + QStringLiteral(": ") + clave);
+            case EstadoCargado::Borrado:
+                throw ErrorDatos(kErrRegistroEliminado, kTabla + QStringLiteral(": ") + clave);
+            }
+            if (rs.Cuenta() == 0)
+                rs.AgregaNuevo();
+            for (int i = 0; i < kCampos; ++i)
+                rs.Pon(columnaDe(i), Text1[i]->text());
+            rs.Actualiza();
+            t.confirma();
+        };
+        try {
+            escribe(cargado);
+        } catch (const ErrorDatos& e) {
+            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
+                throw;
+            // Another user changed or deleted it since it was shown: nothing written; the user decides.
+            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                      QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                escribe(std::nullopt);
+                break;
+            case QMessageBox::No:
+                estado_.ModoHoja = QStringLiteral("Cambio");
+                estado_.ClaveActual = rs.Cuenta() == 0 ? clave : rs.Texto(kTabla); // as stored
+                for (QLineEdit* t : Text1)
+                    t->clear();
+                claveLeida_.clear();
+                cargado_.reset();
+                LeeRegistro();
+                return;
+            default:
+                return;
+            }
+        }
     } catch (const ErrorDatos& e) {
         Dialogos::Error(this, QStringLiteral("KemTipo2"), QStringLiteral("BGuardar"), e.numero(),
                         e.descripcion());

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <QVariantMap>
+
 #include <QDialog>
 #include <QSqlDatabase>
 
@@ -36,7 +39,8 @@ private:
 
     EstadoGlobal& estado_;
     QSqlDatabase db_;
-    QString claveLeida_; // key of the record shown in "Cambio"
+    QString claveLeida_;                 // key of the record shown in "Cambio"
+    std::optional<QVariantMap> cargado_; // that record as read, to tell another user's changes at save
 };
 
 } // namespace kem
