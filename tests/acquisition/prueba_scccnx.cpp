@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -196,6 +197,56 @@ private Q_SLOTS:
         QCOMPARE(f.modelo()->FilaPendiente(), -1);
         QCOMPARE(f.modelo()->rowCount(), 4);
         QVERIFY(f.isVisible());
+    }
+
+    // A profile changed or deleted by another user after the grid loaded it: the save is told and
+    // writes only what the user chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites.
+    void otroUsuarioCambioElPerfil()
+    {
+        SCCCnx f(g, db);
+        const auto otroUsuario = [this](const char* baudios) {
+            Recordset rs(db, "CONE");
+            rs.Abre(Filtro::Clave("CLAVE", "MX200"));
+            rs.Pon("BAUDI", baudios);
+            rs.Actualiza();
+        };
+        const auto baudios = [this] {
+            Recordset rs(db, "CONE");
+            rs.Abre(Filtro::Clave("CLAVE", "MX200"));
+            return rs.EOF_() ? QString("<ninguno>") : rs.Texto("BAUDI");
+        };
+        escribe(f, 1, 3, "2400");
+        otroUsuario("1200");
+        respuesta = QMessageBox::Cancel;
+        QVERIFY(!f.GuardaPendiente());
+        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("MX200", kErrRegistroCambiado)});
+        QCOMPARE(baudios(), "1200");
+        QCOMPARE(f.modelo()->FilaPendiente(), 1);
+        respuesta = QMessageBox::No;
+        QVERIFY(!f.GuardaPendiente());
+        QCOMPARE(f.modelo()->FilaPendiente(), -1);
+        QCOMPARE(f.modelo()->data(f.modelo()->index(1, 3), Qt::DisplayRole).toString(), "1200");
+
+        // Stored by this window, then changed by the other: Yes overwrites.
+        escribe(f, 1, 3, "2400");
+        mensajes.clear();
+        QVERIFY(f.GuardaPendiente());
+        QCOMPARE(mensajes, QStringList());
+        escribe(f, 1, 3, "4800");
+        otroUsuario("600");
+        respuesta = QMessageBox::Yes;
+        QVERIFY(f.GuardaPendiente());
+        QCOMPARE(baudios(), "4800");
+
+        // Deleted meanwhile: told, not added back unasked.
+        escribe(f, 1, 3, "9600");
+        QSqlQuery q(db);
+        QVERIFY(q.exec("DELETE FROM CONE WHERE CLAVE = 'MX200'"));
+        mensajes.clear();
+        respuesta = QMessageBox::Cancel;
+        QVERIFY(!f.GuardaPendiente());
+        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("MX200", kErrRegistroEliminado)});
+        QCOMPARE(baudios(), "<ninguno>");
     }
 
     void eliminaPreguntandoAntes()

@@ -319,13 +319,31 @@ bool SCCCnx::GuardaPendiente()
         Dialogos::Muestra(this, TextoClaveInvalida(*falla, Texto(24, 15), clave), Icono::Aviso);
         return false;
     }
-    try {
+    // A stored row is compared with the record as loaded or last stored, to tell another user's
+    // changes; a new row is added, and the database refuses a key already taken.
+    const auto escribe = [&](bool compara) {
         Transaccion t(db_);
         Recordset rs(db_, kTabla);
-        if (fila.original.isEmpty())
+        if (!fila.original.isEmpty()) {
+            rs.AbreParaActualizar(Filtro::Clave(rs.tabla().clave, fila.original[0]));
+            std::optional<QVariantMap> cargado;
+            if (compara) {
+                cargado.emplace();
+                for (int i = 0; i < fila.original.size() && i < rs.tabla().columnas.size(); ++i)
+                    cargado->insert(rs.tabla().columnas[i].nombre, fila.original[i]);
+            }
+            const QString previa = TextoDeValor(fila.original[0]);
+            switch (ComparaConCargado(rs, cargado)) {
+            case EstadoCargado::Igual:
+                break;
+            case EstadoCargado::Cambiado:
+                throw ErrorDatos(kErrRegistroCambiado, kTabla + QStringLiteral(": ") + previa);
+            case EstadoCargado::Borrado:
+                throw ErrorDatos(kErrRegistroEliminado, kTabla + QStringLiteral(": ") + previa);
+            }
+        }
+        if (rs.EOF_())
             rs.AgregaNuevo();
-        else
-            rs.Abre(Filtro::Clave(rs.tabla().clave, fila.original[0]));
         const int n = int(fila.valores.size());
         for (int i = 0; i < n; ++i)
             rs.Pon(i, fila.valores[i]);
@@ -335,6 +353,28 @@ bool SCCCnx::GuardaPendiente()
             guardados[i] = rs.Valor(i);
         t.confirma();
         modelo_->Almacenada(f, guardados);
+    };
+    try {
+        try {
+            escribe(true);
+        } catch (const ErrorDatos& e) {
+            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
+                throw;
+            // Another user changed or deleted it since it was loaded: nothing written; the user decides.
+            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                      QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                escribe(false);
+                break;
+            case QMessageBox::No:
+                modelo_->DeshazPendiente();
+                FormatoGrid(0);
+                return false;
+            default:
+                return false;
+            }
+        }
     } catch (const ErrorDatos& e) {
         Dialogos::Error(this, QStringLiteral("SCCCnx"), QStringLiteral("GuardaFila"), e.numero(),
                         e.descripcion());
