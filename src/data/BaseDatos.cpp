@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -60,6 +61,24 @@ ErrorDatos errorServidor(const QSqlError& error, const ParametrosConexion& p)
     if (fallo != FalloConexion::Otro)
         texto += mensaje(3, "No se puede conectar con el servidor") + QStringLiteral(" ");
     return ErrorDatos(kErrConexion, texto + destinoServidor(p) + QStringLiteral("\n") + porque);
+}
+
+// Connections with a Transaccion open: a lost one is not re-opened under it.
+QSet<QString>& enTransaccion()
+{
+    static QSet<QString> nombres;
+    return nombres;
+}
+
+// Re-opens a server connection in place after a failure that lost it.
+bool reabrePerdida(QSqlDatabase& db, const QSqlError& error)
+{
+    if (MotorDe(db) != Motor::PostgreSQL || enTransaccion().contains(db.connectionName()))
+        return false;
+    if (db.isOpen() && !ConexionPerdida(error))
+        return false;
+    db.close();
+    return db.open();
 }
 
 QString nombreConexion(const QString& cadena)
@@ -354,9 +373,31 @@ bool PreparaBaseLocal(const QString& rutaBD)
     return true;
 }
 
+bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantList& valores)
+{
+    for (int intento = 0;; ++intento) {
+        if (intento > 0) {
+            const bool soloAdelante = q.isForwardOnly();
+            q = QSqlQuery(db);
+            q.setForwardOnly(soloAdelante);
+        }
+        // A lost connection may fail already at prepare (the server prepares it).
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : valores)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (ok)
+            return true;
+        if (intento > 0 || !reabrePerdida(db, q.lastError()))
+            return false;
+    }
+}
+
 Transaccion::Transaccion(QSqlDatabase& db) : db_(db)
 {
-    if (!db_.transaction()) {
+    if (!db_.transaction() && !(reabrePerdida(db_, db_.lastError()) && db_.transaction())) {
         // The driver closes a connection the server dropped, and then gives no reason.
         if (!db_.isOpen())
             throw ErrorDatos(kErrConexion,
@@ -364,12 +405,14 @@ Transaccion::Transaccion(QSqlDatabase& db) : db_(db)
         throw ErrorDeSql(db_.lastError(), kErrActualizacion, QStringLiteral("BEGIN"));
     }
     abierta_ = true;
+    enTransaccion().insert(db_.connectionName());
 }
 
 Transaccion::~Transaccion()
 {
     if (abierta_)
         db_.rollback();
+    enTransaccion().remove(db_.connectionName());
 }
 
 void Transaccion::confirma()
@@ -378,9 +421,11 @@ void Transaccion::confirma()
         QSqlError e = db_.lastError();
         db_.rollback();
         abierta_ = false;
+        enTransaccion().remove(db_.connectionName());
         throw ErrorDeSql(e, kErrActualizacion, QStringLiteral("COMMIT"));
     }
     abierta_ = false;
+    enTransaccion().remove(db_.connectionName());
 }
 
 ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QString& contexto)

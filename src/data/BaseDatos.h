@@ -5,6 +5,7 @@
 #include "Esquema.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace kem {
@@ -51,6 +52,11 @@ void CreaTablas(QSqlDatabase& db, const QStringList& tablas);
 // Creates Kem2018.db with every table in the folder when it does not exist yet.
 // Returns true when the file was created.
 bool PreparaBaseLocal(const QString& rutaBD);
+
+// Prepares and runs a statement with its bound values. When a server connection was lost (a
+// restart) and no transaction is open on it, re-opens it once in place and runs the statement
+// again; false when that fails too, with the error in q.
+bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantList& valores = {});
 
 // A transaction that rolls back unless committed.
 class Transaccion

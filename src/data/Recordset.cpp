@@ -17,12 +17,6 @@ const TablaEsquema& tablaDe(const QString& nombre)
     return *t;
 }
 
-void enlaza(QSqlQuery& q, const QVariantList& parametros)
-{
-    for (const QVariant& v : parametros)
-        q.addBindValue(v);
-}
-
 QString listaColumnas(const TablaEsquema& t)
 {
     QStringList c;
@@ -56,9 +50,7 @@ void Recordset::Abre(const Filtro& filtro, const QStringList& orden)
 
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    q.prepare(sql);
-    enlaza(q, donde.parametros);
-    if (!q.exec())
+    if (!Ejecuta(db_, q, sql, donde.parametros))
         throw ErrorDeSql(q.lastError(), kErrConsulta, tabla_->nombre);
     QVector<QVector<QVariant>> filas;
     const int n = int(tabla_->columnas.size());
@@ -235,11 +227,12 @@ void Recordset::Actualiza()
         throw ErrorDatos(kErrActualizacion, tabla_->nombre + QStringLiteral(".") + tabla_->clave);
 
     QSqlQuery q(db_);
+    QString sql;
     if (modo_ == Modo::Nuevo) {
         QStringList marcas(columnas.size(), QStringLiteral("?"));
-        q.prepare(QStringLiteral("INSERT INTO ") + tabla_->nombre + QStringLiteral(" (") +
-                  columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                  marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        sql = (QStringLiteral("INSERT INTO ") + tabla_->nombre + QStringLiteral(" (") +
+               columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
     } else {
         if (columnas.isEmpty()) {
             modo_ = Modo::Ninguno;
@@ -248,13 +241,12 @@ void Recordset::Actualiza()
         QStringList asignaciones;
         for (const QString& c : columnas)
             asignaciones.append(c + QStringLiteral(" = ?"));
-        q.prepare(QStringLiteral("UPDATE ") + tabla_->nombre + QStringLiteral(" SET ") +
-                  asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + tabla_->clave +
-                  QStringLiteral(" = ?"));
+        sql = (QStringLiteral("UPDATE ") + tabla_->nombre + QStringLiteral(" SET ") +
+               asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + tabla_->clave +
+               QStringLiteral(" = ?"));
         valores.append(filas_[actual_][iClave]);
     }
-    enlaza(q, valores);
-    if (!q.exec())
+    if (!Ejecuta(db_, q, sql, valores))
         throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
     if (modo_ == Modo::Edicion && q.numRowsAffected() == 0)
         throw ErrorDatos(kErrActualizacion,
@@ -275,10 +267,9 @@ void Recordset::Elimina()
     exigeActual();
     const int iClave = posicion(tabla_->clave);
     QSqlQuery q(db_);
-    q.prepare(QStringLiteral("DELETE FROM ") + tabla_->nombre + QStringLiteral(" WHERE ") + tabla_->clave +
-              QStringLiteral(" = ?"));
-    q.addBindValue(ValorParaColumna(tabla_->columnas[iClave], filas_[actual_][iClave], motor_));
-    if (!q.exec())
+    const QString sql = (QStringLiteral("DELETE FROM ") + tabla_->nombre + QStringLiteral(" WHERE ") +
+                         tabla_->clave + QStringLiteral(" = ?"));
+    if (!Ejecuta(db_, q, sql, {ValorParaColumna(tabla_->columnas[iClave], filas_[actual_][iClave], motor_)}))
         throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
     filas_.remove(actual_);
     actualBorrado_ = true;

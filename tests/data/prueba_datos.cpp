@@ -356,20 +356,25 @@ TEST(Conexion, ServidorDiceQueFalla)
     }
 }
 
-// A connection the server dropped (as on a restart) is not taken for missing tables, and opening
-// it again revives every copy a window holds.
-TEST(Conexion, ConexionCaidaSeReabre)
+// The server drops this connection, as a restart does.
+void Corta(QSqlDatabase db)
 {
-    BasePrueba base(Motor::PostgreSQL);
-    KEM_BASE_O_SALTA(base);
-    QSqlDatabase db = base.db();
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("SELECT pg_backend_pid()"));
     ASSERT_TRUE(q.next());
     const QString pid = q.value(0).toString();
     q.finish();
-    ASSERT_TRUE(EnServidor("SELECT pg_terminate_backend(" + pid + ")"));
+    ASSERT_TRUE(EnServidor("SELECT pg_terminate_backend(" + pid + ", 5000)"));
+}
 
+// A connection the server dropped is not taken for missing tables, and opening it again
+// revives every copy a window holds.
+TEST(Conexion, ConexionCaidaSeReabre)
+{
+    BasePrueba base(Motor::PostgreSQL);
+    KEM_BASE_O_SALTA(base);
+    QSqlDatabase db = base.db();
+    Corta(db);
     try {
         const QStringList faltan = TablasQueFaltan(db);
         ADD_FAILURE() << "a dead connection reported missing tables: " << faltan.join(",").toStdString();
@@ -379,18 +384,53 @@ TEST(Conexion, ConexionCaidaSeReabre)
             << e.descripcion().toStdString();
     }
 
-    try {
-        Transaccion tr(db);
-        ADD_FAILURE() << "began a transaction on a dead connection";
-    } catch (const ErrorDatos& e) {
-        EXPECT_EQ(e.numero(), kErrConexion); // with a reason, not an empty "BEGIN:"
-        EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Perdida)));
-    }
-
     base.db(); // what a window does when it opens
     QSqlQuery otra(db);
     EXPECT_TRUE(otra.exec("SELECT count(*) FROM INST")) << otra.lastError().text().toStdString();
     EXPECT_TRUE(TablasQueFaltan(db).isEmpty());
+}
+
+// A record set left open across a restart reads and writes again: each operation re-opens a lost
+// connection once. Inside a transaction the loss is reported instead, the work being gone.
+TEST(Conexion, CadaOperacionReabreUnaVez)
+{
+    BasePrueba base(Motor::PostgreSQL);
+    KEM_BASE_O_SALTA(base);
+    QSqlDatabase db = base.db();
+    Recordset rs(db, "INST");
+    rs.Abre();
+    Corta(db);
+    ASSERT_NO_THROW(rs.Abre());
+
+    Corta(db);
+    {
+        Transaccion tr(db);
+        rs.AgregaNuevo();
+        rs.Pon("INSTCLAVE", "V-1");
+        rs.Actualiza();
+        tr.confirma();
+    }
+    Corta(db);
+    rs.AgregaNuevo();
+    rs.Pon("INSTCLAVE", "V-2");
+    ASSERT_NO_THROW(rs.Actualiza());
+
+    {
+        Transaccion tr(db);
+        Corta(db);
+        rs.AgregaNuevo();
+        rs.Pon("INSTCLAVE", "V-3");
+        try {
+            rs.Actualiza();
+            ADD_FAILURE() << "wrote into a transaction the server dropped";
+        } catch (const ErrorDatos& e) {
+            EXPECT_EQ(e.numero(), kErrConexion);
+            EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Perdida)))
+                << e.descripcion().toStdString();
+        }
+    }
+    rs.Abre();
+    ASSERT_EQ(rs.Cuenta(), 2);
 }
 
 TEST(Conexion, SoloFaltaLaTablaQueNoExiste)
