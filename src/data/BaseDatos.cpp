@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,6 +20,67 @@ QString mensaje(int entrada, const char* espanol)
     return t.isEmpty() ? QString::fromUtf8(espanol) : t;
 }
 
+QString destinoServidor(const ParametrosConexion& p)
+{
+    return p.servidor + QStringLiteral(" / ") + p.catalogo + QStringLiteral(" (") + p.usuario +
+           QStringLiteral(")");
+}
+
+QString textoGeneral(int entrada, const char* espanol)
+{
+    QString t = Texto(0, entrada);
+    return t.isEmpty() ? QString::fromUtf8(espanol) : t;
+}
+
+bool contieneAlguno(const QString& texto, std::initializer_list<const char*> partes)
+{
+    for (const char* p : partes)
+        if (texto.contains(QString::fromUtf8(p)))
+            return true;
+    return false;
+}
+
+// A server connection that still answers; an aborted transaction answers too.
+bool responde(QSqlDatabase& db)
+{
+    if (MotorDe(db) != Motor::PostgreSQL)
+        return true;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT 1")) || q.lastError().nativeErrorCode() == u"25P02";
+}
+
+ErrorDatos errorServidor(const QSqlError& error, const ParametrosConexion& p)
+{
+    QString porque = error.databaseText().trimmed();
+    if (porque.isEmpty())
+        porque = error.text().trimmed();
+    if (!p.claveBD.isEmpty())
+        porque.replace(p.claveBD, QStringLiteral("********"));
+    const FalloConexion fallo = ClasificaFalloConexion(error);
+    QString texto = TextoFalloConexion(fallo) + QStringLiteral("\n");
+    if (fallo != FalloConexion::Otro)
+        texto += mensaje(3, "No se puede conectar con el servidor") + QStringLiteral(" ");
+    return ErrorDatos(kErrConexion, texto + destinoServidor(p) + QStringLiteral("\n") + porque);
+}
+
+// Connections with a Transaccion open: a lost one is not re-opened under it.
+QSet<QString>& enTransaccion()
+{
+    static QSet<QString> nombres;
+    return nombres;
+}
+
+// Re-opens a server connection in place after a failure that lost it.
+bool reabrePerdida(QSqlDatabase& db, const QSqlError& error)
+{
+    if (MotorDe(db) != Motor::PostgreSQL || enTransaccion().contains(db.connectionName()))
+        return false;
+    if (db.isOpen() && !ConexionPerdida(error))
+        return false;
+    db.close();
+    return db.open();
+}
+
 QString nombreConexion(const QString& cadena)
 {
     return QStringLiteral("kem-") + QString::number(qHash(cadena), 16);
@@ -29,12 +91,6 @@ void ejecuta(QSqlDatabase& db, const QString& sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw ErrorDeSql(q.lastError(), kErrConsulta, sql.left(80));
-}
-
-QString destinoServidor(const ParametrosConexion& p)
-{
-    return p.servidor + QStringLiteral(" / ") + p.catalogo + QStringLiteral(" (") + p.usuario +
-           QStringLiteral(")");
 }
 
 } // namespace
@@ -91,14 +147,21 @@ void AseguraIndices(QSqlDatabase& db)
 QSqlDatabase AbreBaseDatos(const QString& cadena)
 {
     const QString nombre = nombreConexion(cadena);
+    const ParametrosConexion p = LeeCadenaConexion(cadena);
     if (QSqlDatabase::contains(nombre)) {
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
-        if (db.isOpen())
+        if (db.isOpen() && responde(db))
             return db;
+        if (MotorDe(db) == Motor::PostgreSQL) {
+            // Re-opened in place: the windows holding copies of this connection work again.
+            db.close();
+            if (db.open())
+                return db;
+            throw errorServidor(db.lastError(), p);
+        }
         QSqlDatabase::removeDatabase(nombre);
     }
 
-    const ParametrosConexion p = LeeCadenaConexion(cadena);
     if (p.tipo == kConexionLocal) {
         const QString archivo = p.rutaBD + kArchivoBDLocal;
         QString porque;
@@ -131,7 +194,7 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
                                                       porque);
     }
     if (p.tipo == kConexionServidor) {
-        QString porque;
+        QSqlError fallo;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
             QString host = p.servidor.trimmed();
@@ -149,13 +212,10 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
                 AseguraIndices(db);
                 return db;
             }
-            porque = db.lastError().databaseText().trimmed();
-            porque.replace(p.claveBD, QStringLiteral("********"));
+            fallo = db.lastError();
         }
         QSqlDatabase::removeDatabase(nombre);
-        throw ErrorDatos(kErrConexion, mensaje(3, "No se puede conectar con el servidor") +
-                                           QStringLiteral(" ") + destinoServidor(p) + QStringLiteral("\n") +
-                                           porque);
+        throw errorServidor(fallo, p);
     }
     throw ErrorDatos(kErrConexion, mensaje(4, "La conexión a la base de datos no está configurada."));
 }
@@ -177,6 +237,62 @@ Motor MotorDe(const QSqlDatabase& db)
     return db.driverName() == QLatin1String("QPSQL") ? Motor::PostgreSQL : Motor::SQLite;
 }
 
+FalloConexion ClasificaFalloConexion(const QSqlError& error)
+{
+    const QString codigo = error.nativeErrorCode();
+    const QString texto = (error.databaseText() + u' ' + error.driverText()).toLower();
+    if (codigo == u"28P01" || codigo == u"28000" ||
+        contieneAlguno(texto, {"authentication failed", "pg_hba.conf", "no password supplied", "role \"",
+                               "autentificación", "autenticación", "no existe el rol"}))
+        return FalloConexion::AccesoNegado;
+    if (codigo == u"3D000" ||
+        (texto.contains(QStringLiteral("database \"")) && texto.contains(QStringLiteral("does not exist"))) ||
+        texto.contains(QStringLiteral("no existe la base de datos")))
+        return FalloConexion::BaseInexistente;
+    if (contieneAlguno(texto, {"server closed the connection", "no connection to the server",
+                               "terminating connection", "connection to server was lost", "cerró la conexión",
+                               "no hay conexión", "terminando la conexión"}) ||
+        codigo.startsWith(QStringLiteral("57P0")) || codigo.startsWith(QStringLiteral("08")))
+        return FalloConexion::Perdida;
+    if (contieneAlguno(texto, {"could not connect", "connection refused", "could not translate host",
+                               "timeout expired", "no route to host", "network is unreachable",
+                               "no se pudo conectar", "no se pudo traducir", "conexión rehusada"}))
+        return FalloConexion::Inalcanzable;
+    return FalloConexion::Otro;
+}
+
+QString TextoFalloConexion(FalloConexion fallo)
+{
+    switch (fallo) {
+    case FalloConexion::Inalcanzable:
+        return textoGeneral(110, "No se puede llegar al servidor de la base de datos: está apagado, o su "
+                                 "nombre o su puerto no son correctos.");
+    case FalloConexion::AccesoNegado:
+        return textoGeneral(111, "El servidor rechazó el usuario o la contraseña de la base de datos.");
+    case FalloConexion::BaseInexistente:
+        return textoGeneral(112, "La base de datos no existe en el servidor.");
+    case FalloConexion::Perdida:
+        return textoGeneral(113, "Se perdió la conexión con la base de datos.");
+    case FalloConexion::Otro:
+        break;
+    }
+    return mensaje(3, "No se puede conectar con el servidor");
+}
+
+bool ConexionPerdida(const QSqlError& error)
+{
+    if (!error.isValid())
+        return false;
+    const FalloConexion f = ClasificaFalloConexion(error);
+    return f == FalloConexion::Perdida || f == FalloConexion::Inalcanzable;
+}
+
+bool TablaInexistente(const QSqlError& error)
+{
+    return error.nativeErrorCode() == u"42P01" ||
+           error.databaseText().trimmed().startsWith(QStringLiteral("no such table"), Qt::CaseInsensitive);
+}
+
 QStringList TablasQueFaltan(const QSqlDatabase& db)
 {
     const QStringList hay = db.tables(QSql::Tables);
@@ -185,8 +301,24 @@ QStringList TablasQueFaltan(const QSqlDatabase& db)
         bool esta = false;
         for (const QString& h : hay)
             esta = esta || h.compare(t.nombre, Qt::CaseInsensitive) == 0;
-        if (!esta)
-            faltan.append(t.nombre);
+        if (esta)
+            continue;
+        // An empty catalogue may be a failed read: only the engine's "no such table" counts.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT 1 FROM ") + t.nombre + QStringLiteral(" WHERE 1=0")))
+            continue;
+        if (!TablaInexistente(q.lastError())) {
+            const QSqlError e = q.lastError();
+            QString porque = e.databaseText().trimmed();
+            if (porque.isEmpty())
+                porque = e.text().trimmed();
+            const QString causa = (!db.isOpen() || ConexionPerdida(e))
+                                      ? TextoFalloConexion(FalloConexion::Perdida)
+                                      : textoGeneral(114, "No se pudo comprobar qué tablas "
+                                                          "tiene la base de datos.");
+            throw ErrorDatos(kErrConexion, causa + QStringLiteral("\n") + porque);
+        }
+        faltan.append(t.nombre);
     }
     return faltan;
 }
@@ -241,17 +373,46 @@ bool PreparaBaseLocal(const QString& rutaBD)
     return true;
 }
 
+bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantList& valores)
+{
+    for (int intento = 0;; ++intento) {
+        if (intento > 0) {
+            const bool soloAdelante = q.isForwardOnly();
+            q = QSqlQuery(db);
+            q.setForwardOnly(soloAdelante);
+        }
+        // A lost connection may fail already at prepare (the server prepares it).
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : valores)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (ok)
+            return true;
+        if (intento > 0 || !reabrePerdida(db, q.lastError()))
+            return false;
+    }
+}
+
 Transaccion::Transaccion(QSqlDatabase& db) : db_(db)
 {
-    if (!db_.transaction())
+    if (!db_.transaction() && !(reabrePerdida(db_, db_.lastError()) && db_.transaction())) {
+        // The driver closes a connection the server dropped, and then gives no reason.
+        if (!db_.isOpen())
+            throw ErrorDatos(kErrConexion,
+                             TextoFalloConexion(FalloConexion::Perdida) + QStringLiteral("\nBEGIN"));
         throw ErrorDeSql(db_.lastError(), kErrActualizacion, QStringLiteral("BEGIN"));
+    }
     abierta_ = true;
+    enTransaccion().insert(db_.connectionName());
 }
 
 Transaccion::~Transaccion()
 {
     if (abierta_)
         db_.rollback();
+    enTransaccion().remove(db_.connectionName());
 }
 
 void Transaccion::confirma()
@@ -260,9 +421,11 @@ void Transaccion::confirma()
         QSqlError e = db_.lastError();
         db_.rollback();
         abierta_ = false;
+        enTransaccion().remove(db_.connectionName());
         throw ErrorDeSql(e, kErrActualizacion, QStringLiteral("COMMIT"));
     }
     abierta_ = false;
+    enTransaccion().remove(db_.connectionName());
 }
 
 ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QString& contexto)
@@ -282,6 +445,10 @@ ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QStri
     // SQLite 8 and PostgreSQL 25006/42501: the database, or this user, may not write.
     if ((numerico && primario == 8) || codigo == u"25006" || codigo == u"42501")
         return ErrorDatos(kErrSoloLectura, texto);
+    if (!numerico && ConexionPerdida(error))
+        return ErrorDatos(kErrConexion,
+                          TextoFalloConexion(FalloConexion::Perdida) + QStringLiteral("\n") +
+                              (contexto.isEmpty() ? texto : contexto + QStringLiteral(": ") + texto));
     if (!contexto.isEmpty())
         texto = contexto + QStringLiteral(": ") + texto;
     return ErrorDatos(numeroPorOmision, texto);

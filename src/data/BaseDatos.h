@@ -5,6 +5,7 @@
 #include "Esquema.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace kem {
@@ -12,7 +13,8 @@ namespace kem {
 // Reads back the parameters of a connection text built by ArmaCadenaConexion.
 ParametrosConexion LeeCadenaConexion(const QString& cadena);
 
-// The database of a connection text, opened once and shared by every window.
+// The database of a connection text, opened once and shared by every window. A server
+// connection that no longer answers is re-opened in place, so every copy works again.
 // Throws ErrorDatos when the file or the server cannot be reached.
 QSqlDatabase AbreBaseDatos(const QString& cadena);
 // Creates the indexes of the schema a database of older make lacks (at open); failures are ignored.
@@ -22,7 +24,27 @@ void CierraBaseDatos(const QString& cadena);
 
 Motor MotorDe(const QSqlDatabase& db);
 
-// Tables of the system the database lacks.
+// Why a connection could not be made or was lost.
+enum class FalloConexion
+{
+    Inalcanzable,    // no server answered: down, wrong name or port
+    AccesoNegado,    // the server refused the user or the password
+    BaseInexistente, // the server has no database of that name
+    Perdida,         // an open connection stopped answering
+    Otro
+};
+// Classifies a failed open or statement by the server's code, or by the driver's text when
+// the driver gives no code (libpq reports failed logins only as text).
+FalloConexion ClasificaFalloConexion(const QSqlError& error);
+// The user's sentence for a failure, in the interface's language.
+QString TextoFalloConexion(FalloConexion fallo);
+// True when a statement failed because the connection is gone, not because of the statement.
+bool ConexionPerdida(const QSqlError& error);
+// True when the engine answered that a table does not exist.
+bool TablaInexistente(const QSqlError& error);
+
+// Tables of the system the database lacks: only those the engine says do not exist.
+// Throws ErrorDatos (kErrConexion) when the catalogue cannot be read.
 QStringList TablasQueFaltan(const QSqlDatabase& db);
 // Creates the missing tables in one transaction (all of them or none).
 void CreaTablas(QSqlDatabase& db, const QStringList& tablas);
@@ -30,6 +52,11 @@ void CreaTablas(QSqlDatabase& db, const QStringList& tablas);
 // Creates Kem2018.db with every table in the folder when it does not exist yet.
 // Returns true when the file was created.
 bool PreparaBaseLocal(const QString& rutaBD);
+
+// Prepares and runs a statement with its bound values. When a server connection was lost (a
+// restart) and no transaction is open on it, re-opens it once in place and runs the statement
+// again; false when that fails too, with the error in q.
+bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantList& valores = {});
 
 // A transaction that rolls back unless committed.
 class Transaccion

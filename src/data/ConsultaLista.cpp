@@ -14,10 +14,7 @@ QSqlQuery ejecuta(const QSqlDatabase& db, const QString& sql, const QVariantList
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant& v : parametros)
-        q.addBindValue(v);
-    if (!q.exec())
+    if (!Ejecuta(db, q, sql, parametros))
         throw ErrorDeSql(q.lastError(), kErrConsulta, tabla);
     return q;
 }

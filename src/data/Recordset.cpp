@@ -19,12 +19,6 @@ const TablaEsquema& tablaDe(const QString& nombre)
     return *t;
 }
 
-void enlaza(QSqlQuery& q, const QVariantList& parametros)
-{
-    for (const QVariant& v : parametros)
-        q.addBindValue(v);
-}
-
 QString listaColumnas(const TablaEsquema& t)
 {
     QStringList c;
@@ -70,9 +64,7 @@ void Recordset::abre(const Filtro& filtro, const QStringList& orden, bool bloque
 
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    q.prepare(sql);
-    enlaza(q, donde.parametros);
-    if (!q.exec())
+    if (!Ejecuta(db_, q, sql, donde.parametros))
         throw ErrorDeSql(q.lastError(), kErrConsulta, tabla_->nombre);
     QVector<QVector<QVariant>> filas;
     const int n = int(tabla_->columnas.size());
@@ -249,11 +241,12 @@ void Recordset::Actualiza()
         throw ErrorDatos(kErrActualizacion, tabla_->nombre + QStringLiteral(".") + tabla_->clave);
 
     QSqlQuery q(db_);
+    QString sql;
     if (modo_ == Modo::Nuevo) {
         QStringList marcas(columnas.size(), QStringLiteral("?"));
-        q.prepare(QStringLiteral("INSERT INTO ") + tabla_->nombre + QStringLiteral(" (") +
-                  columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                  marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        sql = (QStringLiteral("INSERT INTO ") + tabla_->nombre + QStringLiteral(" (") +
+               columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
     } else {
         if (columnas.isEmpty()) {
             modo_ = Modo::Ninguno;
@@ -262,13 +255,12 @@ void Recordset::Actualiza()
         QStringList asignaciones;
         for (const QString& c : columnas)
             asignaciones.append(c + QStringLiteral(" = ?"));
-        q.prepare(QStringLiteral("UPDATE ") + tabla_->nombre + QStringLiteral(" SET ") +
-                  asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + tabla_->clave +
-                  QStringLiteral(" = ?"));
+        sql = (QStringLiteral("UPDATE ") + tabla_->nombre + QStringLiteral(" SET ") +
+               asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + tabla_->clave +
+               QStringLiteral(" = ?"));
         valores.append(filas_[actual_][iClave]);
     }
-    enlaza(q, valores);
-    if (!q.exec())
+    if (!Ejecuta(db_, q, sql, valores))
         throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
     if (modo_ == Modo::Edicion && q.numRowsAffected() == 0)
         throw ErrorDatos(kErrActualizacion,
@@ -289,10 +281,9 @@ void Recordset::Elimina()
     exigeActual();
     const int iClave = posicion(tabla_->clave);
     QSqlQuery q(db_);
-    q.prepare(QStringLiteral("DELETE FROM ") + tabla_->nombre + QStringLiteral(" WHERE ") + tabla_->clave +
-              QStringLiteral(" = ?"));
-    q.addBindValue(ValorParaColumna(tabla_->columnas[iClave], filas_[actual_][iClave], motor_));
-    if (!q.exec())
+    const QString sql = (QStringLiteral("DELETE FROM ") + tabla_->nombre + QStringLiteral(" WHERE ") +
+                         tabla_->clave + QStringLiteral(" = ?"));
+    if (!Ejecuta(db_, q, sql, {ValorParaColumna(tabla_->columnas[iClave], filas_[actual_][iClave], motor_)}))
         throw ErrorDeSql(q.lastError(), kErrActualizacion, tabla_->nombre);
     filas_.remove(actual_);
     actualBorrado_ = true;

@@ -30,16 +30,14 @@ QVector<Vencimiento> LeeVencimientos(QSqlDatabase db, const QDate& hoy, int dias
     const QVariant hasta = ValorParaColumna(prcal, hoy.addDays(dias + 1), motor);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(
+    const QString sql(
         QStringLiteral("SELECT INSTCLAVE, INSTDESCR, INSTLOCAL, 0 AS TIPO, INSTPRCAL AS FECHA FROM INST "
                        "WHERE INSTPRCAL >= ? AND INSTPRCAL < ? "
                        "UNION ALL "
                        "SELECT INSTCLAVE, INSTDESCR, INSTLOCAL, 1 AS TIPO, INSTPRKEM AS FECHA FROM INST "
                        "WHERE INSTPRKEM >= ? AND INSTPRKEM < ? "
                        "ORDER BY FECHA, INSTCLAVE"));
-    for (const QVariant& v : {desde, hasta, desde, hasta})
-        q.addBindValue(v);
-    if (!q.exec())
+    if (!Ejecuta(db, q, sql, {desde, hasta, desde, hasta}))
         throw ErrorDeSql(q.lastError(), kErrConsulta, inst.nombre);
     QVector<Vencimiento> r;
     while (q.next()) {

@@ -128,8 +128,28 @@ bool Kem::Arranca()
     FrmContra prompt(estado_, canal, this);
     if (prompt.exec() != FrmContra::Aceptado)
         return false;
-    AvisaVencimientos(QDate::currentDate());
+    if (CompruebaConexion())
+        AvisaVencimientos(QDate::currentDate());
     return true;
+}
+
+bool Kem::CompruebaConexion()
+{
+    if (estado_.TipoConexion != kConexionServidor)
+        return true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    try {
+        AbreBaseDatos(estado_.CadenaConexion);
+    } catch (const ErrorDatos& e) {
+        error = e.descripcion();
+    }
+    QApplication::restoreOverrideCursor();
+    if (error.isEmpty())
+        return true;
+    Dialogos::Muestra(this, error, Icono::Aviso);
+    MUCone_Click();
+    return false;
 }
 
 KemAvisos* Kem::AvisaVencimientos(const QDate& hoy)

@@ -27,6 +27,10 @@ public:
     // Shows the window and asks for the password; false when the program must end.
     bool Arranca();
 
+    // After the password, with a server: opens the connection; when it fails, says why and opens
+    // the connection window. False then.
+    bool CompruebaConexion();
+
     // After the password: the due-date reminders, when there are any and the user has not turned them
     // off. Null when none is shown.
     KemAvisos* AvisaVencimientos(const QDate& hoy);

@@ -6,6 +6,7 @@
 #include "FrmCarat.h"
 #include "Informativa.h"
 #include "Kem.h"
+#include "Ventanas.h"
 
 #include <memory>
 #include <QApplication>
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     if (!Arranca(g.RutaPrograma, g, canal))
         return 1;
     InstalaTextos(&g.Textos, g.IdiomaActual);
+    InstalaTraduccionesQt(g.IdiomaActual);
     InstalaCapturaHoja();
 
     // A fresh installation gets its local database with every table.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace kem;
@@ -268,8 +269,179 @@ TEST(Conexion, FallasConMensajeClaro)
         FAIL() << "reached a closed port";
     } catch (const ErrorDatos& e) {
         EXPECT_EQ(e.numero(), kErrConexion);
+        EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Inalcanzable)));
         EXPECT_TRUE(e.descripcion().contains("127.0.0.1:1"));
         EXPECT_FALSE(e.descripcion().contains("Secreto9"));
+    }
+}
+
+TEST(Conexion, ClasificaLosFallos)
+{
+    struct Caso
+    {
+        const char* texto;
+        const char* codigo;
+        FalloConexion fallo;
+    };
+    const Caso casos[] = {
+        {"connection to server at \"127.0.0.1\", port 1 failed: Connection refused", "",
+         FalloConexion::Inalcanzable},
+        {"could not translate host name \"nadie\" to address", "", FalloConexion::Inalcanzable},
+        {"FATAL:  password authentication failed for user \"kem\"", "", FalloConexion::AccesoNegado},
+        {"FATAL:  role \"nadie\" does not exist", "", FalloConexion::AccesoNegado},
+        {"FATAL:  la autentificación password falló para el usuario «kem»", "", FalloConexion::AccesoNegado},
+        {"FATAL:  database \"x\" does not exist", "", FalloConexion::BaseInexistente},
+        {"FATAL:  no existe la base de datos «x»", "", FalloConexion::BaseInexistente},
+        {"server closed the connection unexpectedly", "", FalloConexion::Perdida},
+        {"terminating connection due to administrator command", "57P01", FalloConexion::Perdida},
+        {"no connection to the server", "", FalloConexion::Perdida},
+        {"duplicate key value violates unique constraint", "23505", FalloConexion::Otro},
+    };
+    for (const Caso& c : casos) {
+        const QSqlError e(QString(), QString::fromUtf8(c.texto), QSqlError::ConnectionError, c.codigo);
+        EXPECT_EQ(ClasificaFalloConexion(e), c.fallo) << c.texto;
+    }
+    const QSqlError relacion({}, "relation \"inst\" does not exist", QSqlError::StatementError, "42P01");
+    const QSqlError tabla({}, "no such table: INST", QSqlError::StatementError, "1");
+    const QSqlError caida({}, "server closed the connection unexpectedly", QSqlError::StatementError, "");
+    EXPECT_TRUE(TablaInexistente(relacion));
+    EXPECT_TRUE(TablaInexistente(tabla));
+    EXPECT_FALSE(TablaInexistente(caida));
+    EXPECT_TRUE(ConexionPerdida(caida));
+    EXPECT_FALSE(ConexionPerdida(relacion));
+    EXPECT_FALSE(ConexionPerdida(tabla));
+}
+
+// Connects to the test server as its administrator and runs one statement.
+bool EnServidor(const QString& sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "kem-admin-prueba");
+        db.setHostName(BasePrueba::servidor().section(u':', 0, 0));
+        db.setPort(BasePrueba::servidor().section(u':', 1, 1).toInt());
+        db.setUserName("postgres");
+        db.setDatabaseName("postgres");
+        ok = db.open() && QSqlQuery(db).exec(sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("kem-admin-prueba");
+    return ok;
+}
+
+TEST(Conexion, ServidorDiceQueFalla)
+{
+    BasePrueba base(Motor::PostgreSQL);
+    KEM_BASE_O_SALTA(base);
+    const ParametrosConexion p = LeeCadenaConexion(base.cadena());
+    struct Caso
+    {
+        ParametrosConexion p;
+        FalloConexion fallo;
+    };
+    const Caso casos[] = {
+        {{kConexionServidor, {}, p.servidor, p.catalogo, "nadie_kem", "x"}, FalloConexion::AccesoNegado},
+        {{kConexionServidor, {}, p.servidor, "no_existe_kem", p.usuario, p.claveBD},
+         FalloConexion::BaseInexistente},
+    };
+    for (const Caso& c : casos) {
+        try {
+            AbreBaseDatos(ArmaCadenaConexion(c.p));
+            ADD_FAILURE() << "opened " << c.p.catalogo.toStdString();
+        } catch (const ErrorDatos& e) {
+            EXPECT_EQ(e.numero(), kErrConexion);
+            EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(c.fallo)))
+                << e.descripcion().toStdString();
+        }
+    }
+}
+
+// The server drops this connection, as a restart does.
+void Corta(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(q.next());
+    const QString pid = q.value(0).toString();
+    q.finish();
+    ASSERT_TRUE(EnServidor("SELECT pg_terminate_backend(" + pid + ", 5000)"));
+}
+
+// A connection the server dropped is not taken for missing tables, and opening it again
+// revives every copy a window holds.
+TEST(Conexion, ConexionCaidaSeReabre)
+{
+    BasePrueba base(Motor::PostgreSQL);
+    KEM_BASE_O_SALTA(base);
+    QSqlDatabase db = base.db();
+    Corta(db);
+    try {
+        const QStringList faltan = TablasQueFaltan(db);
+        ADD_FAILURE() << "a dead connection reported missing tables: " << faltan.join(",").toStdString();
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.numero(), kErrConexion);
+        EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Perdida)))
+            << e.descripcion().toStdString();
+    }
+
+    base.db(); // what a window does when it opens
+    QSqlQuery otra(db);
+    EXPECT_TRUE(otra.exec("SELECT count(*) FROM INST")) << otra.lastError().text().toStdString();
+    EXPECT_TRUE(TablasQueFaltan(db).isEmpty());
+}
+
+// A record set left open across a restart reads and writes again: each operation re-opens a lost
+// connection once. Inside a transaction the loss is reported instead, the work being gone.
+TEST(Conexion, CadaOperacionReabreUnaVez)
+{
+    BasePrueba base(Motor::PostgreSQL);
+    KEM_BASE_O_SALTA(base);
+    QSqlDatabase db = base.db();
+    Recordset rs(db, "INST");
+    rs.Abre();
+    Corta(db);
+    ASSERT_NO_THROW(rs.Abre());
+
+    Corta(db);
+    {
+        Transaccion tr(db);
+        rs.AgregaNuevo();
+        rs.Pon("INSTCLAVE", "V-1");
+        rs.Actualiza();
+        tr.confirma();
+    }
+    Corta(db);
+    rs.AgregaNuevo();
+    rs.Pon("INSTCLAVE", "V-2");
+    ASSERT_NO_THROW(rs.Actualiza());
+
+    {
+        Transaccion tr(db);
+        Corta(db);
+        rs.AgregaNuevo();
+        rs.Pon("INSTCLAVE", "V-3");
+        try {
+            rs.Actualiza();
+            ADD_FAILURE() << "wrote into a transaction the server dropped";
+        } catch (const ErrorDatos& e) {
+            EXPECT_EQ(e.numero(), kErrConexion);
+            EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Perdida)))
+                << e.descripcion().toStdString();
+        }
+    }
+    rs.Abre();
+    ASSERT_EQ(rs.Cuenta(), 2);
+}
+
+TEST(Conexion, SoloFaltaLaTablaQueNoExiste)
+{
+    for (Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
+        BasePrueba base(motor);
+        if (!base.Crea())
+            continue;
+        QSqlDatabase db = base.db();
+        ASSERT_TRUE(QSqlQuery(db).exec("DROP TABLE ESTU"));
+        EXPECT_EQ(TablasQueFaltan(db), QStringList{"ESTU"});
     }
 }
 

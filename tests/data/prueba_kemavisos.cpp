@@ -1,5 +1,6 @@
 // The due-date reminder window and its showing after the password.
 #include "Formatos.h"
+#include "FrmDirec.h"
 #include "Kem.h"
 #include "KemAvisos.h"
 #include "KemInst2.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -143,6 +145,26 @@ private Q_SLOTS:
         QVERIFY(clave.isEmpty());
         QVERIFY(mensajes.isEmpty());
         cadena = g.CadenaConexion;
+    }
+
+    // After the password a server that cannot be reached is said in one box, in the interface's
+    // words first, and the connection window opens; the local database is not checked here.
+    void conexionAlArrancar()
+    {
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        QVERIFY(ArrancaPrueba(c, g, true));
+        Kem k(g);
+        QVERIFY(k.CompruebaConexion());
+        QVERIFY(mensajes.isEmpty());
+        PonConexion(g, {kConexionServidor, {}, "127.0.0.1:1", "KEM2018", "kem", {}});
+        QVERIFY(!k.CompruebaConexion());
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].startsWith(Texto(0, 110)), qPrintable(mensajes[0]));
+        QVERIFY(mensajes[0].contains("127.0.0.1:1"));
+        auto* f = k.findChild<FrmDirec*>();
+        QVERIFY(f && f->isVisible());
+        QVERIFY(f->OpSQL2000->isChecked());
     }
 
     // The main window shows the reminders only when there are some and the check box allows it;

@@ -71,13 +71,36 @@ private Q_SLOTS:
         QCOMPARE(c.lee("ZNDIREC.VDK"),
                  ("JET4\r\n" + otra.path() + "/\r\nSQLSERVER\r\nlocalhost\r\nKEM2018\r\nSA\r\n").toUtf8());
 
-        // The server for this run only: the file keeps the local database.
+        // 'Probar' opens the database and says so; 'Cancelar' leaves without saving.
+        mensajes.clear();
+        f.bProbar_Click();
+        QCOMPARE(mensajes, QStringList{Texto(0, 118)});
+        {
+            auto* e = new FrmDirec(g);
+            e->txtJET4->setText("/otra/");
+            e->bCancelar->click();
+            QCOMPARE(g.RutaBD, otra.path() + "/");
+            QVERIFY(e->txtSQLPWD->isReadOnly());
+            QCOMPARE(e->txtSQLPWD->focusPolicy(), Qt::NoFocus);
+        }
+
+        // A server that cannot be reached: said first, then the question; No keeps everything.
+        QMessageBox::StandardButton respuesta = QMessageBox::No;
+        RespondeMensajes(mensajes, respuesta);
         FrmDirec s(g);
         s.OpSQL2000->setChecked(true);
         QVERIFY(s.FrameSQL2000->isEnabled());
         s.txtSQLDSN->setText(" db.planta:5433 ");
         s.txtSQLUID->setText("kem");
         s.chkPredet->setChecked(false);
+        s.bAceptar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].startsWith(Texto(0, 110)), qPrintable(mensajes[0]));
+        QVERIFY(mensajes[0].endsWith(Texto(0, 119)));
+        QCOMPARE(g.TipoConexion, "JET4");
+
+        // Kept anyway, for this run only: the file keeps the local database.
+        respuesta = QMessageBox::Yes;
         s.bAceptar_Click();
         QCOMPARE(g.TipoConexion, "SQLSERVER");
         QCOMPARE(g.ServidorSQL, "db.planta:5433");

@@ -6,6 +6,7 @@
 #include "FrmClave.h"
 #include "FrmContra.h"
 #include "Kem.h"
+#include "Ventanas.h"
 
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
@@ -29,6 +30,16 @@ class PruebaVentanasShell : public QObject
     QStringList mensajes;
 
 private Q_SLOTS:
+    // Qt's standard buttons speak the interface's language.
+    void traduccionesQt()
+    {
+        if (!InstalaTraduccionesQt(1))
+            QSKIP("Qt's Spanish translations are not installed (qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+        QVERIFY(InstalaTraduccionesQt(2));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+    }
+
     void init() { RespondeMensajes(mensajes); }
 
     void contra_data()

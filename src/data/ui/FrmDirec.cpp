@@ -1,6 +1,7 @@
 #include "FrmDirec.h"
 
 #include "Arranque.h"
+#include "BaseDatos.h"
 #include "CadenaConexion.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kem {
@@ -42,8 +44,12 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     txtSQLUID = caja("txtSQLUID", estado.UsuarioSQL);
     txtSQLPWD = caja("txtSQLPWD", estado.ClaveBD);
     txtSQLPWD->setEchoMode(QLineEdit::Password);
-    txtSQLPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    // The password comes from its own file: shown as fixed, never focused here.
     txtSQLPWD->setReadOnly(true);
+    txtSQLPWD->setFocusPolicy(Qt::NoFocus);
+    txtSQLPWD->setBackgroundRole(QPalette::Window);
+    txtSQLPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42; background: palette(window)"));
+    txtSQLPWD->setToolTip(Texto(0, 117));
     for (int i = 0; i < 5; ++i)
         LBL[i] = new QLabel(Texto(20, i == 0 ? 2 : 3 + i), this);
     CmdRuta = new QPushButton(QStringLiteral("..."), this);
@@ -54,6 +60,10 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     bAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     bAceptar->setObjectName(QStringLiteral("bAceptar"));
     bAceptar->setDefault(true);
+    bProbar = new QPushButton(Texto(0, 115), this);
+    bProbar->setObjectName(QStringLiteral("bProbar"));
+    bCancelar = new QPushButton(Texto(0, 116), this);
+    bCancelar->setObjectName(QStringLiteral("bCancelar"));
 
     FrameJET4 = new QGroupBox(this);
     auto* fj = new QGridLayout(FrameJET4);
@@ -76,7 +86,9 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     auto* pie = new QHBoxLayout;
     pie->addWidget(chkPredet);
     pie->addStretch();
+    pie->addWidget(bProbar);
     pie->addWidget(bAceptar);
+    pie->addWidget(bCancelar);
     capa->addLayout(pie);
 
     (estado.TipoConexion == kConexionLocal ? OpJet4 : OpSQL2000)->setChecked(true);
@@ -84,6 +96,10 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     connect(OpJet4, &QRadioButton::toggled, this, &FrmDirec::habilita);
     connect(CmdRuta, &QPushButton::clicked, this, &FrmDirec::CmdRuta_Click);
     connect(bAceptar, &QPushButton::clicked, this, &FrmDirec::bAceptar_Click);
+    connect(bProbar, &QPushButton::clicked, this, &FrmDirec::bProbar_Click);
+    // Leaving without saving.
+    connect(bCancelar, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     resize(TamanoTwips(6600, 5200).expandedTo(sizeHint()));
 }
 
@@ -106,9 +122,8 @@ void FrmDirec::CmdRuta_Click()
     txtJET4->setFocus();
 }
 
-void FrmDirec::bAceptar_Click()
+std::optional<ParametrosConexion> FrmDirec::parametros(const QString& cabecera)
 {
-    const QString cabecera = QStringLiteral("FrmDirec. bAceptar_Click.\n\n ");
     ParametrosConexion p{estado_.TipoConexion, estado_.RutaBD,     estado_.ServidorSQL,
                          estado_.CatalogoSQL,  estado_.UsuarioSQL, estado_.ClaveBD};
     if (OpSQL2000->isChecked()) {
@@ -125,18 +140,58 @@ void FrmDirec::bAceptar_Click()
                               cabecera + QStringLiteral("76: ") + Texto(0, 35) + QStringLiteral("\n\n") +
                                   carpeta + QStringLiteral("\n") + Texto(20, 11),
                               Icono::Aviso);
-            return;
+            return std::nullopt;
         }
         if (!QFileInfo(archivo).isFile()) {
             Dialogos::Muestra(this,
                               cabecera + QStringLiteral("53: ") + Texto(0, 35) + QStringLiteral("\n\n") +
                                   archivo + QStringLiteral("\n") + Texto(20, 11),
                               Icono::Aviso);
-            return;
+            return std::nullopt;
         }
         p.tipo = kConexionLocal;
         p.rutaBD = carpeta;
     }
+    return p;
+}
+
+QString FrmDirec::prueba(const ParametrosConexion& p)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    try {
+        AbreBaseDatos(ArmaCadenaConexion(p));
+    } catch (const ErrorDatos& e) {
+        error = e.descripcion();
+    }
+    QApplication::restoreOverrideCursor();
+    return error;
+}
+
+void FrmDirec::bProbar_Click()
+{
+    const auto p = parametros(QStringLiteral("FrmDirec. bProbar_Click.\n\n "));
+    if (!p)
+        return;
+    const QString error = prueba(*p);
+    if (error.isEmpty())
+        Dialogos::Muestra(this, Texto(0, 118), Icono::Informacion);
+    else
+        Dialogos::Muestra(this, error, Icono::Aviso);
+}
+
+void FrmDirec::bAceptar_Click()
+{
+    const QString cabecera = QStringLiteral("FrmDirec. bAceptar_Click.\n\n ");
+    const auto leidos = parametros(cabecera);
+    if (!leidos)
+        return;
+    const ParametrosConexion& p = *leidos;
+    const QString error = prueba(p);
+    if (!error.isEmpty() &&
+        Dialogos::Muestra(this, error + QStringLiteral("\n\n") + Texto(0, 119), Icono::Pregunta,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
 
     if (chkPredet->isChecked()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CadenaConexion.h"
+
+#include <optional>
 #include <QWidget>
 
 class QCheckBox;
@@ -26,11 +29,18 @@ public:
     QPushButton* CmdRuta;
     QLabel* LBL[5];
     QCheckBox* chkPredet;
-    QPushButton* bAceptar;
+    QPushButton *bAceptar, *bProbar, *bCancelar;
 
+    // Tries the connection; saves it when it works or the user keeps it anyway.
     void bAceptar_Click();
+    // Tries the connection and says whether it works.
+    void bProbar_Click();
 
 private:
+    // The connection the window describes; empty (after a message) when a folder is wrong.
+    std::optional<ParametrosConexion> parametros(const QString& cabecera);
+    // Empty when the connection opens, else why not.
+    static QString prueba(const ParametrosConexion& p);
     void habilita();
     void CmdRuta_Click();
     EstadoGlobal& estado_;
