@@ -6,8 +6,8 @@
 #include "ImprimeQt.h"
 #include "TextosPrueba.h"
 
-#include <gtest/gtest.h>
 #include <future>
+#include <gtest/gtest.h>
 #include <QSqlQuery>
 #include <thread>
 
