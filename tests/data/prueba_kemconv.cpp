@@ -160,6 +160,7 @@ private Q_SLOTS:
             vistos.insert(f.LblProceso->text() + "|" + f.LblClave->text());
             maximo = std::max(maximo, f.Barra->maximum());
             QVERIFY(f.Importando());
+            QVERIFY(!f.CmdConv->isEnabled() && !f.optVer[2]->isEnabled());
             f.close(); // refused while importing
         });
         mira.start(0);
@@ -172,6 +173,7 @@ private Q_SLOTS:
         QVERIFY(!mensajes.isEmpty());
         QCOMPARE(mensajes.first(), Texto(0, 159));
         QVERIFY(!f.Importando());
+        QVERIFY(f.CmdConv->isEnabled() && f.optVer[2]->isEnabled());
         QCOMPARE(f.LblProceso->text(), Texto(22, 17));
         QCOMPARE(cuenta("INST"), 2);
         QCOMPARE(cuenta("ESTU"), 2);

@@ -47,6 +47,7 @@ KemConv::KemConv(EstadoGlobal& estado, QWidget* padre)
     capa->addWidget(Barra);
     capa->addWidget(TxtResumen, 1);
     capa->addLayout(FilaBotones({BSalir}));
+    controles_ = {CmdInst, cmdEstu, cmdCali, CmdCone};
     if (!PuedeEscribir()) {
         for (QPushButton* b : {CmdInst, cmdEstu, cmdCali, CmdCone})
             b->setEnabled(false);

@@ -95,6 +95,7 @@ KemConv04::KemConv04(EstadoGlobal& estado, QWidget* padre)
     CmdConv->setEnabled(false);
     connect(CmdConv, &QPushButton::clicked, this, &KemConv04::CmdConv_Click);
     capa->addLayout(FilaBotones({CmdConv, BSalir}));
+    controles_ = {optVer[1], optVer[2], optVer[3], CmdConv};
     if (!PuedeEscribir()) {
         for (int i = 1; i <= 3; ++i)
             optVer[i]->setEnabled(false);

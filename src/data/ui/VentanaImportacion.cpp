@@ -58,6 +58,12 @@ void VentanaImportacion::Empieza()
 {
     importando_ = true;
     cancelar_ = false;
+    activos_.clear();
+    for (QWidget* w : controles_ + QList<QWidget*>{TxtRuta, BExaminar})
+        if (w->isEnabled()) {
+            activos_.append(w);
+            w->setEnabled(false);
+        }
     TxtResumen->clear();
     Barra->setRange(0, 0);
     BSalir->setText(Texto(2, 6));
@@ -70,6 +76,9 @@ void VentanaImportacion::Termina()
         return;
     QApplication::restoreOverrideCursor();
     importando_ = false;
+    for (QWidget* w : activos_)
+        if (w)
+            w->setEnabled(true);
     BSalir->setText(Texto(2, 10));
     if (Barra->maximum() == 0)
         Barra->setRange(0, 1);

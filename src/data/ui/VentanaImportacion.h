@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -43,10 +45,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     EstadoGlobal& estado_;
+    // Turned off while an import runs, back on after it.
+    QList<QWidget*> controles_;
 
 private:
     void BExaminar_Click();
     void BSalir_Click();
+    QList<QPointer<QWidget>> activos_;
     bool importando_ = false;
     bool cancelar_ = false;
 };
