@@ -94,7 +94,6 @@ int main(int argc, char** argv)
         KemConv04 w(g);
         w.show();
         w.optVer[1]->click();
-        ok = ok && guarda(w, salida + QStringLiteral("importacion-04-opciones.png"));
         w.TxtRuta->setText(origen.path());
         bool tomada = false;
         QTimer mira;
