@@ -14,6 +14,8 @@
 #include "FrmPuertos.h"
 #include "ImpresionHoja.h"
 #include "KemAvisos.h"
+#include "KemConv.h"
+#include "KemConv04.h"
 #include "KemCrit.h"
 #include "ListaKem.h"
 #include "Reparacion.h"
@@ -69,8 +71,14 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     m->addSeparator();
     agregaItem(m, "MUCone", kSinEntrada, "&Conexión a la Base de Datos", &Kem::MUCone_Click);
     agregaItem(m, "MURepa", 15, "&Reparar Base de Datos", &Kem::MURepa_Click);
-    agregaItem(m, "MUConv", 16, "&Importar Base de Datos versión 2.x", nullptr);
-    agregaItem(m, "MUConv04", 17, "&Importar Base de Datos versión 3.x ó 2002", nullptr);
+    agregaItem(m, "MUConv", 16, "&Importar Base de Datos versión 2.x", [this] {
+        KemConv f(estado_, this);
+        f.exec();
+    });
+    agregaItem(m, "MUConv04", 17, "&Importar Base de Datos versión 3.x ó 2002", [this] {
+        KemConv04 f(estado_, this);
+        f.exec();
+    });
     m->addSeparator();
     agregaItem(m, "MUAccL", kSinEntrada, "C&ontrol de Acceso a Lectura", &Kem::MUAccL_Click);
     agregaItem(m, "MUAccE", kSinEntrada, "C&ontrol de Acceso a Escritura", &Kem::MUAccE_Click);
