@@ -203,7 +203,7 @@ int Ejecuta(QGuiApplication& app)
     }
 
     const RegistroJson registro = RegistroJson::Lee(LeeEntrada(archivos.value(0)));
-    EstudioEvaluado estudio = Evalua(registro, hayCriterios ? &criterios : nullptr);
+    EstudioEvaluado estudio = Evalua(registro, hayCriterios ? &criterios : nullptr, vdk);
 
     if (grafica) {
         const QString nombre = opciones.value(graficaOp);
