@@ -302,6 +302,13 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
     e[QStringLiteral("Diagnostico")] = QString();
 
     r.calculable = valido;
+    // A new study holds zeros everywhere: no result yet, and nothing to warn about.
+    bool sinDatos = r.noNumericas.isEmpty();
+    for (int p = 1; p <= al::kPartes; ++p)
+        for (int col : {al::kColReferencia, al::kColAceptaciones})
+            sinDatos = sinDatos && ValCelda(celdas.Celda(p - 1, col)) == 0;
+    if (sinDatos)
+        r.avisos.clear();
     if (!valido) {
         MarcaNoCalculable(
             e, {QStringLiteral("lblExacFor1"), QStringLiteral("lblRepeFor1"), QStringLiteral("lblTestFor1")});

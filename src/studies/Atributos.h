@@ -97,6 +97,10 @@ struct ResultadoAL
     double exactitud = 0, repetibilidad = 0, sigmaR = 0, t = 0, porcR = 0;
 };
 
+// Reads the eight points, fits the line of their normal deviates and reads the curve from it. A
+// study that cannot be fitted or judged (counts outside 0..20, equal reference values, a curve
+// that does not rise, a zero tolerance, no normal areas) says why and has no results; a study
+// still all zeros says nothing.
 ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const Criterios* criterios);
 QStringList EtiquetasAL();
 

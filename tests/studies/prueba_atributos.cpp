@@ -319,3 +319,13 @@ TEST_F(Atributos, MetodoAnaliticoCargaYGuarda)
     EXPECT_EQ(campos[15].first, "ESTUA208");
     EXPECT_DOUBLE_EQ(campos[15].second.toDouble(), 20);
 }
+
+// A new study holds zeros: no results and no warning.
+TEST_F(Atributos, MetodoAnaliticoNuevoSinAvisos)
+{
+    ArregloCeldas celdas;
+    DimensionaAL(celdas, true);
+    const ResultadoAL r = RecalculaAL(celdas, {"0", &DesvioTabla}, nullptr);
+    EXPECT_FALSE(r.calculable);
+    EXPECT_TRUE(r.avisos.isEmpty());
+}

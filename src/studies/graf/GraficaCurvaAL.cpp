@@ -66,25 +66,29 @@ bool CurvaDesempenoAL(LienzoGraf& l, const DatosCurvaAL& d)
     l.EstiloLinea(3);
     l.Linea(X(d.limite), kYa - 4, X(d.limite), kYb + 4, l.Color(kColLimites));
     l.EstiloLinea(0);
-    const double paso = l.AltoTexto() + 1;
-    for (int i = 0; i < 3; ++i) {
-        const auto& m = marcas[i];
-        const QString t = QString::fromLatin1(m.nombre) + QStringLiteral(" = ") +
-                          FormatoNumero(m.x, QStringLiteral("#####0.0#####"));
-        l.TextoIzq(X(m.x) + 4, kYa + 4 + paso * (2 - i), t, l.Color(kColTextoBloque));
-    }
-    l.TextoIzq(X(d.limite) + 4, kYb - paso - 4,
-               QStringLiteral("LI = ") + FormatoNumero(d.limite, QStringLiteral("#####0.0#####")),
-               l.Color(kColLimites));
+    // The values read, in a block at the bottom right, where a rising curve leaves room.
+    QStringList lineas;
+    for (const auto& m : marcas)
+        lineas << QString::fromLatin1(m.nombre) + QStringLiteral(" = ") +
+                      FormatoNumero(m.x, QStringLiteral("#####0.0#####"));
+    lineas << QStringLiteral("LI = ") + FormatoNumero(d.limite, QStringLiteral("#####0.0#####"));
+    double ancho = 0;
+    for (const QString& t : lineas)
+        ancho = std::max(ancho, l.AnchoTexto(t));
+    const double paso = l.AltoTexto() + 2;
+    double y = kYb - 8 - 4 * paso;
+    l.Caja(kXb - 14 - ancho, y - 4, kXb - 4, kYb - 4, l.Color(kColFondoTexto), l.Color(kColMarco));
+    for (int i = 0; i < lineas.size(); ++i, y += paso)
+        l.TextoDer(kXb - 9, y, lineas[i], l.Color(i == 3 ? kColLimites : kColTextoBloque));
 
     // The fitted curve, then the points over it.
-    QVector<double> cx, cy;
-    for (int i = 0; i <= 200; ++i) {
-        const double x = xmin + (xmax - xmin) * i / 200.0;
-        cx << x;
-        cy << Normal(d.ordenada + d.pendiente * x);
+    double xa = xmin, ya = Normal(d.ordenada + d.pendiente * xa);
+    for (int i = 1; i <= 200; ++i) {
+        const double x = xmin + (xmax - xmin) * i / 200.0, y = Normal(d.ordenada + d.pendiente * x);
+        l.Linea(X(xa), Y(ya), X(x), Y(y), l.Color(kColOperador1));
+        xa = x;
+        ya = y;
     }
-    l.VGraf(cx, cy, kXa, kYa, kXb, kYb, xmax, xmin, 1, 0, l.Color(kColOperador1), true, false);
     QVector<double> px, py;
     for (const auto& p : d.puntos) {
         px << p.first;
