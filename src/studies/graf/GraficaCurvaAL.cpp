@@ -77,7 +77,7 @@ bool CurvaDesempenoAL(LienzoGraf& l, const DatosCurvaAL& d)
         ancho = std::max(ancho, l.AnchoTexto(t));
     const double paso = l.AltoTexto() + 2;
     double y = kYb - 8 - 4 * paso;
-    l.Caja(kXb - 14 - ancho, y - 4, kXb - 4, kYb - 4, l.Color(kColFondoTexto), l.Color(kColMarco));
+    l.CajaSiempre(kXb - 14 - ancho, y - 4, kXb - 4, kYb - 4, l.Color(kColFondoTexto), l.Color(kColMarco));
     for (int i = 0; i < lineas.size(); ++i, y += paso)
         l.TextoDer(kXb - 9, y, lineas[i], l.Color(i == 3 ? kColLimites : kColTextoBloque));
 

@@ -23,7 +23,7 @@ void KemEstuAL::construyeResultados()
     auto* v = new QVBoxLayout(p);
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(Twips(120));
-    g->setVerticalSpacing(Twips(60));
+    g->setVerticalSpacing(Twips(90));
     // A formula line: a plain label kept with the results.
     auto formula = [&](const char* nombre) {
         auto* l = Rotulo(QString(), p);
@@ -54,7 +54,7 @@ void KemEstuAL::construyeResultados()
     Label3_3->setObjectName(QStringLiteral("Label3_3"));
     g->addWidget(Label3_3, f, 0);
     g->addWidget(CajaResultado(QStringLiteral("Diagnostico2"), p, 3000), f++, 1, 1, 3);
-    g->setColumnStretch(0, 1);
+    g->setColumnStretch(4, 1);
     v->addLayout(g);
     v->addSpacing(Twips(120));
     ColocaDiagnostico(v, p);

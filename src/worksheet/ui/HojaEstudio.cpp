@@ -234,7 +234,10 @@ void HojaEstudio::construye()
             if (t.isEmpty())
                 return QColor(0xdc, 0xdc, 0xdc);
             bool ok = false;
-            t.toDouble(&ok);
+            if (piezas_.diseno->LecturasDeTexto())
+                ok = piezas_.diseno->TextoAceptable(f, c, t);
+            else
+                t.toDouble(&ok);
             return ok ? QColor() : QColor(0xff, 0xd0, 0xc8);
         } catch (...) {
             return {};
