@@ -77,7 +77,9 @@ bool CurvaDesempenoAL(LienzoGraf& l, const DatosCurvaAL& d)
         ancho = std::max(ancho, l.AnchoTexto(t));
     const double paso = l.AltoTexto() + 2;
     double y = kYb - 8 - 4 * paso;
-    l.CajaSiempre(kXb - 14 - ancho, y - 4, kXb - 4, kYb - 4, l.Color(kColFondoTexto), l.Color(kColMarco));
+    // Over the lines it crosses: on paper without backgrounds a white box.
+    l.CajaSiempre(kXb - 14 - ancho, y - 4, kXb - 4, kYb - 4,
+                  l.Fondos() ? l.Color(kColFondoTexto) : QColor(Qt::white), l.Color(kColMarco));
     for (int i = 0; i < lineas.size(); ++i, y += paso)
         l.TextoDer(kXb - 9, y, lineas[i], l.Color(i == 3 ? kColLimites : kColTextoBloque));
 

@@ -573,8 +573,12 @@ void HojaEstudio::carga()
         piezas_.diseno->Ajusta(celdas_, cuentas);
         Table2->Reenlaza();
     }
+    // A fixed count shows the method's value whatever the record holds.
     for (const CuentaCabecera& c : def.cuentas)
-        LimitaCampo(c.indice);
+        if (c.maximo > 0 && c.minimo == c.maximo)
+            PonTexto1(c.indice, QString::number(c.minimo));
+        else
+            LimitaCampo(c.indice);
     SincroBarras();
     fechaGuardada_ = dtpFecha->date();
 }
