@@ -11,6 +11,7 @@
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
+#include "Ventanas.h"
 
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
@@ -379,6 +380,55 @@ private Q_SLOTS:
         QCOMPARE(h.Diagnostico->text(), QString());
         h.BGuardar_Click();
         QVERIFY(estudio("AL-1", "ESTURRERR").isNull());
+    }
+
+    // At the default size every label shows its whole text after a computation, in both languages.
+    void textosCompletos_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<int>("idioma");
+        for (const char* m : {"AC", "AL"})
+            for (int idioma : {1, 2})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(m).arg(idioma))) << QString(m) << idioma;
+    }
+    void textosCompletos()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(int, idioma);
+        g.IdiomaActual = idioma;
+        InstalaTextos(&g.Textos, idioma);
+        std::unique_ptr<HojaEstudio> h;
+        if (metodo == "AC") {
+            auto ac = std::make_unique<KemEstuAC>(g, db, AperturaDe(g));
+            llenaAC(*ac);
+            h = std::move(ac);
+        } else {
+            auto al = std::make_unique<KemEstuAL>(g, db, AperturaDe(g));
+            llenaAL(*al, "0.0001");
+            al->celdas().PonCelda(0, 1, "-123.456789");
+            al->BCalculo_Click();
+            h = std::move(al);
+        }
+        InstalaTextos(&g.Textos, 1);
+        h->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.get()));
+        QVERIFY(h->Resultado().calculable);
+        for (int t = 0; t < h->SSTab1->count(); ++t) {
+            h->SSTab1->setCurrentIndex(t);
+            QApplication::processEvents();
+            QWidget* pagina = h->SSTab1->widget(t);
+            for (QLabel* l : pagina->findChildren<QLabel*>()) {
+                if (!l->isVisibleTo(pagina) || l->wordWrap() || l->text().isEmpty())
+                    continue;
+                const QFontMetrics fm(l->font());
+                const int ancho = l->contentsRect().width() - 2 * l->margin();
+                for (const QString& linea : l->text().split(u'\n'))
+                    QVERIFY2(
+                        fm.horizontalAdvance(linea) <= ancho,
+                        qPrintable(QStringLiteral("tab %1, %2 \"%3\"").arg(t).arg(l->objectName(), linea)));
+            }
+        }
+        QCOMPARE(h->size(), TamanoTwips(13200, 8400));
     }
 
     // Readings from an instrument go down the reference values, then the acceptances.
