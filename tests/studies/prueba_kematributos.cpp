@@ -70,6 +70,9 @@ class PruebaKemAtributos : public QObject
     void llenaAC(KemEstuAC& h)
     {
         h.Text1[0]->setText("AC-1");
+        h.Text1[3]->setText("Laura Ibarra");
+        h.Text1[4]->setText("Perno M8");
+        h.Text1[5]->setText("Diámetro pasa/no pasa");
         h.CInstr->setEditText("G-001");
         h.TraeInstDescr();
         h.SSTab1->setCurrentIndex(1);
@@ -82,6 +85,10 @@ class PruebaKemAtributos : public QObject
     void llenaAL(KemEstuAL& h, const QString& tolerancia = "0.01")
     {
         h.Text1[0]->setText("AL-1");
+        h.Text1[3]->setText("Laura Ibarra");
+        h.Text1[4]->setText("Perno M8");
+        h.Text1[5]->setText("Diámetro, límite inferior");
+        h.Text1[6]->setText("mm");
         h.CInstr->setEditText("G-001");
         h.TraeInstDescr();
         h.Text1[7]->setText(tolerancia);
@@ -152,8 +159,11 @@ class PruebaKemAtributos : public QObject
         for (int i = 0; i < h.SSTab1->count(); ++i) {
             h.SSTab1->setCurrentIndex(i);
             QApplication::processEvents();
-            h.grab().save(carpetaCapturas + QStringLiteral("/%1-pestana%2.png").arg(prefijo).arg(i));
+            h.grab().save(carpetaCapturas + QStringLiteral("/%1-%2.png").arg(prefijo).arg(i));
         }
+        if (h.SSTab1->count() > 3)
+            h.ImagenGrafica(QSize(960, 720))
+                .save(carpetaCapturas + QStringLiteral("/%1-grafica.png").arg(prefijo));
     }
 
 private Q_SLOTS:
@@ -178,6 +188,7 @@ private Q_SLOTS:
                         {"INSTULKEM", QDate(2025, 3, 1)},
                         {"INSTDISPO", "Previa"}});
         mensajes.clear();
+        g.NombreEmpresa = QStringLiteral("Metalúrgica del Norte");
         g.ModoHoja = "Alta";
         g.ClaveActual.clear();
     }
