@@ -380,6 +380,19 @@ private Q_SLOTS:
         capturas(h, "atributos-analitico");
     }
 
+    // A tolerance changed after the computation is not saved with the old result.
+    void analiticoToleranciaCambiadaAntesDeGuardar()
+    {
+        KemEstuAL h(g, db, AperturaDe(g));
+        llenaAL(h);
+        QCOMPARE(h.etiquetas["lblRepeTol"]->text(), QString("238.5"));
+        h.Text1[7]->setText("0.1");
+        h.BGuardar_Click();
+        QCOMPARE(h.etiquetas["lblRepeTol"]->text(), QString("23.8"));
+        QCOMPARE(estudio("AL-1", "ESTURRERR").toString(), QString("23.8"));
+        QCOMPARE(disposicion(), QString("Condicional"));
+    }
+
     // A zero tolerance cannot judge %R: said, nothing shown as a result, no disposition saved.
     void analiticoToleranciaCero()
     {

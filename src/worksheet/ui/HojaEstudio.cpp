@@ -655,8 +655,10 @@ void HojaEstudio::Recalcular()
         const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
         {
             CursorEspera espera;
-            resultado_ = piezas_.calcula(celdas_, Entrada(), e.hay() ? nullptr : &criterios,
+            const EntradaHoja entrada = Entrada();
+            resultado_ = piezas_.calcula(celdas_, entrada, e.hay() ? nullptr : &criterios,
                                          BaseVigente(estado_, criterios, e));
+            cabeceraCalculada_ = entrada.texto1;
         }
         muestraCalculo(e);
     });
@@ -1162,6 +1164,10 @@ bool HojaEstudio::guarda()
         Dialogos::Muestra(this, Texto(0, 8), Icono::Aviso);
         return false;
     }
+    // A header changed since the computation (the tolerance, say) is computed again first: the
+    // results saved are always those of what is shown.
+    if (Entrada().texto1 != cabeceraCalculada_)
+        Recalcular();
     bool instrumento = true;
     try {
         const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);
