@@ -380,6 +380,40 @@ private Q_SLOTS:
         capturas(h, "atributos-analitico");
     }
 
+    // kemcalc refuses an attribute study the worksheet cannot judge, saying why, with status 2.
+    void kemcalcRechaza()
+    {
+        QString al = R"({"ESTUMETOD":"AL","ESTUTOLER":"0.01")";
+        for (int p = 1; p <= 8; ++p)
+            al += QStringLiteral(R"(,"ESTUA10%1":%2,"ESTUA20%1":7)").arg(p).arg(p * 0.001);
+        al += u'}';
+        const QString a20(20, u'A');
+        const QString ac =
+            QStringLiteral(R"({"ESTUMETOD":"AC","ESTUACA1":"%1","ESTUACA2":"%1","ESTUACB1":"%1",)"
+                           R"("ESTUACB2":"AAAAAAAAAAAAAAAAAAAx"})")
+                .arg(a20);
+        const QList<std::tuple<QString, QStringList, QString>> casos = {
+            {al, {}, Texto(18, 35)},
+            {ac, {}, Texto(17, 30)},
+            {QString(ac)
+                 .replace(QStringLiteral("\"AC\","), QStringLiteral("\"AC\",\"ESTUNUMER\":\"AC-9\","))
+                 .replace(u'x', u'A'),
+             {"--informe", "grafica", "--salida", carpeta->programa() + "x.pdf"},
+             "prints its report only"},
+        };
+        for (const auto& [json, opciones, error] : casos) {
+            QProcess p;
+            p.start(KEM_KEMCALC, QStringList{"--programa", carpeta->programa()} + opciones);
+            QVERIFY(p.waitForStarted());
+            p.write(json.toUtf8());
+            p.closeWriteChannel();
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(p.exitCode(), 2);
+            const QString salida = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(salida.contains(error), qPrintable(salida));
+        }
+    }
+
     // A tolerance changed after the computation is not saved with the old result.
     void analiticoToleranciaCambiadaAntesDeGuardar()
     {
