@@ -238,6 +238,16 @@ private Q_SLOTS:
         QVERIFY(!m->setData(m->index(0, 1), "r", Qt::EditRole));
         QVERIFY(m->setData(m->index(0, 1), "R", Qt::EditRole));
         QCOMPARE(h.celdas().Celda(0, 1), QString("R"));
+        // A pasted block takes its A and R, nothing else.
+        h.Table2->PonCelda(1, 1);
+        h.Table2->PegaBloque("A\tR\ta\tA\n R\t\tA\n");
+        QCOMPARE(h.celdas().Celda(1, 1), QString("A"));
+        QCOMPARE(h.celdas().Celda(1, 2), QString("R"));
+        QCOMPARE(h.celdas().Celda(1, 3), QString());
+        QCOMPARE(h.celdas().Celda(1, 4), QString("A"));
+        QCOMPARE(h.celdas().Celda(2, 1), QString("R"));
+        QCOMPARE(h.celdas().Celda(2, 3), QString("A"));
+        QCOMPARE(h.celdas().Celda(1, 5), QString());
 
         // A judgement from the instrument lands in the cell of the current step of the order.
         h.SSTab1->setCurrentIndex(1);
