@@ -132,7 +132,7 @@ EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
     return e;
 }
 
-EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
+EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const QString& rutaConfig)
 {
     const QString codigo = r.Tiene(QStringLiteral("ESTUMETOD"))
                                ? r.TextoDe(QStringLiteral("ESTUMETOD")).trimmed().toUpper()
@@ -148,7 +148,7 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
         QString lista = disponibles.mid(0, disponibles.size() - 1).join(QStringLiteral(", "));
         lista += (lista.isEmpty() ? QString() : QStringLiteral(" and ")) +
                  disponibles.value(disponibles.size() - 1);
-        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the variables methods %2)")
+        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the methods %2)")
                   .arg(Comillas(codigo), lista));
     }
     const DefinicionHoja def = m->definicion();
@@ -159,7 +159,9 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
         const CampoCabecera* campo = def.Campo(c.indice);
         if (c.maximo == 0 || !campo)
             continue;
-        const int n = CuentaKemcalc(r, campo->campo, c.nombre, c.minimo, c.maximo);
+        // A fixed count is the method's, whatever the record says.
+        const int n =
+            c.minimo == c.maximo ? c.minimo : CuentaKemcalc(r, campo->campo, c.nombre, c.minimo, c.maximo);
         if (c.indice == def.indiceOperadores)
             cuentas.operadores = n;
         else if (c.indice == def.indicePartes)
@@ -170,6 +172,7 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
     EntradaHoja entrada;
     for (const CampoCabecera& c : def.cabecera)
         entrada.texto1.insert(c.indice, r.TextoDe(c.campo));
+    entrada.rutaConfig = rutaConfig;
 
     EstudioEvaluado e;
     e.juegoColor = def.juegoColor;
@@ -177,11 +180,16 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
     std::unique_ptr<DisenoRejilla> diseno = m->diseno();
     diseno->Dimensiona(e.celdas, cuentas);
     // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
-    diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return r.LecturaDe(campo); });
+    if (diseno->LecturasDeTexto())
+        diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return QVariant(r.TextoDe(campo)); });
+    else
+        diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return r.LecturaDe(campo); });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
     if (!res.lecturasNoNumericas.isEmpty())
         Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
+    if (!res.calculable && !res.avisos.isEmpty())
+        Falla(QStringLiteral("the results cannot be computed: %1").arg(res.avisos.join(QStringLiteral(" "))));
     if (!res.calculable) {
         // Every reading is within range, their sums are not: the largest one is named.
         QString campo;

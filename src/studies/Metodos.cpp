@@ -41,9 +41,9 @@ const QVector<MetodoEstudio>& Metodos()
         MetodoRangos(),
         MetodoMediasRangos(),
         MetodoAnova(),
-        Pendiente("AC", "OpAtrCorto", QStringLiteral("Método Corto")),
+        MetodoAtributosCorto(),
         Pendiente("AR", "OpAtrRisk", QStringLiteral("Métodos de Análisis de Riesgo")),
-        Pendiente("AL", "OpAtrAnali", QStringLiteral("Método Analítico")),
+        MetodoAtributosAnalitico(),
     };
     return metodos;
 }

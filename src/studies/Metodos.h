@@ -41,5 +41,8 @@ const MetodoEstudio* MetodoDeCodigo(const QString& codigo);
 MetodoEstudio MetodoRangos();
 MetodoEstudio MetodoMediasRangos();
 MetodoEstudio MetodoAnova();
+// The rows of the attribute methods.
+MetodoEstudio MetodoAtributosCorto();
+MetodoEstudio MetodoAtributosAnalitico();
 
 } // namespace kem

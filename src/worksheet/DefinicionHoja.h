@@ -101,6 +101,8 @@ struct DefinicionHoja
     bool avisoGuardadoAlFinal = true;
     int juegoColor = 2;
     PaginaHoja pagina;
+    int seccionTituloInforme = 9, entradaTituloInforme = 49; // the report title under the company
+    bool soloInforme = false;                                // prints the report only: no chart to choose
 
     const CampoCabecera* Campo(int indice) const;
     const CuentaCabecera* Cuenta(int indice) const;

@@ -26,6 +26,7 @@ struct CuentasHoja
 struct EntradaHoja
 {
     QMap<int, QString> texto1;
+    QString rutaConfig; // the settings folder (data files of the distributions)
     QString Texto(int indice) const { return texto1.value(indice); }
 };
 

@@ -131,7 +131,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("metodo");
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo))
+            if (m.grupo == 0 && HayHojaDe(m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     // The report and the both-page are text and lines: the company, the study, a reading and a

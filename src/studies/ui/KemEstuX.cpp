@@ -2,6 +2,8 @@
 
 #include "EstadoGlobal.h"
 #include "KemEstuA.h"
+#include "KemEstuAC.h"
+#include "KemEstuAL.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "Metodos.h"
@@ -38,9 +40,9 @@ template <class Hoja> FabricaHoja Fabrica()
 const QMap<QString, FabricaHoja>& HojasPorCodigo()
 {
     static const QMap<QString, FabricaHoja> v{
-        {QStringLiteral("C"), Fabrica<KemEstuC>()},
-        {QStringLiteral("L"), Fabrica<KemEstuL>()},
-        {QStringLiteral("A"), Fabrica<KemEstuA>()},
+        {QStringLiteral("C"), Fabrica<KemEstuC>()},   {QStringLiteral("L"), Fabrica<KemEstuL>()},
+        {QStringLiteral("A"), Fabrica<KemEstuA>()},   {QStringLiteral("AC"), Fabrica<KemEstuAC>()},
+        {QStringLiteral("AL"), Fabrica<KemEstuAL>()},
     };
     return v;
 }

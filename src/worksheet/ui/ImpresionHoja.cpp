@@ -384,14 +384,17 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     EstadoGlobal& estado = hoja.estado();
     int eleccion = 0;
     const DestinoImpresion& prueba = destinoPrueba();
-    if (prueba.eleccion) {
+    if (hoja.definicion().soloInforme) {
+        eleccion = 1;
+    } else if (prueba.eleccion) {
         eleccion = prueba.eleccion;
     } else {
         KemSelTI sel(estado.TipoImpresion, &hoja);
         sel.exec();
         eleccion = sel.Eleccion();
     }
-    estado.TipoImpresion = eleccion;
+    if (!hoja.definicion().soloInforme)
+        estado.TipoImpresion = eleccion;
     if (eleccion == 0)
         return;
 
@@ -479,7 +482,8 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         hoja.SSTab1->setCurrentWidget(pagina);
     };
     auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
-    const QString titulo = Texto(9, 49);
+    const QString titulo =
+        Texto(hoja.definicion().seccionTituloInforme, hoja.definicion().entradaTituloInforme);
     const PaginaHoja& pg = hoja.definicion().pagina;
     const int W = pg.ancho, H = pg.alto;
 
