@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TraduceFormula.h"
+
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QVector>
+
+namespace kem {
+
+// The rows of a listing, read from the engine a block at a time: only the block in use is held.
+class ConsultaListado
+{
+public:
+    // Checks the statement by reading the first block; throws ErrorDatos.
+    ConsultaListado(QSqlDatabase db, SentenciaListado sentencia, int bloque = 1000);
+
+    const SentenciaListado& sentencia() const { return s_; }
+    // The number of selected records (counted once, when first asked).
+    int Cuenta();
+    // The row at an index, null when past the end. Values are typed as the schema says
+    // (dates as QDate). The pointer is valid until the next call.
+    const QVector<QVariant>* Fila(int indice);
+
+private:
+    void leeBloque(int desde);
+
+    QSqlDatabase db_;
+    SentenciaListado s_;
+    int bloque_;
+    int desde_ = -1;
+    QVector<QVector<QVariant>> filas_;
+    int cuenta_ = -1;
+};
+
+} // namespace kem
