@@ -220,7 +220,9 @@ private Q_SLOTS:
              {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MImpre", "MUCone",
               "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUPuertos", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
-        for (const char* n : {"MIList", "MCList", "MRList", "MUConv", "MUConv04"})
+        for (const char* n : {"MIList", "MCList", "MRList"})
+            QVERIFY2(k.Item(n)->isEnabled(), n);
+        for (const char* n : {"MUConv", "MUConv04"})
             QVERIFY2(!k.Item(n)->isEnabled(), n);
         QCOMPARE(k.Item("MHelpPDF")->shortcut(), QKeySequence(Qt::Key_F1));
     }
