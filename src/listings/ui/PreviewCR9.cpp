@@ -235,6 +235,14 @@ void PreviewCR9::resizeEvent(QResizeEvent* e)
         protege(QStringLiteral("Form_Resize"), [this] { dibuja(); });
 }
 
+void PreviewCR9::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The page fitted to the window once it has its size.
+    if (informe_ && cboZoom->currentData().toInt() < 0)
+        protege(QStringLiteral("Form_Load"), [this] { dibuja(); });
+}
+
 void PreviewCR9::BImprimir_Click()
 {
     protege(QStringLiteral("BImprimir"), [this] {
