@@ -2,6 +2,7 @@
 
 #include "BaseDatos.h"
 
+#include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,8 +15,52 @@ ConsultaListado::ConsultaListado(QSqlDatabase db, SentenciaListado sentencia, in
     leeBloque(0);
 }
 
+QVector<QVariant> ConsultaListado::convierte(const QSqlQuery& q) const
+{
+    const int n = int(s_.tipos.size());
+    QVector<QVariant> fila(n);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = q.value(i);
+        // Dates of the local file are ISO text: read without the general parser.
+        if (s_.tipos[i]->tipo == TipoColumna::Fecha && v.typeId() == QMetaType::QString &&
+            v.toString().size() == 10)
+            fila[i] = QDate::fromString(v.toString(), Qt::ISODate);
+        else
+            fila[i] = ValorLeido(*s_.tipos[i], v);
+    }
+    return fila;
+}
+
+void ConsultaListado::Secuencial(bool si)
+{
+    secuencial_ = si && MotorDe(db_) == Motor::SQLite;
+    if (!secuencial_)
+        cursor_.reset();
+}
+
 void ConsultaListado::leeBloque(int desde)
 {
+    if (secuencial_) {
+        if (!cursor_ || siguienteCursor_ != desde) {
+            cursor_ = std::make_unique<QSqlQuery>(db_);
+            cursor_->setForwardOnly(true);
+            const QString sql = s_.columnas + s_.orden + QStringLiteral(" LIMIT -1 OFFSET %1").arg(desde);
+            if (!Ejecuta(db_, *cursor_, sql, s_.parametros))
+                throw ErrorDeSql(cursor_->lastError(), kErrConsulta, sql);
+            siguienteCursor_ = desde;
+        }
+        filas_.clear();
+        while (filas_.size() < bloque_ && cursor_->next())
+            filas_.append(convierte(*cursor_));
+        siguienteCursor_ += int(filas_.size());
+        desde_ = desde;
+        if (filas_.size() < bloque_) {
+            cursor_.reset();
+            if (cuenta_ < 0)
+                cuenta_ = desde + int(filas_.size());
+        }
+        return;
+    }
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     const QString sql =
@@ -23,13 +68,8 @@ void ConsultaListado::leeBloque(int desde)
     if (!Ejecuta(db_, q, sql, s_.parametros))
         throw ErrorDeSql(q.lastError(), kErrConsulta, sql);
     filas_.clear();
-    const int n = int(s_.tipos.size());
-    while (q.next()) {
-        QVector<QVariant> fila(n);
-        for (int i = 0; i < n; ++i)
-            fila[i] = ValorLeido(*s_.tipos[i], q.value(i));
-        filas_.append(std::move(fila));
-    }
+    while (q.next())
+        filas_.append(convierte(q));
     desde_ = desde;
     if (filas_.size() < bloque_ && cuenta_ < 0)
         cuenta_ = desde + int(filas_.size()); // the end is known: no count needed

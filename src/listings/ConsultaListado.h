@@ -2,7 +2,9 @@
 
 #include "TraduceFormula.h"
 
+#include <memory>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVariant>
 #include <QVector>
 
@@ -21,9 +23,13 @@ public:
     // The row at an index, null when past the end. Values are typed as the schema says
     // (dates as QDate). The pointer is valid until the next call.
     const QVector<QVariant>* Fila(int indice);
+    // Reading every row in order (exports, printing): on the local file one statement is kept open
+    // and read on, instead of a statement per block. Ends with Secuencial(false).
+    void Secuencial(bool si);
 
 private:
     void leeBloque(int desde);
+    QVector<QVariant> convierte(const QSqlQuery& q) const;
 
     QSqlDatabase db_;
     SentenciaListado s_;
@@ -31,6 +37,9 @@ private:
     int desde_ = -1;
     QVector<QVector<QVariant>> filas_;
     int cuenta_ = -1;
+    bool secuencial_ = false;
+    std::unique_ptr<QSqlQuery> cursor_; // the open statement of sequential reading
+    int siguienteCursor_ = 0;           // index of the row the cursor reads next
 };
 
 } // namespace kem

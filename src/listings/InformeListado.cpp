@@ -7,10 +7,12 @@
 #include "Textos.h"
 
 #include <cmath>
+#include <optional>
 #include <QFontMetricsF>
 #include <QIODevice>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -293,13 +295,24 @@ void InformeListado::Dibuja(QPainter& p, const QRectF& destino, int n)
         xs.append(xs.last() + c.ancho * kUnidad * factor);
     const double h = altoLinea(plantilla_.letra) * kUnidad;
     const double hueco = 0.8 * kUnidad;
+    std::optional<QFontMetricsF> medidas;
+    auto ponLetra = [&](const QFont& f) {
+        p.setFont(f);
+        medidas.emplace(f);
+    };
+    // Text on a baseline (much cheaper than boxed text on a PDF of a thousand pages), cut with an
+    // ellipsis only when it may not fit.
     auto escribe = [&](int i, const QString& t, bool derecha) {
-        const QRectF r(xs[i] + hueco / 2, y, xs[i + 1] - xs[i] - hueco, h);
-        p.drawText(r, (derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                   QFontMetricsF(p.font()).elidedText(t, Qt::ElideRight, r.width()));
+        if (t.isEmpty())
+            return;
+        const double x = xs[i] + hueco / 2, w = xs[i + 1] - xs[i] - hueco;
+        const QString texto =
+            t.size() * medidas->maxWidth() <= w ? t : medidas->elidedText(t, Qt::ElideRight, w);
+        const double base = y + (h + medidas->ascent() - medidas->descent()) / 2;
+        p.drawText(QPointF(derecha ? x + w - medidas->horizontalAdvance(texto) : x, base), texto);
     };
 
-    p.setFont(letra(plantilla_.letra, true));
+    ponLetra(letra(plantilla_.letra, true));
     for (int i = 0; i < plantilla_.columnas.size(); ++i)
         escribe(i, plantilla_.columnas[i].titulo, plantilla_.columnas[i].derecha());
     y += h * 1.25;
@@ -318,12 +331,13 @@ void InformeListado::Dibuja(QPainter& p, const QRectF& destino, int n)
     for (const Linea& l : lineas) {
         switch (l.tipo) {
         case Linea::Fila:
-            p.setFont(normal);
+            if (p.font() != normal)
+                ponLetra(normal);
             for (int i = 0; i < plantilla_.columnas.size(); ++i)
                 escribe(i, Celda(i, l.valores), plantilla_.columnas[i].derecha());
             break;
         case Linea::Grupo: {
-            p.setFont(negrita);
+            ponLetra(negrita);
             QString valor = l.grupo.typeId() == QMetaType::QDate ? FormatoFecha(l.grupo.toDate())
                                                                  : unaLinea(TextoDeValor(l.grupo));
             p.drawText(QRectF(x0, y, ancho, h), Qt::AlignLeft | Qt::AlignVCenter,
@@ -331,14 +345,14 @@ void InformeListado::Dibuja(QPainter& p, const QRectF& destino, int n)
             break;
         }
         case Linea::PieGrupo:
-            p.setFont(cursiva);
+            ponLetra(cursiva);
             p.drawText(QRectF(x0, y, ancho, h), Qt::AlignLeft | Qt::AlignVCenter,
                        Texto(8, 29) + u' ' + QString::number(l.cuenta));
             sumas(l.sumas);
             break;
         case Linea::Total:
             p.drawLine(QPointF(x0, y), QPointF(xs.last(), y));
-            p.setFont(negrita);
+            ponLetra(negrita);
             p.drawText(QRectF(x0, y, ancho, h), Qt::AlignLeft | Qt::AlignVCenter,
                        plantilla_.total + u' ' + QString::number(l.cuenta));
             sumas(l.sumas);
@@ -382,6 +396,9 @@ bool ImprimeInforme(InformeListado& informe, QPagedPaintDevice& dispositivo,
     QPainter p;
     if (!p.begin(&dispositivo))
         return false;
+    informe.consulta().Secuencial(true);
+    const auto fin = qScopeGuard([&informe] { informe.consulta().Secuencial(false); });
+    informe.TotalPaginas(); // every page says "n of N"
     p.setRenderHint(QPainter::TextAntialiasing);
     const int res = dispositivo.logicalDpiX();
     const QRect lleno = disposicion.fullRectPixels(res), util = disposicion.paintRectPixels(res);
@@ -416,6 +433,8 @@ void ExportaCsv(InformeListado& informe, QIODevice& salida)
     for (const ColumnaPlantilla& c : pl.columnas)
         linea.append(campoCsv(c.titulo));
     QByteArray bloque = linea.join(u',').toUtf8() + "\r\n";
+    informe.consulta().Secuencial(true);
+    const auto fin = qScopeGuard([&informe] { informe.consulta().Secuencial(false); });
     for (int i = 0;; ++i) {
         const QVector<QVariant>* fila = informe.consulta().Fila(i);
         if (!fila)
@@ -477,6 +496,8 @@ bool ExportaOdt(InformeListado& informe, const QString& archivo)
         t.append(c.titulo);
     cur.insertBlock(filas, negrita);
     cur.insertText(t.join(u'\t'), negrita);
+    informe.consulta().Secuencial(true);
+    const auto fin = qScopeGuard([&informe] { informe.consulta().Secuencial(false); });
     for (int i = 0;; ++i) {
         const QVector<QVariant>* fila = informe.consulta().Fila(i);
         if (!fila)
