@@ -86,6 +86,11 @@ QString TextoDeValorFormula(const QString& valor)
 InformeListado::InformeListado(QSqlDatabase db, Listado listado, const ParametrosInforme& par)
     : plantilla_(LeePlantilla(par.reporte)), listado_(listado), formula_(par.formula)
 {
+    // The template's own selection and the listing's both apply.
+    if (!plantilla_.seleccion.isEmpty())
+        formula_ = formula_.isEmpty()
+                       ? plantilla_.seleccion
+                       : u'(' + plantilla_.seleccion + QStringLiteral(") and (") + formula_ + u')';
     for (auto it = par.valores.begin(); it != par.valores.end(); ++it)
         valores_.insert(it.key().toUpper(), it.value());
     valores_.insert(QStringLiteral("{@FORMULA}"), formula_);

@@ -73,6 +73,8 @@ PlantillaListado LeePlantillaDe(const QString& texto, const QString& ruta)
                 throw mal(linea);
         } else if (clave == u"total") {
             p.total = campo(1);
+        } else if (clave == u"seleccion") {
+            p.seleccion = campo(1);
         } else if (clave == u"pie") {
             p.pies.append(campo(1));
         } else {

@@ -28,6 +28,7 @@ struct ColumnaPlantilla
 //   grupo        <TABLE.COLUMN>  <heading>
 //   total        <text shown before the count of records>
 //   pie          <text; {@FORMULA} is the selection formula, {@PAGINA} the page number>
+//   seleccion    <a selection formula of the template's own, combined with the listing's>
 // Lines starting with "#" and empty lines are ignored.
 struct PlantillaListado
 {
@@ -38,6 +39,7 @@ struct PlantillaListado
     QString grupo, tituloGrupo;
     QString total;
     QStringList pies;
+    QString seleccion;
 };
 
 // Reads a template; throws ErrorDatos (kErrArchivoNoEncontrado, kErrFormatoNoReconocido).

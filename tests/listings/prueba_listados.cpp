@@ -367,10 +367,12 @@ TEST_P(ListadosBase, ListadoExportadoACsvFilaPorFila)
                                         "columna\tINST.INSTCLAVE\tClave\t20\n"
                                         "columna\tINST.INSTDESCR\tDescripción, larga\t50\n"
                                         "columna\tINST.INSTULCAL\tÚlt. cal.\t20\tfecha\n"
-                                        "columna\tINST.INSTRCALM\tMeses\t15\t0.0\tsuma\n");
+                                        "columna\tINST.INSTRCALM\tMeses\t15\t0.0\tsuma\n"
+                                        "seleccion\t{INST.INSTCLAVE}<>'I9'\n");
     par.formula = "{INST.INSTCLAVE}>='' and {INST.INSTCLAVE}<='I4'";
     par.orden = {{"INST.INSTCLAVE", true}};
     InformeListado informe(base.db(), Listado::Instrumentos, par);
+    EXPECT_EQ(informe.formula(), "({INST.INSTCLAVE}<>'I9') and (" + par.formula + ")");
     QBuffer salida;
     salida.open(QIODevice::WriteOnly);
     ExportaCsv(informe, salida);

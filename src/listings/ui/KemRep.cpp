@@ -143,6 +143,9 @@ KemRep::KemRep(EstadoGlobal& estado, const QString& reporte, QWidget* padre)
     connect(Combo3, &QComboBox::currentIndexChanged, this, [this] { condicion_Click(Combo3, SelCondi1); });
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this] { condicion_Click(Combo4, SelCondi2); });
     connect(BPreparar, &QPushButton::clicked, this, &KemRep::BPreparar_Click);
+    // Enter in a box prepares, as the default button of a dialog would.
+    for (QLineEdit* c : {Titulo1, Titulo2, ClaIni, ClaFin, SelCondi1, SelCondi2})
+        connect(c, &QLineEdit::returnPressed, BPreparar, &QPushButton::click);
     FijaTamano(this, 6780, 6165);
 }
 
