@@ -33,14 +33,16 @@ QVector<QVariant> ConsultaListado::convierte(const QSqlQuery& q) const
 
 void ConsultaListado::Secuencial(bool si)
 {
-    secuencial_ = si && MotorDe(db_) == Motor::SQLite;
-    if (!secuencial_)
+    if (MotorDe(db_) != Motor::SQLite)
+        return;
+    secuencial_ = std::max(0, secuencial_ + (si ? 1 : -1));
+    if (secuencial_ == 0)
         cursor_.reset();
 }
 
 void ConsultaListado::leeBloque(int desde)
 {
-    if (secuencial_) {
+    if (secuencial_ > 0) {
         if (!cursor_ || siguienteCursor_ != desde) {
             cursor_ = std::make_unique<QSqlQuery>(db_);
             cursor_->setForwardOnly(true);

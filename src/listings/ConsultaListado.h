@@ -23,8 +23,9 @@ public:
     // The row at an index, null when past the end. Values are typed as the schema says
     // (dates as QDate). The pointer is valid until the next call.
     const QVector<QVariant>* Fila(int indice);
-    // Reading every row in order (exports, printing): on the local file one statement is kept open
-    // and read on, instead of a statement per block. Ends with Secuencial(false).
+    // Reading every row in order (exports, printing, laying out every page): on the local file one
+    // statement is kept open and read on, instead of a statement per block. Each Secuencial(true)
+    // is ended by a Secuencial(false); the statement closes with the last.
     void Secuencial(bool si);
 
 private:
@@ -37,7 +38,7 @@ private:
     int desde_ = -1;
     QVector<QVector<QVariant>> filas_;
     int cuenta_ = -1;
-    bool secuencial_ = false;
+    int secuencial_ = 0;
     std::unique_ptr<QSqlQuery> cursor_; // the open statement of sequential reading
     int siguienteCursor_ = 0;           // index of the row the cursor reads next
 };

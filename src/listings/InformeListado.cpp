@@ -7,6 +7,7 @@
 #include "Textos.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <QFontMetricsF>
 #include <QIODevice>
@@ -208,6 +209,17 @@ bool InformeListado::distribuye(const Estado& inicio, QVector<Linea>* lineas, Es
 
 bool InformeListado::ExistePagina(int n)
 {
+    if (n > inicios_.size() && fin_ < 0) { // several pages to lay out: read on
+        consulta_->Secuencial(true);
+        const auto fin = qScopeGuard([this] { consulta_->Secuencial(false); });
+        while (n >= inicios_.size() && fin_ < 0) {
+            Estado e;
+            if (!distribuye(inicios_.last(), nullptr, e) || e.terminado)
+                fin_ = int(inicios_.size());
+            else
+                inicios_.append(e);
+        }
+    }
     while (n >= inicios_.size() && fin_ < 0) {
         Estado e;
         if (!distribuye(inicios_.last(), nullptr, e) || e.terminado)
@@ -220,8 +232,8 @@ bool InformeListado::ExistePagina(int n)
 
 int InformeListado::TotalPaginas()
 {
-    while (fin_ < 0)
-        ExistePagina(int(inicios_.size()));
+    if (fin_ < 0)
+        ExistePagina(std::numeric_limits<int>::max());
     return fin_;
 }
 

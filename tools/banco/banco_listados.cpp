@@ -110,6 +110,18 @@ int main(int argc, char** argv)
         std::printf("%-46s %10.1f %10.1f %10d\n",
                     qPrintable(QStringLiteral("first page after Preparar, ") + reporte + " (best of 3)"),
                     mejor, mejorCpu, informe->consulta().Cuenta());
+        // The viewer's last-page button: every page laid out, the last one drawn.
+        QElapsedTimer t;
+        t.start();
+        const double c0 = cpuMs();
+        const int ultima = informe->TotalPaginas() - 1;
+        QImage pagina(1000, 707, QImage::Format_RGB32);
+        {
+            QPainter pintor(&pagina);
+            informe->Dibuja(pintor, pagina.rect(), ultima);
+        }
+        std::printf("%-46s %10.1f %10.1f %10d pages\n", qPrintable(QStringLiteral("last page, ") + reporte),
+                    t.nsecsElapsed() / 1e6, cpuMs() - c0, ultima + 1);
     }
 
     std::unique_ptr<InformeListado> informe = primeraPagina(db, QStringLiteral("KEMRINS1"), ms);
