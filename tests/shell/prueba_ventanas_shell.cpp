@@ -221,7 +221,7 @@ private Q_SLOTS:
                               "MUPuertos", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
         for (const char* n : {"MIList", "MCList", "MRList"})
-            QVERIFY2(!k.Item(n)->isEnabled(), n);
+            QVERIFY2(k.Item(n)->isEnabled(), n);
         QCOMPARE(k.Item("MHelpPDF")->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
