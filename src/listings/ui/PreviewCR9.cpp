@@ -250,10 +250,7 @@ void PreviewCR9::BImprimir_Click()
             return;
         // The printer and paper last used by the program, as the worksheets print.
         QPrinter impresora(QPrinter::HighResolution);
-        QPrinter& programa = ImpresoraDelPrograma();
-        if (programa.outputFormat() == QPrinter::NativeFormat && !programa.printerName().isEmpty())
-            impresora.setPrinterName(programa.printerName());
-        impresora.setPageSize(programa.pageLayout().pageSize());
+        ComoImpresoraDelPrograma(impresora);
         impresora.setDocName(windowTitle());
         QPrintDialog dialogo(&impresora, this);
         if (dialogo.exec() != QDialog::Accepted)

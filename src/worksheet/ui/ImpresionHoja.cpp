@@ -374,6 +374,14 @@ QPrinter& ImpresoraDelPrograma()
     return *impresora;
 }
 
+void ComoImpresoraDelPrograma(QPrinter& impresora)
+{
+    QPrinter& programa = ImpresoraDelPrograma();
+    if (programa.outputFormat() == QPrinter::NativeFormat && !programa.printerName().isEmpty())
+        impresora.setPrinterName(programa.printerName());
+    impresora.setPageSize(programa.pageLayout().pageSize());
+}
+
 QPageLayout::Orientation OrientacionDe(int eleccion)
 {
     return eleccion == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
@@ -400,10 +408,7 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
 
     // The printer and paper of the program's printer, in the orientation of the choice.
     QPrinter impresora(QPrinter::HighResolution);
-    QPrinter& programa = ImpresoraDelPrograma();
-    if (programa.outputFormat() == QPrinter::NativeFormat && !programa.printerName().isEmpty())
-        impresora.setPrinterName(programa.printerName());
-    impresora.setPageSize(programa.pageLayout().pageSize());
+    ComoImpresoraDelPrograma(impresora);
     impresora.setPageOrientation(OrientacionDe(eleccion));
     // A PDF file takes its name from the document: the study number.
     QString nombre = hoja.Texto1(0).trimmed();
@@ -441,6 +446,7 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         return;
     }
     // The next print starts from the printer and paper used now.
+    QPrinter& programa = ImpresoraDelPrograma();
     if (impresora.outputFormat() == QPrinter::NativeFormat)
         programa.setPrinterName(impresora.printerName());
     programa.setPageSize(impresora.pageLayout().pageSize());

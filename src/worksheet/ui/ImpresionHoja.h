@@ -41,6 +41,8 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora);
 // The program's printer: the page set-up of the chart print options ("Configurar") and the printer
 // and paper last used; every print starts from it.
 QPrinter& ImpresoraDelPrograma();
+// Gives a new printer the program's printer and paper.
+void ComoImpresoraDelPrograma(QPrinter& impresora);
 
 // The orientation a choice needs.
 QPageLayout::Orientation OrientacionDe(int eleccion);
