@@ -260,9 +260,7 @@ void PreviewCR9::BImprimir_Click()
             if (!ImprimeInforme(*informe_, impresora))
                 Dialogos::Muestra(this, objectName() + QStringLiteral(". BImprimir."), Icono::Aviso);
         }
-        if (impresora.outputFormat() == QPrinter::NativeFormat)
-            programa.setPrinterName(impresora.printerName());
-        programa.setPageSize(impresora.pageLayout().pageSize());
+        RecuerdaImpresora(impresora);
         informe_->PonPapel(papelPrograma());
         MuestraPagina(pagina_);
     });

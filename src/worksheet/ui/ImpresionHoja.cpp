@@ -374,6 +374,14 @@ QPrinter& ImpresoraDelPrograma()
     return *impresora;
 }
 
+void RecuerdaImpresora(const QPrinter& impresora)
+{
+    QPrinter& programa = ImpresoraDelPrograma();
+    if (impresora.outputFormat() == QPrinter::NativeFormat)
+        programa.setPrinterName(impresora.printerName());
+    programa.setPageSize(impresora.pageLayout().pageSize());
+}
+
 void ComoImpresoraDelPrograma(QPrinter& impresora)
 {
     QPrinter& programa = ImpresoraDelPrograma();
@@ -445,11 +453,7 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         opciones.actual = ranura;
         return;
     }
-    // The next print starts from the printer and paper used now.
-    QPrinter& programa = ImpresoraDelPrograma();
-    if (impresora.outputFormat() == QPrinter::NativeFormat)
-        programa.setPrinterName(impresora.printerName());
-    programa.setPageSize(impresora.pageLayout().pageSize());
+    RecuerdaImpresora(impresora);
 }
 
 bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)

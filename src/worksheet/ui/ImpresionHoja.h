@@ -43,6 +43,8 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora);
 QPrinter& ImpresoraDelPrograma();
 // Gives a new printer the program's printer and paper.
 void ComoImpresoraDelPrograma(QPrinter& impresora);
+// The next print starts from the printer and paper of this one.
+void RecuerdaImpresora(const QPrinter& impresora);
 
 // The orientation a choice needs.
 QPageLayout::Orientation OrientacionDe(int eleccion);
