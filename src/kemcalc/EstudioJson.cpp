@@ -1,5 +1,6 @@
 #include "EstudioJson.h"
 
+#include "ErrorDatos.h"
 #include "Hoja.h"
 #include "Metodos.h"
 
@@ -132,7 +133,7 @@ EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
     return e;
 }
 
-EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
+EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const QString& rutaConfig)
 {
     const QString codigo = r.Tiene(QStringLiteral("ESTUMETOD"))
                                ? r.TextoDe(QStringLiteral("ESTUMETOD")).trimmed().toUpper()
@@ -148,7 +149,7 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
         QString lista = disponibles.mid(0, disponibles.size() - 1).join(QStringLiteral(", "));
         lista += (lista.isEmpty() ? QString() : QStringLiteral(" and ")) +
                  disponibles.value(disponibles.size() - 1);
-        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the variables methods %2)")
+        Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the methods %2)")
                   .arg(Comillas(codigo), lista));
     }
     const DefinicionHoja def = m->definicion();
@@ -170,6 +171,7 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
     EntradaHoja entrada;
     for (const CampoCabecera& c : def.cabecera)
         entrada.texto1.insert(c.indice, r.TextoDe(c.campo));
+    entrada.rutaConfig = rutaConfig;
 
     EstudioEvaluado e;
     e.juegoColor = def.juegoColor;
@@ -177,16 +179,26 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios)
     std::unique_ptr<DisenoRejilla> diseno = m->diseno();
     diseno->Dimensiona(e.celdas, cuentas);
     // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
-    diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return r.LecturaDe(campo); });
+    // Columns of joined decisions are texts.
+    diseno->CargaLecturas(e.celdas, [&](const QString& campo) {
+        return diseno->CampoTexto(campo) ? QVariant(r.TextoDe(campo)) : r.LecturaDe(campo);
+    });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
     if (!res.lecturasNoNumericas.isEmpty())
         Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
     if (!res.calculable) {
+        // Cells the method does not take are said as the save would say them.
+        CamposRegistro lecturas;
+        try {
+            lecturas = diseno->CamposLecturas(e.celdas, cuentas);
+        } catch (const ErrorDatos& x) {
+            Falla(x.descripcion().simplified());
+        }
         // Every reading is within range, their sums are not: the largest one is named.
         QString campo;
         double mayor = -1;
-        for (const auto& [nombre, valor] : diseno->CamposLecturas(e.celdas, cuentas))
+        for (const auto& [nombre, valor] : lecturas)
             if (!valor.isNull() && std::fabs(valor.toDouble()) > mayor) {
                 mayor = std::fabs(valor.toDouble());
                 campo = nombre;

@@ -28,14 +28,17 @@ const char* const kUso =
     R"USO(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
        kemcalc --informe reporte|grafica|ambos --salida FILE.pdf [--programa DIR] [STUDY.json]
 
-Computes one variables R&R study (range method "C", average-and-range method "L",
-ANOVA method "A") and prints every result the worksheet shows as one JSON object
-(UTF-8) on standard output.
+Computes one R&R study (variables: range method "C", average-and-range method "L",
+ANOVA method "A"; attributes: risk analysis "AR") and prints every result the
+worksheet shows as one JSON object (UTF-8) on standard output.
 
 Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
 whose keys are the column names of the study table (any case): header values as the
 typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null.
-ESTUMETOD is "C", "L" or "A"; a record without ESTUMETOD is taken as "L". ESTUFECHA
+"AR": the decisions of each appraiser and trial (ESTUACA1 ... ESTUACC3) and the
+reference decisions (ESTUACRE) as texts of one "1" (accept) or "0" (reject) per part,
+the reference values of parts 1..50 in ESTUA101 ... ESTUA110, ESTUB101 ... ESTUE110.
+ESTUMETOD is "C", "L", "A" or "AR"; a record without ESTUMETOD is taken as "L". ESTUFECHA
 is "yyyy-MM-dd" or an ISO date-time.
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
@@ -203,7 +206,7 @@ int Ejecuta(QGuiApplication& app)
     }
 
     const RegistroJson registro = RegistroJson::Lee(LeeEntrada(archivos.value(0)));
-    EstudioEvaluado estudio = Evalua(registro, hayCriterios ? &criterios : nullptr);
+    EstudioEvaluado estudio = Evalua(registro, hayCriterios ? &criterios : nullptr, vdk);
 
     if (grafica) {
         const QString nombre = opciones.value(graficaOp);

@@ -41,5 +41,7 @@ const MetodoEstudio* MetodoDeCodigo(const QString& codigo);
 MetodoEstudio MetodoRangos();
 MetodoEstudio MetodoMediasRangos();
 MetodoEstudio MetodoAnova();
+// The row of the attribute risk-analysis method.
+MetodoEstudio MetodoRiesgo();
 
 } // namespace kem

@@ -101,6 +101,8 @@ struct DefinicionHoja
     bool avisoGuardadoAlFinal = true;
     int juegoColor = 2;
     PaginaHoja pagina;
+    bool soloHorizontal = false; // prints only the landscape page, without asking
+    QString tituloImpreso;       // the printed title; empty: the R&R study title
 
     const CampoCabecera* Campo(int indice) const;
     const CuentaCabecera* Cuenta(int indice) const;

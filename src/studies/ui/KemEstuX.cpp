@@ -2,6 +2,7 @@
 
 #include "EstadoGlobal.h"
 #include "KemEstuA.h"
+#include "KemEstuAHT.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "Metodos.h"
@@ -41,6 +42,7 @@ const QMap<QString, FabricaHoja>& HojasPorCodigo()
         {QStringLiteral("C"), Fabrica<KemEstuC>()},
         {QStringLiteral("L"), Fabrica<KemEstuL>()},
         {QStringLiteral("A"), Fabrica<KemEstuA>()},
+        {QStringLiteral("AR"), Fabrica<KemEstuAHT>()},
     };
     return v;
 }

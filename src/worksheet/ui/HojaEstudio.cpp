@@ -599,6 +599,7 @@ EntradaHoja HojaEstudio::Entrada() const
     EntradaHoja e;
     for (const CampoCabecera& c : piezas_.definicion.cabecera)
         e.texto1.insert(c.indice, Texto1(c.indice));
+    e.rutaConfig = estado_.RutaConfig;
     return e;
 }
 
