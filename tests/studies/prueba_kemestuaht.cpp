@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(estudio("ESTUMETOD").toString(), QString("AR"));
         QCOMPARE(estudio("ESTURRERR").toDouble(), 15.0);
         QCOMPARE(estudio("ESTUVEERR").toDouble(), 0.0);
-        QCOMPARE(estudio("ESTUNSIGM").toString(), QString("6.0"));
+        QCOMPARE(estudio("ESTUNSIGM").toDouble(), 6.0);
         QString referencias;
         for (int p = 1; p <= 50; ++p)
             referencias += Referencia(p) ? u'1' : u'0';
