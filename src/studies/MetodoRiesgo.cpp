@@ -17,14 +17,14 @@ class DisenoRiesgo : public DisenoRejilla
 public:
     QVector<ColumnaRejilla> Columnas() const override
     {
-        QVector<ColumnaRejilla> c{{QString(), 0}, {QStringLiteral("Op"), 540}, {QStringLiteral("I"), 270}};
+        QVector<ColumnaRejilla> c{{QString(), 0}, {QStringLiteral("Op"), 720}, {QStringLiteral("I"), 270}};
         for (int p = 1; p <= kMaxPartes; ++p)
             c.append({QString::number(p), 870});
         return c;
     }
     int ColumnasFijas() const override { return kColParte1; }
     QVector<int> ColumnasOcultas() const override { return {kColLetra}; }
-    int AnchoIzquierdaTwips() const override { return 600; }
+    int AnchoIzquierdaTwips() const override { return 720 + 270 + 60; }
 
     void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& c) override
     {

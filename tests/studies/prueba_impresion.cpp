@@ -130,8 +130,9 @@ private Q_SLOTS:
     void paginasDeCadaMetodo_data()
     {
         QTest::addColumn<QString>("metodo");
+        // Readings of variables; the attribute worksheets print in their own tests.
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo))
+            if (HayHojaDe(m.codigo) && m.grupo == 0)
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     // The report and the both-page are text and lines: the company, the study, a reading and a

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -160,6 +161,21 @@ private Q_SLOTS:
             h.Text1[c.indice]->setText(c.tecleado);
             QCOMPARE(h.Text1[c.indice]->text(), QString(c.queda));
         }
+        // Typed key by key, "25" is not taken for a "2" below the minimum; leaving the field clamps.
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        h.activateWindow();
+        h.Text1[15]->setFocus();
+        QVERIFY(h.Text1[15]->hasFocus());
+        h.Text1[15]->selectAll();
+        QTest::keyClicks(h.Text1[15], "25");
+        QCOMPARE(h.Text1[15]->text(), QString("25"));
+        h.Text1[15]->selectAll();
+        QTest::keyClicks(h.Text1[15], "7");
+        QCOMPARE(h.Text1[15]->text(), QString("7"));
+        QTest::keyClick(h.Text1[15], Qt::Key_Return);
+        QCOMPARE(h.Text1[15]->text(), QString("10"));
+        h.hide();
         QCOMPARE(h.VScroll[2]->minimum(), 10);
         QCOMPARE(h.VScroll[2]->maximum(), 50);
         h.VScroll[2]->setValue(35); // inverted: 50 + 10 - 35
@@ -321,6 +337,23 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(4) == "%PDF");
         QCOMPARE(h.SSTab1->currentIndex(), 2); // the tab shown before printing
+        // One landscape page of text and lines: title, header, a decision row, the results.
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(20000));
+        const QString datos = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(datos.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(datos));
+        const QRegularExpressionMatch tam =
+            QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(datos);
+        QVERIFY(tam.hasMatch());
+        QVERIFY(tam.captured(1).toDouble() > tam.captured(2).toDouble());
+        QProcess texto;
+        texto.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(texto.waitForFinished(20000));
+        const QString impreso = QString::fromUtf8(texto.readAllStandardOutput());
+        for (const QString& s : {Texto(23, 15), QString("AR-1"), QString("Refer"), QString("Kappa A - Ref"),
+                                 QString("dLSL = 16.0000 - 10.0000 = 6.0000"), QString("Condicional")})
+            QVERIFY2(impreso.contains(s), qPrintable(s + "\n" + impreso.left(600)));
         if (!capturas.isEmpty()) {
             QFile::remove(capturas + "/riesgo-impresion.pdf");
             QFile::copy(pdf, capturas + "/riesgo-impresion.pdf");

@@ -486,6 +486,10 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         hoja.definicion().tituloImpreso.isEmpty() ? Texto(9, 49) : hoja.definicion().tituloImpreso;
     // Without a chart the landscape page gives the third tab the whole width.
     const bool sinGrafica = hoja.definicion().IndicePestana(RolPestana::Graficas) < 0;
+    // There the results sit beside the header and the grid goes under both.
+    QVector<QWidget*> horizontal = informe;
+    if (sinGrafica && horizontal.size() >= 3)
+        std::swap(horizontal[1], horizontal[2]);
     const int W = pg.ancho, H = pg.alto;
 
     if (eleccion == 1) {
@@ -510,7 +514,7 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         ImpresorPestana impresor(p, e, pg, 0.75, pg.filaHorizontal, pg.columnaHorizontal);
         const QPointF origenes[3] = {
             {0, double(pg.margenSup)}, {double(W), double(pg.margenSup)}, {0, double(H) + pg.margenSup}};
-        for (int i = 0; i < std::min<qsizetype>(3, informe.size()); ++i) {
+        for (int i = 0; i < std::min<qsizetype>(3, horizontal.size()); ++i) {
             if (sinGrafica && i == 2) {
                 p.setPen(QPen(Qt::black, 0));
                 p.setBrush(Qt::NoBrush);
@@ -518,8 +522,8 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
             } else {
                 MarcoPestana(p, e, pg, origenes[i].x(), origenes[i].y());
             }
-            selecciona(informe[i]);
-            impresor.Imprime(informe[i], origenes[i].x(), origenes[i].y());
+            selecciona(horizontal[i]);
+            impresor.Imprime(horizontal[i], origenes[i].x(), origenes[i].y());
         }
         if (sinGrafica) {
             p.end();
