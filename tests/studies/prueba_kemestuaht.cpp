@@ -10,6 +10,7 @@
 #include "RiesgoAtributos.h"
 #include "Textos.h"
 
+#include "BasePrueba.h"
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
 
@@ -316,6 +317,39 @@ private Q_SLOTS:
         QCOMPARE(tabla.size(), h.celdas().Filas());
         for (int f = 0; f < tabla.size(); ++f)
             QCOMPARE(tabla[f].toArray()[kColParte1 + 10].toString(), h.celdas().Celda(f, kColParte1 + 10));
+    }
+
+    // The same save and reload on the server engine.
+    void servidorPostgreSQL()
+    {
+        BasePrueba base(Motor::PostgreSQL);
+        if (!base.Crea()) {
+            if (BasePrueba::enCI())
+                QFAIL("no PostgreSQL server for the tests (KEM_PRUEBA_PG)");
+            QSKIP("no PostgreSQL server (KEM_PRUEBA_PG)");
+        }
+        QSqlDatabase local = db;
+        db = base.db();
+        AgregaRegistro(db, "INST", {{"INSTCLAVE", "G-001"}, {"INSTRKEMM", 12}, {"INSTRKEMD", 0}});
+        QString etiquetas;
+        {
+            KemEstuAHT h(g, db, AperturaDe(g));
+            llena(h);
+            h.BGuardar_Click();
+            for (const QString& n : EtiquetasRiesgo())
+                etiquetas += n == "Diagnostico" ? h.Diagnostico->text() : h.etiquetas[n]->text();
+        }
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(instrumento("INSTDISPO").toString(), QString("Condicional"));
+        QCOMPARE(estudio("ESTUACRE").toString().size(), 50);
+        g.ModoHoja = "Cambio";
+        KemEstuAHT c(g, db, AperturaDe(g));
+        QString recargadas;
+        for (const QString& n : EtiquetasRiesgo())
+            recargadas += n == "Diagnostico" ? c.Diagnostico->text() : c.etiquetas[n]->text();
+        QCOMPARE(recargadas, etiquetas);
+        QCOMPARE(c.celdas().Celda(FilaValorRiesgo(3, 3), kColParte1 + 4), QString::number(Valor(5)));
+        db = local;
     }
 
     void impresion()
