@@ -561,4 +561,15 @@ TEST(Kemcalc, RiesgoAtributos)
         EXPECT_TRUE(m.out.isEmpty()) << nombre;
         EXPECT_EQ(m.err.count('\n'), 1) << nombre << ": " << m.err.constData();
     }
+
+    // It prints only its landscape page.
+    const QString pdf = prog.programa() + QStringLiteral("ar.pdf");
+    const Salida ambos = prog.Ejecuta({"--informe", "ambos", "--salida", pdf}, Json(o));
+    EXPECT_EQ(ambos.estado, 0) << ambos.err.constData();
+    EXPECT_TRUE(QFile::exists(pdf));
+    for (const char* eleccion : {"reporte", "grafica"}) {
+        const Salida m = prog.Ejecuta({"--informe", eleccion, "--salida", pdf + eleccion}, Json(o));
+        EXPECT_EQ(m.estado, 2) << eleccion;
+        EXPECT_FALSE(QFile::exists(pdf + eleccion));
+    }
 }
