@@ -58,7 +58,8 @@ Options:
                     refused
   --informe CHOICE  print the study as its worksheet prints it, into the PDF file of
                     --salida: "reporte" (the report, portrait), "grafica" (the chart)
-                    or "ambos" (report and chart, landscape), any case. The study
+                    or "ambos" (report and chart, landscape), any case; "AR"
+                    prints only its landscape page ("ambos"). The study
                     needs its number (ESTUNUMER); the object "INST" (columns of the
                     instrument table) adds its instrument. The settings of the
                     program folder are used (texts, criteria, colours, company name,
