@@ -9,6 +9,7 @@
 #include "RejillaHoja.h"
 #include "RiesgoAtributos.h"
 #include "Textos.h"
+#include "Ventanas.h"
 
 #include "BasePrueba.h"
 #include "CarpetaPrueba.h"
@@ -317,6 +318,47 @@ private Q_SLOTS:
         QCOMPARE(tabla.size(), h.celdas().Filas());
         for (int f = 0; f < tabla.size(); ++f)
             QCOMPARE(tabla[f].toArray()[kColParte1 + 10].toString(), h.celdas().Celda(f, kColParte1 + 10));
+    }
+
+    // In both languages every label shows its whole text at the default size, which the window
+    // keeps; the longest values (six decimals, two appraisers' empty C boxes aside).
+    void textosCompletos_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("es") << 1;
+        QTest::newRow("en") << 2;
+    }
+    void textosCompletos()
+    {
+        QFETCH(int, idioma);
+        g.IdiomaActual = idioma;
+        InstalaTextos(&g.Textos, idioma);
+        KemEstuAHT h(g, db, AperturaDe(g));
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        h.Text1[18]->setText("6");
+        llena(h);
+        QCOMPARE(mensajes, QStringList());
+        for (int t = 0; t < h.SSTab1->count(); ++t) {
+            h.SSTab1->setCurrentIndex(t);
+            QApplication::processEvents();
+            QWidget* pagina = h.SSTab1->widget(t);
+            for (QLabel* l : pagina->findChildren<QLabel*>()) {
+                if (!l->isVisibleTo(pagina) || l->wordWrap() || l->text().isEmpty())
+                    continue;
+                const QFontMetrics fm(l->font());
+                const int ancho = l->contentsRect().width() - 2 * l->margin();
+                for (const QString& linea : l->text().split(u'\n'))
+                    QVERIFY2(fm.horizontalAdvance(linea) <= ancho,
+                             qPrintable(QStringLiteral("tab %1, %2 \"%3\": %4 pixels in %5")
+                                            .arg(t)
+                                            .arg(l->objectName(), linea)
+                                            .arg(fm.horizontalAdvance(linea))
+                                            .arg(ancho)));
+            }
+        }
+        QCOMPARE(h.size(), TamanoTwips(13200, 8400));
+        InstalaTextos(&g.Textos, 1);
     }
 
     // The same save and reload on the server engine.

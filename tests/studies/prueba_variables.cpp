@@ -106,8 +106,9 @@ private Q_SLOTS:
     void comoLoMuestraKemcalc_data()
     {
         QTest::addColumn<QString>("metodo");
+        // The worksheets of readings of variables.
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo))
+            if (HayHojaDe(m.codigo) && m.grupo == 0)
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     void comoLoMuestraKemcalc()
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<int>("idioma");
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo))
+            if (HayHojaDe(m.codigo) && m.grupo == 0)
                 for (int idioma : {1, 2})
                     QTest::newRow(qPrintable(m.ventana + QStringLiteral("-%1").arg(idioma)))
                         << m.codigo << idioma;
