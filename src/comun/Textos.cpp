@@ -3,6 +3,11 @@
 #include "ArchivoAnsi.h"
 #include "LectorCampos.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace kem {
 
 namespace {
@@ -122,6 +127,27 @@ QString Texto(int seccion, int entrada)
 int IdiomaTextos()
 {
     return g_idioma;
+}
+
+bool InstalaTraduccionesQt(int idioma)
+{
+    static QTranslator* qt = nullptr;
+    if (qt) {
+        QCoreApplication::removeTranslator(qt);
+        delete qt;
+        qt = nullptr;
+    }
+    if (idioma != 1)
+        return true;
+    auto* nuevo = new QTranslator;
+    if (!nuevo->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete nuevo;
+        return false;
+    }
+    QCoreApplication::installTranslator(nuevo);
+    qt = nuevo;
+    return true;
 }
 
 } // namespace kem

@@ -56,6 +56,10 @@ ResultadoTextos CargaTextosDe(const QString& contenido, const QString& ruta, Tab
 
 // The texts of the running program: Texto(s, e) = Textos(s, e, IdiomaActual).
 void InstalaTextos(const TablaTextos* tabla, int idiomaActual);
+
+// Loads Qt's own translations (standard buttons and dialogs) for the interface's language:
+// 1 Spanish, any other English, Qt's own. False when Spanish was asked and its file is missing.
+bool InstalaTraduccionesQt(int idioma);
 QString Texto(int seccion, int entrada);
 int IdiomaTextos();
 

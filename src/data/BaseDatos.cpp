@@ -395,14 +395,36 @@ bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantLi
     }
 }
 
+namespace {
+
+// SQLite takes the write lock at BEGIN: a second writer waits (busy timeout) and then reads what the
+// first wrote, instead of failing on its first write after both have read.
+bool empiezaTransaccion(QSqlDatabase& db, QSqlError& error)
+{
+    if (db.driverName() == u"QSQLITE") {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return true;
+        error = q.lastError();
+        return false;
+    }
+    if (db.transaction())
+        return true;
+    error = db.lastError();
+    return false;
+}
+
+} // namespace
+
 Transaccion::Transaccion(QSqlDatabase& db) : db_(db)
 {
-    if (!db_.transaction() && !(reabrePerdida(db_, db_.lastError()) && db_.transaction())) {
+    QSqlError error;
+    if (!empiezaTransaccion(db_, error) && !(reabrePerdida(db_, error) && empiezaTransaccion(db_, error))) {
         // The driver closes a connection the server dropped, and then gives no reason.
         if (!db_.isOpen())
             throw ErrorDatos(kErrConexion,
                              TextoFalloConexion(FalloConexion::Perdida) + QStringLiteral("\nBEGIN"));
-        throw ErrorDeSql(db_.lastError(), kErrActualizacion, QStringLiteral("BEGIN"));
+        throw ErrorDeSql(error, kErrActualizacion, QStringLiteral("BEGIN"));
     }
     abierta_ = true;
     enTransaccion().insert(db_.connectionName());

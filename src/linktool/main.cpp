@@ -34,6 +34,7 @@ Options:
         return 1;
     }
     kem::InstalaTextos(&textos, idioma);
+    kem::InstalaTraduccionesQt(idioma);
 
     kem::Comprobe ventana(ruta);
     ventana.show();

@@ -9,6 +9,7 @@
 #include "VentanasPrueba.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -222,6 +223,7 @@ private Q_SLOTS:
         QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("MX200", kErrRegistroCambiado)});
         QCOMPARE(baudios(), "1200");
         QCOMPARE(f.modelo()->FilaPendiente(), 1);
+        QCOMPARE(f.findChild<QLabel*>("lblGuardado")->text(), QString());
         respuesta = QMessageBox::No;
         QVERIFY(!f.GuardaPendiente());
         QCOMPARE(f.modelo()->FilaPendiente(), -1);
@@ -232,6 +234,7 @@ private Q_SLOTS:
         mensajes.clear();
         QVERIFY(f.GuardaPendiente());
         QCOMPARE(mensajes, QStringList());
+        QVERIFY(f.findChild<QLabel*>("lblGuardado")->text().startsWith(Texto(0, 160) + ": MX200 ("));
         escribe(f, 1, 3, "4800");
         otroUsuario("600");
         respuesta = QMessageBox::Yes;

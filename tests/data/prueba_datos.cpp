@@ -1,12 +1,14 @@
 // The data layer on both engines: the same cases against SQLite and PostgreSQL.
 #include "BaseDatos.h"
 #include "ConsultaLista.h"
+#include "Instrumentos.h"
 #include "Recordset.h"
 #include "Reparacion.h"
 
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -531,3 +533,74 @@ TEST(Reparacion, UnaCopiaFallidaNoTocaLaBase)
 }
 
 } // namespace
+
+// On a server of their own (tests/data/servidor_propio.sh), with password logins: a real restart
+// and a real wrong password.
+class ServidorPropio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        servidor = qEnvironmentVariable("KEM_PRUEBA_PG_PROPIO");
+        clave = qEnvironmentVariable("KEM_PRUEBA_PG_CLAVE");
+        if (servidor.isEmpty())
+            GTEST_SKIP() << "run by servidor_propio.sh";
+        ParametrosConexion admin{kConexionServidor, {}, servidor, "postgres", "postgres", clave};
+        {
+            QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(admin));
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("CREATE DATABASE " + nombre)) << q.lastError().text().toStdString();
+        }
+        CierraBaseDatos(ArmaCadenaConexion(admin));
+        p = {kConexionServidor, {}, servidor, nombre, "postgres", clave};
+        QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(p));
+        CreaTablas(db, TablasQueFaltan(db));
+    }
+    static void Reinicia()
+    {
+        ASSERT_EQ(std::system(qEnvironmentVariable("KEM_PRUEBA_PG_REINICIA").toLocal8Bit().constData()), 0);
+    }
+
+    QString servidor, clave;
+    const QString nombre = "kem_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    ParametrosConexion p;
+};
+
+// A list and a record window left open across server restarts work again without being closed:
+// the tables are still there, a save succeeds, the list reads it.
+TEST_F(ServidorPropio, ReinicioDelServidorNoPierdeElGuardado)
+{
+    QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(p));
+    Recordset lista(db, "INST");
+    lista.Abre();
+    Reinicia();
+    try {
+        EXPECT_EQ(TablasQueFaltan(db), QStringList());
+    } catch (const ErrorDatos& e) {
+        EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Perdida)))
+            << e.descripcion().toStdString();
+    }
+    Reinicia();
+    ASSERT_NO_THROW(GuardaInstrumento(db, {{"INSTCLAVE", "V-1"}, {"INSTDESCR", "Calibrador"}}));
+    Reinicia();
+    ASSERT_NO_THROW(lista.Abre());
+    ASSERT_EQ(lista.Cuenta(), 1);
+    EXPECT_EQ(lista.Texto("INSTDESCR"), "Calibrador");
+}
+
+// A wrong password is said as a refused login, in our words first, and never shows the password.
+TEST_F(ServidorPropio, ClaveEquivocada)
+{
+    ParametrosConexion mala = p;
+    mala.claveBD = "NoEsLaClave7";
+    try {
+        AbreBaseDatos(ArmaCadenaConexion(mala));
+        FAIL() << "logged in with a wrong password";
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.numero(), kErrConexion);
+        EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::AccesoNegado)))
+            << e.descripcion().toStdString();
+        EXPECT_FALSE(e.descripcion().contains("NoEsLaClave7"));
+    }
+    EXPECT_NO_THROW(AbreBaseDatos(ArmaCadenaConexion(p)));
+}

@@ -6,8 +6,10 @@
 #include "ImprimeQt.h"
 #include "TextosPrueba.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <QSqlQuery>
+#include <thread>
 
 using namespace kem;
 
@@ -165,6 +167,51 @@ TEST_P(Guardado, BaseBloqueadaOSoloLecturaNoGuarda)
     const QString aviso = AvisoNoGuardado("KemEstuL", "SQLite", ErrorDatos(kErrActualizacion, "INST: x"));
     EXPECT_EQ(aviso, "KemEstuL. BGuardar.\n\nSQLite\n" + QString::number(kErrActualizacion) +
                          ".- INST: x\n\n" + Texto(0, 66));
+}
+
+// Two saves at the same moment: the second waits for the first to end and is then told of its
+// change, instead of failing on a locked database or comparing with what was there before.
+TEST_P(Guardado, GuardadosSimultaneosSeOrdenan)
+{
+    GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-002"}, {"ESTUA101", 9.933}},
+                  std::nullopt);
+    Recordset rs(base.db(), "ESTU");
+    rs.Abre(Filtro::Clave("ESTUNUMER", "RR-002"));
+    const QVariantMap cargada = rs.Instantanea();
+
+    std::promise<void> empezo;
+    std::future<void> empezado = empezo.get_future();
+    const QString conexion = base.db().connectionName();
+    std::thread primero([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(conexion, "kem-primero");
+            EXPECT_TRUE(db.open());
+            try {
+                Transaccion t(db);
+                QSqlQuery q(db);
+                EXPECT_TRUE(q.exec("UPDATE ESTU SET ESTUA101 = 9.999"));
+                empezo.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                t.confirma();
+            } catch (const ErrorDatos& e) {
+                ADD_FAILURE() << e.descripcion().toStdString();
+                empezo.set_value();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("kem-primero");
+    });
+    empezado.wait();
+    try {
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-002"}, {"ESTUB101", 9.9}},
+                      std::nullopt, cargada);
+        ADD_FAILURE() << "the second save overwrote the first";
+    } catch (const ErrorDatos& e) {
+        EXPECT_EQ(e.numero(), kErrRegistroCambiado) << e.descripcion().toStdString();
+    }
+    primero.join();
+    EXPECT_DOUBLE_EQ(estudio("RR-002", "ESTUA101").toDouble(), 9.999);
+    EXPECT_FALSE(estudio("RR-002", "ESTUB101").toDouble() == 9.9);
 }
 
 // Two copies of one study open on two connections: a save is told when the other changed, deleted

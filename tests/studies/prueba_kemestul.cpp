@@ -375,6 +375,10 @@ private Q_SLOTS:
         dos.BGuardar_Click();
         QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("E-100", kErrRegistroCambiado)});
         QVERIFY(mensajes[0].startsWith("E-100\n" + Texto(0, 100) + "\n\n" + Texto(0, 102)));
+        // A save is said in the status line, without a box; a refused one says nothing there.
+        auto lineaGuardado = [](QWidget& w) { return w.findChild<QLabel*>("lblGuardado")->text(); };
+        QVERIFY(lineaGuardado(uno).startsWith(Texto(0, 160) + ": E-100 ("));
+        QCOMPARE(lineaGuardado(dos), QString());
         QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Uno"));
 
         respuestas = {QMessageBox::No};
@@ -388,6 +392,7 @@ private Q_SLOTS:
         dos.BGuardar_Click();
         QCOMPARE(mensajes, QStringList());
         QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Dos"));
+        QVERIFY(lineaGuardado(dos).startsWith(Texto(0, 160) + ": E-100 ("));
 
         uno.Text1[3]->setText("Tres");
         respuestas = {QMessageBox::Yes};

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -225,6 +226,9 @@ SCCCnx::SCCCnx(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(Twips(60), Twips(60), Twips(60), Twips(60));
     capa->addWidget(DBGrid1);
+    lblGuardado = new QLabel(this); // the last row saved
+    lblGuardado->setObjectName(QStringLiteral("lblGuardado"));
+    capa->addWidget(lblGuardado);
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &SCCCnx::encabezadoPulsado);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SCCCnx::filaCambiada);
@@ -355,31 +359,22 @@ bool SCCCnx::GuardaPendiente()
         modelo_->Almacenada(f, guardados);
     };
     try {
-        try {
-            escribe(true);
-        } catch (const ErrorDatos& e) {
-            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
-                throw;
-            // Another user changed or deleted it since it was loaded: nothing written; the user decides.
-            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                      QMessageBox::Cancel)) {
-            case QMessageBox::Yes:
-                escribe(false);
-                break;
-            case QMessageBox::No:
-                modelo_->DeshazPendiente();
-                FormatoGrid(0);
-                return false;
-            default:
-                return false;
-            }
+        switch (GuardaComparando(this, clave, escribe)) {
+        case FinGuardado::Escrito:
+            break;
+        case FinGuardado::Recargar:
+            modelo_->DeshazPendiente();
+            FormatoGrid(0);
+            return false;
+        case FinGuardado::Cancelado:
+            return false;
         }
     } catch (const ErrorDatos& e) {
         Dialogos::Error(this, QStringLiteral("SCCCnx"), QStringLiteral("GuardaFila"), e.numero(),
                         e.descripcion());
         return false;
     }
+    lblGuardado->setText(LineaGuardado(clave));
     return true;
 }
 

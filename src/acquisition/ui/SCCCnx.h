@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QVariant>
 
+class QLabel;
 class QTableView;
 
 namespace kem {
@@ -61,6 +62,7 @@ public:
     SCCCnx(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
     QTableView* DBGrid1;
+    QLabel* lblGuardado;
     ModeloPerfiles* modelo() const { return modelo_; }
     const OrdenPerfil& Orden() const { return orden_; }
 

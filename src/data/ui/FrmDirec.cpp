@@ -57,7 +57,7 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     CmdRuta->setFixedWidth(32);
     chkPredet = new QCheckBox(Texto(20, 10), this);
     chkPredet->setChecked(true);
-    bAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    bAceptar = new QPushButton(u'&' + Texto(2, 5), this);
     bAceptar->setObjectName(QStringLiteral("bAceptar"));
     bAceptar->setDefault(true);
     bProbar = new QPushButton(Texto(0, 115), this);

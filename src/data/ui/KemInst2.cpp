@@ -482,30 +482,19 @@ void KemInst2::bAceptar_Click()
             {QStringLiteral("INSTDOCU2"), Text4[2]->toPlainText()},
             {QStringLiteral("INSTDOCU3"), Text4[3]->toPlainText()},
         };
-        try {
-            GuardaInstrumento(db_, campos, cargado);
-        } catch (const ErrorDatos& e) {
-            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
-                throw;
-            // Another user changed or deleted it since it was loaded: nothing written; the user decides.
-            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                      QMessageBox::Cancel)) {
-            case QMessageBox::Yes:
-                GuardaInstrumento(db_, campos);
-                break;
-            case QMessageBox::No:
-                recarga(clave);
-                return;
-            default:
-                return;
-            }
-        }
+        const FinGuardado fin = GuardaComparando(this, clave, [&](bool compara) {
+            GuardaInstrumento(db_, campos, compara ? cargado : std::nullopt);
+        });
+        if (fin == FinGuardado::Recargar)
+            recarga(clave);
+        if (fin != FinGuardado::Escrito)
+            return;
     } catch (const ErrorDatos& e) {
         Dialogos::Error(this, kModulo, QStringLiteral("BGuardar"), e.numero(), e.descripcion());
         return;
     }
     estado_.ClaveActual = clave;
+    guardado_ = true;
     accept();
 }
 

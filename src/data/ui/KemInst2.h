@@ -26,6 +26,9 @@ class KemInst2 : public QDialog
 {
     Q_OBJECT
 public:
+    // True once the record was saved.
+    bool Guardado() const { return guardado_; }
+
     KemInst2(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
     // Text1(i); Text1(16), the remarks, is the multi-line Text1Obser (Text1[16] stays null).
@@ -66,6 +69,7 @@ private:
     QSqlDatabase db_;
     bool consulta_ = false;
     QString claveOriginal_;
+    bool guardado_ = false;
     std::optional<QVariantMap> cargado_; // the record as loaded, to tell another user's changes at save
     QDate ucalFija_, ukemFija_;
 };

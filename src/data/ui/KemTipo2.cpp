@@ -181,30 +181,21 @@ void KemTipo2::bAceptar_Click()
             rs.Actualiza();
             t.confirma();
         };
-        try {
-            escribe(cargado);
-        } catch (const ErrorDatos& e) {
-            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
-                throw;
-            // Another user changed or deleted it since it was shown: nothing written; the user decides.
-            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                      QMessageBox::Cancel)) {
-            case QMessageBox::Yes:
-                escribe(std::nullopt);
-                break;
-            case QMessageBox::No:
-                estado_.ModoHoja = QStringLiteral("Cambio");
-                estado_.ClaveActual = rs.Cuenta() == 0 ? clave : rs.Texto(kTabla); // as stored
-                for (QLineEdit* t : Text1)
-                    t->clear();
-                claveLeida_.clear();
-                cargado_.reset();
-                LeeRegistro();
-                return;
-            default:
-                return;
-            }
+        switch (
+            GuardaComparando(this, clave, [&](bool compara) { escribe(compara ? cargado : std::nullopt); })) {
+        case FinGuardado::Escrito:
+            break;
+        case FinGuardado::Recargar:
+            estado_.ModoHoja = QStringLiteral("Cambio");
+            estado_.ClaveActual = rs.Cuenta() == 0 ? clave : rs.Texto(kTabla); // as stored
+            for (QLineEdit* t : Text1)
+                t->clear();
+            claveLeida_.clear();
+            cargado_.reset();
+            LeeRegistro();
+            return;
+        case FinGuardado::Cancelado:
+            return;
         }
     } catch (const ErrorDatos& e) {
         Dialogos::Error(this, QStringLiteral("KemTipo2"), QStringLiteral("BGuardar"), e.numero(),
@@ -212,6 +203,7 @@ void KemTipo2::bAceptar_Click()
         return;
     }
     estado_.ClaveActual = clave;
+    guardado_ = true;
     accept();
 }
 

@@ -22,6 +22,9 @@ class KemTipo2 : public QDialog
 {
     Q_OBJECT
 public:
+    // True once the record was saved.
+    bool Guardado() const { return guardado_; }
+
     KemTipo2(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
     static constexpr int kCampos = 22;
@@ -39,7 +42,8 @@ private:
 
     EstadoGlobal& estado_;
     QSqlDatabase db_;
-    QString claveLeida_;                 // key of the record shown in "Cambio"
+    QString claveLeida_; // key of the record shown in "Cambio"
+    bool guardado_ = false;
     std::optional<QVariantMap> cargado_; // that record as read, to tell another user's changes at save
 };
 

@@ -56,6 +56,9 @@ ListaKem::ListaKem(EstadoGlobal& estado, const QString& nombre, QWidget* padre)
     for (QPushButton* b : {BAgregar, BCambiar, BEliminar, bConsultar, BOrdenar})
         pie->addWidget(b);
     pie->addWidget(lblDataCount, 1);
+    lblGuardado = new QLabel(this); // the last record saved from this list
+    lblGuardado->setObjectName(QStringLiteral("lblGuardado"));
+    pie->addWidget(lblGuardado);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(G2, 1);
     capa->addLayout(pie);
@@ -210,11 +213,15 @@ bool ListaKem::abreVentana()
     if (n == u"KemTipo1") {
         KemTipo2 f(estado_, db_, this);
         f.exec();
+        if (f.Guardado())
+            lblGuardado->setText(LineaGuardado(estado_.ClaveActual));
         return true;
     }
     if (n == u"KemInst1") {
         KemInst2 f(estado_, db_, this);
         f.exec();
+        if (f.Guardado())
+            lblGuardado->setText(LineaGuardado(estado_.ClaveActual));
         return true;
     }
     if (n == u"KemEstu1") {

@@ -29,6 +29,7 @@ public:
     RejillaLista* G2;
     QPushButton *BAgregar, *BCambiar, *BEliminar, *bConsultar, *BOrdenar;
     QLabel* lblDataCount;
+    QLabel* lblGuardado;
 
     const DefinicionLista& definicion() const { return def_; }
     QString TextoCuenta() const;

@@ -1,9 +1,12 @@
 #include "Dialogos.h"
 
+#include "ErrorDatos.h"
+#include "Recordset.h"
 #include "Textos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTime>
 #include <tuple>
 
 namespace kem {
@@ -75,6 +78,34 @@ void Dialogos::Error(QWidget* padre, const QString& modulo, const QString& rutin
                      const QString& descripcion)
 {
     Muestra(padre, TextoError(modulo, rutina, numero, descripcion), Icono::Aviso);
+}
+
+FinGuardado GuardaComparando(QWidget* padre, const QString& clave, const std::function<void(bool)>& escribe)
+{
+    try {
+        escribe(true);
+        return FinGuardado::Escrito;
+    } catch (const ErrorDatos& e) {
+        if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
+            throw;
+        switch (Dialogos::Muestra(padre, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            escribe(false);
+            return FinGuardado::Escrito;
+        case QMessageBox::No:
+            return FinGuardado::Recargar;
+        default:
+            return FinGuardado::Cancelado;
+        }
+    }
+}
+
+QString LineaGuardado(const QString& clave)
+{
+    return Texto(0, 160) + QStringLiteral(": ") + clave + QStringLiteral(" (") +
+           QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u')';
 }
 
 } // namespace kem

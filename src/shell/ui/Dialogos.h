@@ -38,6 +38,23 @@ public:
     static int Abiertos();
 };
 
+// How a save that compares with the loaded record ended.
+enum class FinGuardado
+{
+    Escrito,  // written (as loaded, or overwritten on the user's word)
+    Recargar, // the user keeps the other user's version: the window shows it again
+    Cancelado,
+};
+
+// Runs escribe(true), which writes only while the stored record still equals what was loaded and
+// otherwise throws kErrRegistroCambiado or kErrRegistroEliminado having written nothing. The user
+// is then asked: Yes overwrites (escribe(false)), No keeps the other version, Cancel does nothing.
+// Other errors pass through.
+FinGuardado GuardaComparando(QWidget* padre, const QString& clave, const std::function<void(bool)>& escribe);
+
+// The line a window shows after a successful save: "Guardado: <clave> (hh:mm:ss)".
+QString LineaGuardado(const QString& clave);
+
 // Message channel of the windows: a box per message.
 class CanalVentanas : public CanalMensajes
 {

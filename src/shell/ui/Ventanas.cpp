@@ -13,38 +13,15 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QTranslator>
 #include <QUrl>
 #include <QWidget>
 
 namespace kem {
-
-bool InstalaTraduccionesQt(int idioma)
-{
-    static QTranslator* qt = nullptr;
-    if (qt) {
-        QCoreApplication::removeTranslator(qt);
-        delete qt;
-        qt = nullptr;
-    }
-    if (idioma != 1)
-        return true;
-    auto* nuevo = new QTranslator;
-    if (!nuevo->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete nuevo;
-        return false;
-    }
-    QCoreApplication::installTranslator(nuevo);
-    qt = nuevo;
-    return true;
-}
 
 namespace {
 

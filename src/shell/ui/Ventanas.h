@@ -14,10 +14,6 @@ class QWidget;
 
 namespace kem {
 
-// Loads Qt's own translations (standard buttons and dialogs) for the interface's language:
-// 1 Spanish, any other English, Qt's own. False when Spanish was asked and its file is missing.
-bool InstalaTraduccionesQt(int idioma);
-
 // 15 twips make one device-independent pixel.
 constexpr int Twips(int twips)
 {

@@ -298,7 +298,11 @@ void HojaEstudio::construye()
     BGuardar->setObjectName(QStringLiteral("BGuardar"));
     BImpreForm->setObjectName(QStringLiteral("BImpreForm"));
     BSalir->setObjectName(QStringLiteral("BSalir"));
-    principal->addLayout(FilaBotones({BGuardar, BImpreForm, BSalir}));
+    auto* filaBotones = FilaBotones({BGuardar, BImpreForm, BSalir});
+    lblGuardado = new QLabel(this); // the last save, said without a box
+    lblGuardado->setObjectName(QStringLiteral("lblGuardado"));
+    filaBotones->insertWidget(0, lblGuardado);
+    principal->addLayout(filaBotones);
     connect(BGuardar, &QPushButton::clicked, this, [this] { BGuardar_Click(); });
     connect(BImpreForm, &QPushButton::clicked, this, [this] { BImpreForm_Click(); });
     connect(BSalir, &QPushButton::clicked, this, [this] { BSalir_Click(); });
@@ -1207,33 +1211,19 @@ bool HojaEstudio::guarda()
                 actualizacion = ActualizacionPorEstudio(inst, fecha, resultado_.Diagnostico());
         }
 
-        std::optional<CursorEspera> espera(std::in_place);
         const CamposRegistro campos =
             CamposEstudio(def, Entrada(), CInstr->currentText(), fecha, resultado_.guardados,
                           piezas_.diseno->CamposLecturas(celdas_, Cuentas()));
         QVariantMap guardado;
-        try {
-            instrumento =
-                GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion, cargado, &guardado);
-        } catch (const ErrorDatos& e) {
-            if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
-                throw;
-            // Another user changed or deleted it since it was loaded: nothing written; the user decides.
-            espera.reset();
-            switch (Dialogos::Muestra(this, AvisoRegistroCambiado(numero, e.numero()), Icono::Pregunta,
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                      QMessageBox::Cancel)) {
-            case QMessageBox::Yes:
-                instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion,
-                                            std::nullopt, &guardado);
-                break;
-            case QMessageBox::No:
-                recarga(numero);
-                return false;
-            default:
-                return false;
-            }
-        }
+        const FinGuardado fin = GuardaComparando(this, numero, [&](bool compara) {
+            CursorEspera espera;
+            instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion,
+                                        compara ? cargado : std::nullopt, &guardado);
+        });
+        if (fin == FinGuardado::Recargar)
+            recarga(numero);
+        if (fin != FinGuardado::Escrito)
+            return false;
         cargado_ = guardado;
         claveCargada_ = numero;
     } catch (const ErrorDatos& e) {
@@ -1250,6 +1240,7 @@ bool HojaEstudio::guarda()
         Dialogos::Muestra(this, Texto(0, 69), Icono::Informacion);
     estado_.ClaveActual = numero;
     modificado_ = false;
+    lblGuardado->setText(LineaGuardado(numero));
     return true;
 }
 

@@ -220,6 +220,7 @@ private:
     QString etiquetaPuerto_;
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
     QLabel* lblColores = nullptr;       // the colour set could not be read
+    QLabel* lblGuardado = nullptr;      // the last successful save
     QTimer* reintento_ = nullptr;
     QString instrTraido_; // the instrument box as TraeInstDescr left it
 };
