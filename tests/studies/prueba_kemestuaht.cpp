@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -134,6 +135,12 @@ private Q_SLOTS:
     void altaCabeceraYRejilla()
     {
         QVERIFY(HayHojaDe("AR"));
+        {
+            KemEstuX x(g, db);
+            QVERIFY(x.OpAtrRisk->isEnabled());
+            x.OpAtrRisk->setChecked(true);
+            QCOMPARE(x.Seleccion(), QString("AR"));
+        }
         std::unique_ptr<HojaEstudio> creada = CreaHojaEstudio(g, db, "AR", AperturaDe(g), nullptr);
         QVERIFY(dynamic_cast<KemEstuAHT*>(creada.get()));
         creada.reset();
