@@ -139,6 +139,7 @@ private Q_SLOTS:
             KemEstuX x(g, db);
             QVERIFY(x.OpAtrRisk->isEnabled());
             x.OpAtrRisk->setChecked(true);
+            QVERIFY(!x.OpLargo->isChecked()); // one choice across both groups
             QCOMPARE(x.Seleccion(), QString("AR"));
         }
         std::unique_ptr<HojaEstudio> creada = CreaHojaEstudio(g, db, "AR", AperturaDe(g), nullptr);
