@@ -107,3 +107,6 @@ rm -f "$salida"/impresion-*.pdf
 
 # The due-date reminders on sample instruments.
 build/tools/capturas_avisos "$salida/vencimientos.png" >/dev/null
+
+# The import windows, during and after an import of generated sources.
+build/tools/capturas_importacion "$salida" >/dev/null

@@ -32,6 +32,22 @@ QString textoGeneral(int entrada, const char* espanol)
     return t.isEmpty() ? QString::fromUtf8(espanol) : t;
 }
 
+// The engine's own words for a failure, each line without the driver's indentation.
+QString textoDelMotor(const QSqlError& error)
+{
+    QString texto = error.databaseText().trimmed();
+    // The PostgreSQL driver appends the error code in parentheses, "()" when there is none.
+    if (const QString codigo = u'(' + error.nativeErrorCode() + u')'; texto.endsWith(codigo))
+        texto = texto.chopped(codigo.size()).trimmed();
+    if (texto.isEmpty())
+        texto = error.text().trimmed();
+    QStringList lineas;
+    for (const QString& l : texto.split(u'\n'))
+        if (const QString s = l.simplified(); !s.isEmpty())
+            lineas.append(s);
+    return lineas.join(u'\n');
+}
+
 bool contieneAlguno(const QString& texto, std::initializer_list<const char*> partes)
 {
     for (const char* p : partes)
@@ -51,9 +67,7 @@ bool responde(QSqlDatabase& db)
 
 ErrorDatos errorServidor(const QSqlError& error, const ParametrosConexion& p)
 {
-    QString porque = error.databaseText().trimmed();
-    if (porque.isEmpty())
-        porque = error.text().trimmed();
+    QString porque = textoDelMotor(error);
     if (!p.claveBD.isEmpty())
         porque.replace(p.claveBD, QStringLiteral("********"));
     const FalloConexion fallo = ClasificaFalloConexion(error);
@@ -309,9 +323,7 @@ QStringList TablasQueFaltan(const QSqlDatabase& db)
             continue;
         if (!TablaInexistente(q.lastError())) {
             const QSqlError e = q.lastError();
-            QString porque = e.databaseText().trimmed();
-            if (porque.isEmpty())
-                porque = e.text().trimmed();
+            const QString porque = textoDelMotor(e);
             const QString causa = (!db.isOpen() || ConexionPerdida(e))
                                       ? TextoFalloConexion(FalloConexion::Perdida)
                                       : textoGeneral(114, "No se pudo comprobar qué tablas "
@@ -390,8 +402,25 @@ bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantLi
         }
         if (ok)
             return true;
-        if (intento > 0 || !reabrePerdida(db, q.lastError()))
+        if (intento > 0)
             return false;
+        if (!reabrePerdida(db, q.lastError())) {
+            // Lost and not re-opened: the reason is the failed opening, not the statement's.
+            if (!db.isOpen() && MotorDe(db) == Motor::PostgreSQL) {
+                const QSqlError e = db.lastError();
+                FalloConexion fallo = ClasificaFalloConexion(e);
+                if (fallo == FalloConexion::Otro)
+                    fallo = FalloConexion::Perdida;
+                QString texto = TextoFalloConexion(fallo) + QStringLiteral("\n") + db.hostName();
+                if (db.port() > 0)
+                    texto += u':' + QString::number(db.port());
+                texto += QStringLiteral(" / ") + db.databaseName();
+                if (const QString porque = textoDelMotor(e); !porque.isEmpty())
+                    texto += QStringLiteral("\n") + porque;
+                throw ErrorDatos(kErrConexion, texto);
+            }
+            return false;
+        }
     }
 }
 
@@ -453,9 +482,7 @@ void Transaccion::confirma()
 ErrorDatos ErrorDeSql(const QSqlError& error, long numeroPorOmision, const QString& contexto)
 {
     const QString codigo = error.nativeErrorCode();
-    QString texto = error.databaseText().trimmed();
-    if (texto.isEmpty())
-        texto = error.text().trimmed();
+    QString texto = textoDelMotor(error);
     // SQLite codes are numbers below 10000, maybe extended (the primary code is the low byte);
     // PostgreSQL's are five characters.
     bool numerico = false;

@@ -55,7 +55,8 @@ bool PreparaBaseLocal(const QString& rutaBD);
 
 // Prepares and runs a statement with its bound values. When a server connection was lost (a
 // restart) and no transaction is open on it, re-opens it once in place and runs the statement
-// again; false when that fails too, with the error in q.
+// again; false when that fails too, with the error in q. Throws ErrorDatos (kErrConexion, saying
+// why it could not be opened) when the connection is lost and cannot be opened again.
 bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantList& valores = {});
 
 // A transaction that rolls back unless committed.

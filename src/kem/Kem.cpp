@@ -14,7 +14,10 @@
 #include "FrmPuertos.h"
 #include "ImpresionHoja.h"
 #include "KemAvisos.h"
+#include "KemConv.h"
+#include "KemConv04.h"
 #include "KemCrit.h"
+#include "KemRep.h"
 #include "ListaKem.h"
 #include "Reparacion.h"
 #include "Textos.h"
@@ -54,23 +57,31 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     agregaItem(m, "MITipo", 1, "&Tipos de Instrumento", [this] { AbreLista(QStringLiteral("KemTipo1")); });
     agregaItem(m, "MICata", 2, "&Inventario de Instrumentos",
                [this] { AbreLista(QStringLiteral("KemInst1")); });
-    agregaItem(m, "MIList", 3, "&Listados de Instrumentos", nullptr);
+    agregaItem(m, "MIList", 3, "&Listados de Instrumentos",
+               [this] { AbreListado(QStringLiteral("KEMRINS")); });
     agregaItem(nullptr, "MStab", 4, "&Estabilidad", [this] { AbreLista(QStringLiteral("KemStab1")); });
     agregaItem(nullptr, "MBias", 5, "&Bias", [this] { AbreLista(QStringLiteral("KemBias1")); });
     m = agregaMenu("MCali", 10, "&Calibraciones");
     agregaItem(m, "MCEstu", 11, "&Calibraciones", [this] { AbreLista(QStringLiteral("KemCali1")); });
-    agregaItem(m, "MCList", 12, "&Listados de Calibraciones", nullptr);
+    agregaItem(m, "MCList", 12, "&Listados de Calibraciones",
+               [this] { AbreListado(QStringLiteral("KEMRCAL")); });
     m = agregaMenu("MKem", 6, "Estudios &Kem");
     agregaItem(m, "MREstu", 7, "&Estudios Kem", [this] { AbreLista(QStringLiteral("KemEstu1")); });
     agregaItem(m, "MRCrit", 8, "&Criterios", &Kem::MRCrit_Click);
-    agregaItem(m, "MRList", 9, "&Listados de Kem", nullptr);
+    agregaItem(m, "MRList", 9, "&Listados de Kem", [this] { AbreListado(QStringLiteral("KEMREST")); });
     m = agregaMenu("MUtil", 13, "&Utilerías");
     agregaItem(m, "MImpre", 14, "&Impresora", &Kem::MImpre_Click);
     m->addSeparator();
     agregaItem(m, "MUCone", kSinEntrada, "&Conexión a la Base de Datos", &Kem::MUCone_Click);
     agregaItem(m, "MURepa", 15, "&Reparar Base de Datos", &Kem::MURepa_Click);
-    agregaItem(m, "MUConv", 16, "&Importar Base de Datos versión 2.x", nullptr);
-    agregaItem(m, "MUConv04", 17, "&Importar Base de Datos versión 3.x ó 2002", nullptr);
+    agregaItem(m, "MUConv", 16, "&Importar Base de Datos versión 2.x", [this] {
+        KemConv f(estado_, this);
+        f.exec();
+    });
+    agregaItem(m, "MUConv04", 17, "&Importar Base de Datos versión 3.x ó 2002", [this] {
+        KemConv04 f(estado_, this);
+        f.exec();
+    });
     m->addSeparator();
     agregaItem(m, "MUAccL", kSinEntrada, "C&ontrol de Acceso a Lectura", &Kem::MUAccL_Click);
     agregaItem(m, "MUAccE", kSinEntrada, "C&ontrol de Acceso a Escritura", &Kem::MUAccE_Click);
@@ -209,6 +220,13 @@ void Kem::AbreLista(const QString& nombre)
     lista->show();
     lista->raise();
     lista->activateWindow();
+}
+
+KemRep* Kem::AbreListado(const QString& listado)
+{
+    estado_.NombreReporte = listado + QString::number(estado_.IdiomaActual);
+    QPointer<KemRep>& ventana = listados_[listado];
+    return AbreUnica(ventana, [this] { return new KemRep(estado_, estado_.NombreReporte, this); });
 }
 
 void Kem::MImpre_Click()

@@ -15,6 +15,7 @@ namespace kem {
 
 struct EstadoGlobal;
 class KemAvisos;
+class KemRep;
 
 // The main window: cover picture and the menu from which everything is reached.
 class Kem : public QMainWindow
@@ -44,6 +45,8 @@ public:
     void PonTitulo();
     // Opens a browser list once; later calls bring it forward.
     void AbreLista(const QString& nombre);
+    // Opens the listing window of "KEMRINS", "KEMREST" or "KEMRCAL" in the interface's language.
+    KemRep* AbreListado(const QString& listado);
 
 private:
     using Accion = std::function<void()>;
@@ -85,6 +88,7 @@ private:
     QPointer<class KemCrit> kemCrit_;
     QPointer<class KemAvisos> kemAvisos_;
     QMap<QString, QPointer<class ListaKem>> listas_;
+    QMap<QString, QPointer<KemRep>> listados_;
     QMap<QString, QAction*> items_;
     QMap<QString, QMenu*> menus_;
 };

@@ -160,7 +160,9 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
         const CampoCabecera* campo = def.Campo(c.indice);
         if (c.maximo == 0 || !campo)
             continue;
-        const int n = CuentaKemcalc(r, campo->campo, c.nombre, c.minimo, c.maximo);
+        // A fixed count is the method's, whatever the record says.
+        const int n =
+            c.minimo == c.maximo ? c.minimo : CuentaKemcalc(r, campo->campo, c.nombre, c.minimo, c.maximo);
         if (c.indice == def.indiceOperadores)
             cuentas.operadores = n;
         else if (c.indice == def.indicePartes)
@@ -178,15 +180,18 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     e.encabezado = EncabezadoKemcalc(r);
     std::unique_ptr<DisenoRejilla> diseno = m->diseno();
     diseno->Dimensiona(e.celdas, cuentas);
-    // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
-    // Columns of joined decisions are texts.
+    // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else;
+    // judgements and joined decisions are texts.
     diseno->CargaLecturas(e.celdas, [&](const QString& campo) {
-        return diseno->CampoTexto(campo) ? QVariant(r.TextoDe(campo)) : r.LecturaDe(campo);
+        return diseno->LecturasDeTexto() || diseno->CampoTexto(campo) ? QVariant(r.TextoDe(campo))
+                                                                      : r.LecturaDe(campo);
     });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
     if (!res.lecturasNoNumericas.isEmpty())
         Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
+    if (!res.calculable && !res.avisos.isEmpty())
+        Falla(QStringLiteral("the results cannot be computed: %1").arg(res.avisos.join(QStringLiteral(" "))));
     if (!res.calculable) {
         // Cells the method does not take are said as the save would say them.
         CamposRegistro lecturas;

@@ -157,6 +157,10 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         if (!error.isEmpty())
             FallaKemcalc(
                 QStringLiteral("the worksheet cannot open study %1: %2").arg(Comillas(numero), error));
+        if (hoja->definicion().soloInforme && eleccion != 1)
+            FallaKemcalc(
+                QStringLiteral("the %1 worksheet has no chart: it prints its report only (--informe reporte)")
+                    .arg(hoja->objectName()));
         mensajes.clear();
         hoja->show();
         QApplication::processEvents();

@@ -29,17 +29,19 @@ const char* const kUso =
        kemcalc --informe reporte|grafica|ambos --salida FILE.pdf [--programa DIR] [STUDY.json]
 
 Computes one R&R study (variables: range method "C", average-and-range method "L",
-ANOVA method "A"; attributes: risk analysis "AR") and prints every result the
-worksheet shows as one JSON object (UTF-8) on standard output.
+ANOVA method "A"; attributes: short method "AC", risk analysis "AR", analytic method
+"AL") and prints every result the worksheet shows as one JSON object (UTF-8) on
+standard output.
 
 Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
 whose keys are the column names of the study table (any case): header values as the
-typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null.
-"AR": the decisions of each appraiser and trial (ESTUACA1 ... ESTUACC3) and the
-reference decisions (ESTUACRE) as texts of one "1" (accept) or "0" (reject) per part,
-the reference values of parts 1..50 in ESTUA101 ... ESTUA110, ESTUB101 ... ESTUE110.
-ESTUMETOD is "C", "L", "A" or "AR"; a record without ESTUMETOD is taken as "L". ESTUFECHA
-is "yyyy-MM-dd" or an ISO date-time.
+typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null;
+the judgements of "AC" (ESTUACA1, ESTUACA2, ESTUACB1, ESTUACB2) as texts of "A", "R"
+or blank, one character per part. "AR": the decisions of each appraiser and trial
+(ESTUACA1 ... ESTUACC3) and the reference decisions (ESTUACRE) as texts of one "1"
+(accept) or "0" (reject) per part, the reference values of parts 1..50 in ESTUA101 ...
+ESTUA110, ESTUB101 ... ESTUE110. ESTUMETOD is "C", "L", "A", "AC", "AR" or "AL"; a
+record without ESTUMETOD is taken as "L". ESTUFECHA is "yyyy-MM-dd" or an ISO date-time.
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
 "Diagnostico", an element of a control array as "lblPV(3)", ...), and "Tabla": the
@@ -51,7 +53,8 @@ Options:
   --grafica NAME    draw a chart of the method. "L": "X-R Stacked", "X-R UnStacked",
                     "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
                     or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
-                    ErrorProc (any case). "A" and "C": GVarProc
+                    ErrorProc (any case). "A" and "C": GVarProc. "AL": "Curva"
+                    (or GPC, Grafica), the gauge performance curve
   --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica), or the
                     report file of --informe; a regular file, replaced atomically
                     (through a symbolic link: its target); a FIFO, device or folder is
@@ -76,7 +79,9 @@ Options:
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
 of range, a reading that is not a number or is out of range, results that would not be
-finite, unknown chart, damaged criteria, unknown report choice, a study the worksheet
+finite, an attribute study that cannot be judged (a judgement missing or other than A
+or R; acceptances outside 0..20, a zero tolerance, a curve that cannot be fitted; the
+reason is printed), unknown chart, damaged criteria, unknown report choice, a study the worksheet
 cannot open) or a file that cannot be read or written (standard output included; a
 chart or a report goes to regular files only). Errors are one line on standard error.
 A colour file that cannot be read gives the built-in colours and one warning line on

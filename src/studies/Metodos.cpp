@@ -38,9 +38,8 @@ MetodoEstudio Pendiente(const char* codigo, const char* opcion, const QString& t
 const QVector<MetodoEstudio>& Metodos()
 {
     static const QVector<MetodoEstudio> metodos{
-        MetodoRangos(), MetodoMediasRangos(),
-        MetodoAnova(),  Pendiente("AC", "OpAtrCorto", QStringLiteral("Método Corto")),
-        MetodoRiesgo(), Pendiente("AL", "OpAtrAnali", QStringLiteral("Método Analítico")),
+        MetodoRangos(),         MetodoMediasRangos(), MetodoAnova(),
+        MetodoAtributosCorto(), MetodoRiesgo(),       MetodoAtributosAnalitico(),
     };
     return metodos;
 }

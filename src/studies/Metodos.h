@@ -41,6 +41,9 @@ const MetodoEstudio* MetodoDeCodigo(const QString& codigo);
 MetodoEstudio MetodoRangos();
 MetodoEstudio MetodoMediasRangos();
 MetodoEstudio MetodoAnova();
+// The rows of the attribute methods.
+MetodoEstudio MetodoAtributosCorto();
+MetodoEstudio MetodoAtributosAnalitico();
 // The row of the attribute risk-analysis method.
 MetodoEstudio MetodoRiesgo();
 

@@ -47,6 +47,15 @@ public:
                           const ResultadoEstudio& r) const = 0;
     // Whether a data column shows for the counts a computation used.
     virtual bool ColumnaVisible(int col, const CuentasHoja& usadas) const;
+    // Whether an edit may start on a cell with the typed text 'tecla' (empty: no key, as a double
+    // click); by default every editable cell.
+    virtual bool EdicionPermitida(const ArregloCeldas& celdas, int fila, int col, const QString& tecla) const;
+    // Whether a text typed, pasted or captured may stand in a cell.
+    virtual bool TextoAceptable(int fila, int col, const QString& texto) const;
+    // Whether a reading cell still waits for its reading (the capture fills these in order).
+    virtual bool PorLlenar(const ArregloCeldas& celdas, int fila, int col) const;
+    // The stored reading columns are texts, not numbers.
+    virtual bool LecturasDeTexto() const { return false; }
 
     // The cell (row, column) of a step of the reading order.
     virtual QPoint CeldaDePaso(const PasoLectura& paso) const = 0;

@@ -26,7 +26,7 @@ struct CuentasHoja
 struct EntradaHoja
 {
     QMap<int, QString> texto1;
-    QString rutaConfig; // settings folder, for the computations that read its data files
+    QString rutaConfig; // the settings folder (data files of the distributions)
     QString Texto(int indice) const { return texto1.value(indice); }
 };
 

@@ -312,6 +312,19 @@ TEST(Conexion, ClasificaLosFallos)
     EXPECT_TRUE(ConexionPerdida(caida));
     EXPECT_FALSE(ConexionPerdida(relacion));
     EXPECT_FALSE(ConexionPerdida(tabla));
+
+    // The driver's words follow ours without its indentation and without an empty code "()".
+    const QSqlError libpq({},
+                          "server closed the connection unexpectedly\n\tThis probably means the server "
+                          "terminated abnormally\n\tbefore or while processing the request.\n()",
+                          QSqlError::StatementError, "");
+    EXPECT_EQ(ErrorDeSql(libpq, kErrConsulta, "INST").descripcion(),
+              TextoFalloConexion(FalloConexion::Perdida) +
+                  "\nINST: server closed the connection unexpectedly\nThis probably means the server "
+                  "terminated abnormally\nbefore or while processing the request.");
+    const QSqlError duplicada({}, "ERROR:  duplicate key value\n(23505)", QSqlError::StatementError, "23505");
+    EXPECT_EQ(ErrorDeSql(duplicada, kErrActualizacion, "INST").descripcion(),
+              "INST: ERROR: duplicate key value");
 }
 
 // Connects to the test server as its administrator and runs one statement.
@@ -556,10 +569,11 @@ protected:
         QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(p));
         CreaTablas(db, TablasQueFaltan(db));
     }
-    static void Reinicia()
+    static void Servidor(const char* orden)
     {
-        ASSERT_EQ(std::system(qEnvironmentVariable("KEM_PRUEBA_PG_REINICIA").toLocal8Bit().constData()), 0);
+        ASSERT_EQ(std::system(qEnvironmentVariable(orden).toLocal8Bit().constData()), 0) << orden;
     }
+    static void Reinicia() { Servidor("KEM_PRUEBA_PG_REINICIA"); }
 
     QString servidor, clave;
     const QString nombre = "kem_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -586,6 +600,29 @@ TEST_F(ServidorPropio, ReinicioDelServidorNoPierdeElGuardado)
     ASSERT_NO_THROW(lista.Abre());
     ASSERT_EQ(lista.Cuenta(), 1);
     EXPECT_EQ(lista.Texto("INSTDESCR"), "Calibrador");
+}
+
+// While the server is down every operation says so in our words, the second one too (the
+// connection is then closed), and the same window works again once it is back.
+TEST_F(ServidorPropio, ServidorApagadoSeExplicaCadaVez)
+{
+    QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(p));
+    Recordset lista(db, "INST");
+    lista.Abre();
+    Servidor("KEM_PRUEBA_PG_PARA");
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            lista.Abre();
+            ADD_FAILURE() << "read from a server that is down";
+        } catch (const ErrorDatos& e) {
+            EXPECT_EQ(e.numero(), kErrConexion) << vez;
+            EXPECT_TRUE(e.descripcion().startsWith(TextoFalloConexion(FalloConexion::Inalcanzable) + "\n" +
+                                                   servidor + " / " + nombre))
+                << vez << ": " << e.descripcion().toStdString();
+        }
+    }
+    Servidor("KEM_PRUEBA_PG_ARRANCA");
+    EXPECT_NO_THROW(lista.Abre());
 }
 
 // A wrong password is said as a refused login, in our words first, and never shows the password.

@@ -31,5 +31,7 @@ done
 [ -n "$puerto" ] || { echo "PostgreSQL did not start"; cat "$dir/registro"; exit 1; }
 export KEM_PRUEBA_PG_PROPIO="127.0.0.1:$puerto"
 export KEM_PRUEBA_PG_CLAVE="clave-postgres-prueba"
+export KEM_PRUEBA_PG_PARA="${como_pg[*]} $pgbin/pg_ctl -D $dir/datos -m fast -w stop"
+export KEM_PRUEBA_PG_ARRANCA="${como_pg[*]} $pgbin/pg_ctl -D $dir/datos -l $dir/registro -w -t 20 -o '-c listen_addresses=127.0.0.1 -p $puerto -k $dir -c fsync=off' start"
 export KEM_PRUEBA_PG_REINICIA="${como_pg[*]} $pgbin/pg_ctl -D $dir/datos -l $dir/registro -m fast -w -t 20 restart"
 "$prueba" --gtest_filter='ServidorPropio.*'

@@ -216,12 +216,12 @@ private Q_SLOTS:
                                     "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
-        for (const char* n :
-             {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MImpre", "MUCone",
-              "MURepa", "MUAccL", "MUAccE", "MUComprobe", "MUPuertos", "MUEmpresa", "MHelpPDF"})
+        for (const char* n : {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MImpre",
+                              "MUCone", "MURepa", "MUConv", "MUConv04", "MUAccL", "MUAccE", "MUComprobe",
+                              "MUPuertos", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
-        for (const char* n : {"MIList", "MCList", "MRList", "MUConv", "MUConv04"})
-            QVERIFY2(!k.Item(n)->isEnabled(), n);
+        for (const char* n : {"MIList", "MCList", "MRList"})
+            QVERIFY2(k.Item(n)->isEnabled(), n);
         QCOMPARE(k.Item("MHelpPDF")->shortcut(), QKeySequence(Qt::Key_F1));
     }
 

@@ -31,6 +31,9 @@ protected:
     {
         prog_.escribe(QStringLiteral("KEMCRITE.VDK"), Lee(kCorpus + QStringLiteral("KEMCRITE.VDK")));
         prog_.escribe(QStringLiteral("EMPRESA.VDK"), "\"Planta Uno\"\r\n");
+        // The normal areas of the analytic attribute method.
+        prog_.escribe(QStringLiteral("SCacnt.VDK"),
+                      Lee(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/SCacnt.VDK")));
     }
 
     // kemcalc on a study; the exit status and standard output.

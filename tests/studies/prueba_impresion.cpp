@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         // Readings of variables; the attribute worksheets print in their own tests.
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo) && m.grupo == 0)
+            if (m.grupo == 0 && HayHojaDe(m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     // The report and the both-page are text and lines: the company, the study, a reading and a

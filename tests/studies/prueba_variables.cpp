@@ -108,7 +108,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         // The worksheets of readings of variables.
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo) && m.grupo == 0)
+            if (m.grupo == 0 && HayHojaDe(m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     void comoLoMuestraKemcalc()
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<int>("idioma");
         for (const MetodoEstudio& m : Metodos())
-            if (HayHojaDe(m.codigo) && m.grupo == 0)
+            if (m.grupo == 0 && HayHojaDe(m.codigo))
                 for (int idioma : {1, 2})
                     QTest::newRow(qPrintable(m.ventana + QStringLiteral("-%1").arg(idioma)))
                         << m.codigo << idioma;

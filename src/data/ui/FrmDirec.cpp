@@ -101,6 +101,7 @@ FrmDirec::FrmDirec(EstadoGlobal& estado, QWidget* padre) : QWidget(padre, Qt::Wi
     connect(bCancelar, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     resize(TamanoTwips(6600, 5200).expandedTo(sizeHint()));
+    CentraEnPantalla(this);
 }
 
 void FrmDirec::habilita()

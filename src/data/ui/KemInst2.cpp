@@ -243,7 +243,9 @@ void KemInst2::construye()
 
 void KemInst2::carga()
 {
-    llenaTipos();
+    if (!llenaTipos())
+        return; // the connection is gone: said once
+
     cboTipo->setCurrentIndex(-1);
     cboTipo->setEditText({});
     // A new instrument is on port 1, where the spin bar starts.
@@ -305,17 +307,22 @@ void KemInst2::recarga(const QString& clave)
     carga();
 }
 
-void KemInst2::llenaTipos()
+bool KemInst2::llenaTipos()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool conectada = true;
     try {
         const QSignalBlocker b(cboTipo);
         cboTipo->clear();
         cboTipo->addItems(ElementosTipo(db_));
     } catch (const ErrorDatos& e) {
+        QApplication::restoreOverrideCursor();
         Dialogos::Error(this, kModulo, QStringLiteral("Form Load"), e.numero(), e.descripcion());
+        conectada = e.numero() != kErrConexion;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QApplication::restoreOverrideCursor();
+    return conectada;
 }
 
 void KemInst2::bloquea()

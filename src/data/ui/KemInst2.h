@@ -58,7 +58,7 @@ private:
     void construye();
     void carga();
     void recarga(const QString& clave); // the record of a key, loaded again over what is shown
-    void llenaTipos();
+    bool llenaTipos();                  // false when the connection is gone
     void bloquea();
     void pierdeFoco(QObject* objeto);
     void proximaCal();

@@ -2,7 +2,9 @@
 
 #include "EstadoGlobal.h"
 #include "KemEstuA.h"
+#include "KemEstuAC.h"
 #include "KemEstuAHT.h"
+#include "KemEstuAL.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "Metodos.h"
@@ -40,10 +42,9 @@ template <class Hoja> FabricaHoja Fabrica()
 const QMap<QString, FabricaHoja>& HojasPorCodigo()
 {
     static const QMap<QString, FabricaHoja> v{
-        {QStringLiteral("C"), Fabrica<KemEstuC>()},
-        {QStringLiteral("L"), Fabrica<KemEstuL>()},
-        {QStringLiteral("A"), Fabrica<KemEstuA>()},
-        {QStringLiteral("AR"), Fabrica<KemEstuAHT>()},
+        {QStringLiteral("C"), Fabrica<KemEstuC>()},   {QStringLiteral("L"), Fabrica<KemEstuL>()},
+        {QStringLiteral("A"), Fabrica<KemEstuA>()},   {QStringLiteral("AC"), Fabrica<KemEstuAC>()},
+        {QStringLiteral("AL"), Fabrica<KemEstuAL>()}, {QStringLiteral("AR"), Fabrica<KemEstuAHT>()},
     };
     return v;
 }

@@ -195,11 +195,12 @@ void HojaEstudio::construye()
     connect(BAleaPrev, &QPushButton::clicked, this, [this] { BAleaPrev_Click(); });
     connect(BAleaProx, &QPushButton::clicked, this, [this] { BAleaProx_Click(); });
     connect(BCalculo, &QPushButton::clicked, this, [this] { BCalculo_Click(); });
-    connect(Table2, &RejillaHoja::antesDeEditar, this, [this](int f, int c, const QString&, bool& cancelar) {
-        cancelar = true;
-        Protege(QStringLiteral("Table2_BeforeColEdit"),
-                [&] { cancelar = !piezas_.diseno->Editable(celdas_, f, c); });
-    });
+    connect(Table2, &RejillaHoja::antesDeEditar, this,
+            [this](int f, int c, const QString& tecla, bool& cancelar) {
+                cancelar = true;
+                Protege(QStringLiteral("Table2_BeforeColEdit"),
+                        [&] { cancelar = !piezas_.diseno->EdicionPermitida(celdas_, f, c, tecla); });
+            });
     connect(Table2, &RejillaHoja::celdaCambiada, this, [this](int, int) {
         if (cargando_)
             return;
@@ -212,7 +213,11 @@ void HojaEstudio::construye()
         vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
     }
-    Table2->modelo()->PonValidador([this](int, int, const QString& texto) {
+    Table2->modelo()->PonValidador([this](int f, int c, const QString& texto) {
+        if (!piezas_.diseno->TextoAceptable(f, c, texto)) {
+            QApplication::beep();
+            return false;
+        }
         if (!NumeroInutilizable(texto))
             return true;
         QApplication::beep();
@@ -230,7 +235,10 @@ void HojaEstudio::construye()
             if (t.isEmpty())
                 return QColor(0xdc, 0xdc, 0xdc);
             bool ok = false;
-            t.toDouble(&ok);
+            if (piezas_.diseno->LecturasDeTexto())
+                ok = piezas_.diseno->TextoAceptable(f, c, t);
+            else
+                t.toDouble(&ok);
             return ok ? QColor() : QColor(0xff, 0xd0, 0xc8);
         } catch (...) {
             return {};
@@ -257,8 +265,12 @@ void HojaEstudio::construye()
     fd.setPointSizeF(fd.pointSizeF() * 1.4);
     Diagnostico->setFont(fd);
 
-    // Charts.
+    // Charts. A worksheet without a chart tab keeps its chart controls hidden.
     QWidget* graficas = Pagina(RolPestana::Graficas);
+    if (!graficas) {
+        graficas = new QWidget(this);
+        graficas->hide();
+    }
     auto* vg = new QVBoxLayout(graficas);
     filaGraficas_ = new QHBoxLayout;
     BFuente = new QPushButton(Texto(2, 11), graficas);
@@ -580,8 +592,12 @@ void HojaEstudio::carga()
         piezas_.diseno->Ajusta(celdas_, cuentas);
         Table2->Reenlaza();
     }
+    // A fixed count shows the method's value whatever the record holds.
     for (const CuentaCabecera& c : def.cuentas)
-        LimitaCampo(c.indice);
+        if (c.maximo > 0 && c.minimo == c.maximo)
+            PonTexto1(c.indice, QString::number(c.minimo));
+        else
+            LimitaCampo(c.indice);
     SincroBarras();
     fechaGuardada_ = dtpFecha->date();
 }
@@ -658,8 +674,10 @@ void HojaEstudio::Recalcular()
         const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
         {
             CursorEspera espera;
-            resultado_ = piezas_.calcula(celdas_, Entrada(), e.hay() ? nullptr : &criterios,
+            const EntradaHoja entrada = Entrada();
+            resultado_ = piezas_.calcula(celdas_, entrada, e.hay() ? nullptr : &criterios,
                                          BaseVigente(estado_, criterios, e));
+            cabeceraCalculada_ = entrada.texto1;
         }
         muestraCalculo(e);
     });
@@ -872,7 +890,7 @@ bool HojaEstudio::rejillaDisponible() const
 bool HojaEstudio::celdaVacia(const PasoLectura& p) const
 {
     const QPoint c = piezas_.diseno->CeldaDePaso(p);
-    return celdas_.Celda(c.x(), c.y()).trimmed().isEmpty();
+    return piezas_.diseno->PorLlenar(celdas_, c.x(), c.y());
 }
 
 // Goes to the first step from 'desde' on (then from the start) whose cell is empty.
@@ -942,7 +960,7 @@ bool HojaEstudio::colocaLectura(const QString& valor, bool columnaUno)
     // The cell under the cursor takes it when it is empty or the user put the cursor there;
     // otherwise the next empty cell of the order does, and with none the grid is full.
     const bool enLectura = enRejilla && piezas_.diseno->Editable(celdas_, fila, col);
-    if (!enLectura || (!navegado_ && !celdas_.Celda(fila, col).trimmed().isEmpty())) {
+    if (!enLectura || (!navegado_ && !piezas_.diseno->PorLlenar(celdas_, fila, col))) {
         if (!vaASiguienteVacia(orden_.Paso())) {
             ++rechazadas_;
             QApplication::beep();
@@ -1165,6 +1183,10 @@ bool HojaEstudio::guarda()
         Dialogos::Muestra(this, Texto(0, 8), Icono::Aviso);
         return false;
     }
+    // A header changed since the computation (the tolerance, say) is computed again first: the
+    // results saved are always those of what is shown.
+    if (Entrada().texto1 != cabeceraCalculada_)
+        Recalcular();
     bool instrumento = true;
     try {
         const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);

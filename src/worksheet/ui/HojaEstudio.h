@@ -204,8 +204,9 @@ private:
     QHBoxLayout* filaGraficas_ = nullptr;
     bool cargando_ = false;
     bool modificado_ = false;
-    bool calculoPedido_ = false;  // the user asked for the computation (Cálculo)
-    QStringList avisosMostrados_; // the warnings of the last computation
+    bool calculoPedido_ = false;           // the user asked for the computation (Cálculo)
+    QStringList avisosMostrados_;          // the warnings of the last computation
+    QMap<int, QString> cabeceraCalculada_; // the header the last computation read
 
     // Capture.
     struct LecturaPendiente

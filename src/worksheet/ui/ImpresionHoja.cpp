@@ -384,7 +384,9 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     EstadoGlobal& estado = hoja.estado();
     int eleccion = 0;
     const DestinoImpresion& prueba = destinoPrueba();
-    if (prueba.eleccion) {
+    if (hoja.definicion().soloInforme) {
+        eleccion = 1;
+    } else if (prueba.eleccion) {
         eleccion = prueba.eleccion;
     } else if (hoja.definicion().soloHorizontal) {
         eleccion = 3;
@@ -393,7 +395,8 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         sel.exec();
         eleccion = sel.Eleccion();
     }
-    estado.TipoImpresion = eleccion;
+    if (!hoja.definicion().soloInforme)
+        estado.TipoImpresion = eleccion;
     if (eleccion == 0)
         return;
 
@@ -483,7 +486,9 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
     auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
     const PaginaHoja& pg = hoja.definicion().pagina;
     const QString titulo =
-        hoja.definicion().tituloImpreso.isEmpty() ? Texto(9, 49) : hoja.definicion().tituloImpreso;
+        hoja.definicion().tituloImpreso.isEmpty()
+            ? Texto(hoja.definicion().seccionTituloInforme, hoja.definicion().entradaTituloInforme)
+            : hoja.definicion().tituloImpreso;
     // Without a chart the landscape page gives the third tab the whole width.
     const bool sinGrafica = hoja.definicion().IndicePestana(RolPestana::Graficas) < 0;
     // There the results sit beside the header and the grid goes under both.

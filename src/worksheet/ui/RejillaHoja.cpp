@@ -345,9 +345,10 @@ void RejillaHoja::PegaBloque(const QString& texto)
             const QModelIndex i = modelo_->index(inicio.row() + r, inicio.column() + c);
             if (!i.isValid() || !(modelo_->flags(i) & Qt::ItemIsEditable))
                 continue;
+            // A pasted text starts the edit as if it were typed.
             bool cancelar = false;
             Q_EMIT antesDeEditar(modelo_->celdas().FilaMin() + i.row(),
-                                 modelo_->celdas().ColMin() + i.column(), QString(), cancelar);
+                                 modelo_->celdas().ColMin() + i.column(), campos[c].trimmed(), cancelar);
             if (!cancelar)
                 modelo_->setData(i, campos[c].trimmed(), Qt::EditRole);
         }

@@ -79,7 +79,8 @@ public:
     bool Editando() const { return state() == EditingState; }
 
 Q_SIGNALS:
-    // Before an edit starts; 'tecla' is the typed text that starts it (empty for a double click).
+    // Before an edit starts; 'tecla' is the typed text that starts it (empty for a double click,
+    // the pasted text for a paste).
     void antesDeEditar(int fila, int col, const QString& tecla, bool& cancelar);
 
 protected:
