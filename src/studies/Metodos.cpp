@@ -20,21 +20,6 @@ PiezasHoja MetodoEstudio::Piezas() const
     return {definicion(), diseno(), calcula, graficas, graficaPorOmision};
 }
 
-namespace {
-
-// A method the selector lists and this version does not compute yet.
-MetodoEstudio Pendiente(const char* codigo, const char* opcion, const QString& texto)
-{
-    MetodoEstudio m;
-    m.codigo = QLatin1String(codigo);
-    m.opcion = QLatin1String(opcion);
-    m.grupo = 1;
-    m.textoOpcion = texto;
-    return m;
-}
-
-} // namespace
-
 const QVector<MetodoEstudio>& Metodos()
 {
     static const QVector<MetodoEstudio> metodos{
