@@ -1,5 +1,6 @@
 #include "EstudioJson.h"
 
+#include "ErrorDatos.h"
 #include "Hoja.h"
 #include "Metodos.h"
 
@@ -179,11 +180,12 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     e.encabezado = EncabezadoKemcalc(r);
     std::unique_ptr<DisenoRejilla> diseno = m->diseno();
     diseno->Dimensiona(e.celdas, cuentas);
-    // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else.
-    if (diseno->LecturasDeTexto())
-        diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return QVariant(r.TextoDe(campo)); });
-    else
-        diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return r.LecturaDe(campo); });
+    // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else;
+    // judgements and joined decisions are texts.
+    diseno->CargaLecturas(e.celdas, [&](const QString& campo) {
+        return diseno->LecturasDeTexto() || diseno->CampoTexto(campo) ? QVariant(r.TextoDe(campo))
+                                                                      : r.LecturaDe(campo);
+    });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
     if (!res.lecturasNoNumericas.isEmpty())
@@ -191,10 +193,17 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     if (!res.calculable && !res.avisos.isEmpty())
         Falla(QStringLiteral("the results cannot be computed: %1").arg(res.avisos.join(QStringLiteral(" "))));
     if (!res.calculable) {
+        // Cells the method does not take are said as the save would say them.
+        CamposRegistro lecturas;
+        try {
+            lecturas = diseno->CamposLecturas(e.celdas, cuentas);
+        } catch (const ErrorDatos& x) {
+            Falla(x.descripcion().simplified());
+        }
         // Every reading is within range, their sums are not: the largest one is named.
         QString campo;
         double mayor = -1;
-        for (const auto& [nombre, valor] : diseno->CamposLecturas(e.celdas, cuentas))
+        for (const auto& [nombre, valor] : lecturas)
             if (!valor.isNull() && std::fabs(valor.toDouble()) > mayor) {
                 mayor = std::fabs(valor.toDouble());
                 campo = nombre;

@@ -65,7 +65,8 @@ struct EstudioEvaluado
 // method, counts that are not numbers or out of range, readings that are not numbers or out of
 // range (LecturaAceptable), results that would not be finite (naming the largest reading) and a
 // date that cannot be read.
-// 'rutaConfig' is the settings folder whose data files the computation reads (normal areas).
+// 'rutaConfig' is the settings folder whose data files the computation reads (normal areas, F
+// quantiles).
 EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const QString& rutaConfig = {});
 
 // Shared by the evaluators.

@@ -101,6 +101,9 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
     if (!metodo || !HayHojaDe(codigo))
         FallaKemcalc(QStringLiteral("method %1 has no worksheet to print").arg(Comillas(codigo)));
     const DefinicionHoja def = metodo->definicion();
+    if (def.soloHorizontal && eleccion != 3)
+        FallaKemcalc(QStringLiteral("method %1 prints only its landscape page (--informe ambos)")
+                         .arg(Comillas(codigo)));
     const QString numero = registro.TextoDe(def.campoClave);
     if (numero.trimmed().isEmpty())
         FallaKemcalc(QStringLiteral("a report needs the study number (%1)").arg(def.campoClave));

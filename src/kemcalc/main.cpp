@@ -29,15 +29,19 @@ const char* const kUso =
        kemcalc --informe reporte|grafica|ambos --salida FILE.pdf [--programa DIR] [STUDY.json]
 
 Computes one R&R study (variables: range method "C", average-and-range method "L",
-ANOVA method "A"; attributes: short method "AC", analytic method "AL") and prints
-every result the worksheet shows as one JSON object (UTF-8) on standard output.
+ANOVA method "A"; attributes: short method "AC", risk analysis "AR", analytic method
+"AL") and prints every result the worksheet shows as one JSON object (UTF-8) on
+standard output.
 
 Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
 whose keys are the column names of the study table (any case): header values as the
 typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null;
 the judgements of "AC" (ESTUACA1, ESTUACA2, ESTUACB1, ESTUACB2) as texts of "A", "R"
-or blank, one character per part. ESTUMETOD is "C", "L", "A", "AC" or "AL"; a record
-without ESTUMETOD is taken as "L". ESTUFECHA is "yyyy-MM-dd" or an ISO date-time.
+or blank, one character per part. "AR": the decisions of each appraiser and trial
+(ESTUACA1 ... ESTUACC3) and the reference decisions (ESTUACRE) as texts of one "1"
+(accept) or "0" (reject) per part, the reference values of parts 1..50 in ESTUA101 ...
+ESTUA110, ESTUB101 ... ESTUE110. ESTUMETOD is "C", "L", "A", "AC", "AR" or "AL"; a
+record without ESTUMETOD is taken as "L". ESTUFECHA is "yyyy-MM-dd" or an ISO date-time.
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
 "Diagnostico", an element of a control array as "lblPV(3)", ...), and "Tabla": the
@@ -57,7 +61,8 @@ Options:
                     refused
   --informe CHOICE  print the study as its worksheet prints it, into the PDF file of
                     --salida: "reporte" (the report, portrait), "grafica" (the chart)
-                    or "ambos" (report and chart, landscape), any case. The study
+                    or "ambos" (report and chart, landscape), any case; "AR"
+                    prints only its landscape page ("ambos"). The study
                     needs its number (ESTUNUMER); the object "INST" (columns of the
                     instrument table) adds its instrument. The settings of the
                     program folder are used (texts, criteria, colours, company name,

@@ -20,30 +20,11 @@ PiezasHoja MetodoEstudio::Piezas() const
     return {definicion(), diseno(), calcula, graficas, graficaPorOmision};
 }
 
-namespace {
-
-// A method the selector lists and this version does not compute yet.
-MetodoEstudio Pendiente(const char* codigo, const char* opcion, const QString& texto)
-{
-    MetodoEstudio m;
-    m.codigo = QLatin1String(codigo);
-    m.opcion = QLatin1String(opcion);
-    m.grupo = 1;
-    m.textoOpcion = texto;
-    return m;
-}
-
-} // namespace
-
 const QVector<MetodoEstudio>& Metodos()
 {
     static const QVector<MetodoEstudio> metodos{
-        MetodoRangos(),
-        MetodoMediasRangos(),
-        MetodoAnova(),
-        MetodoAtributosCorto(),
-        Pendiente("AR", "OpAtrRisk", QStringLiteral("Métodos de Análisis de Riesgo")),
-        MetodoAtributosAnalitico(),
+        MetodoRangos(),         MetodoMediasRangos(), MetodoAnova(),
+        MetodoAtributosCorto(), MetodoRiesgo(),       MetodoAtributosAnalitico(),
     };
     return metodos;
 }

@@ -44,5 +44,7 @@ MetodoEstudio MetodoAnova();
 // The rows of the attribute methods.
 MetodoEstudio MetodoAtributosCorto();
 MetodoEstudio MetodoAtributosAnalitico();
+// The row of the attribute risk-analysis method.
+MetodoEstudio MetodoRiesgo();
 
 } // namespace kem

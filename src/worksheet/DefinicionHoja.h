@@ -103,6 +103,8 @@ struct DefinicionHoja
     PaginaHoja pagina;
     int seccionTituloInforme = 9, entradaTituloInforme = 49; // the report title under the company
     bool soloInforme = false;                                // prints the report only: no chart to choose
+    bool soloHorizontal = false;                             // prints only the landscape page, without asking
+    QString tituloImpreso;                                   // the printed title; empty: the report title
 
     const CampoCabecera* Campo(int indice) const;
     const CuentaCabecera* Cuenta(int indice) const;

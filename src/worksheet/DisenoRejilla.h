@@ -63,6 +63,8 @@ public:
     virtual void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const = 0;
     // The reading columns a save writes for the counts of the header.
     virtual CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const = 0;
+    // Whether a stored column the grid loads holds text (joined decisions) rather than a number.
+    virtual bool CampoTexto(const QString&) const { return false; }
 };
 
 } // namespace kem

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void paginasDeCadaMetodo_data()
     {
         QTest::addColumn<QString>("metodo");
+        // Readings of variables; the attribute worksheets print in their own tests.
         for (const MetodoEstudio& m : Metodos())
             if (m.grupo == 0 && HayHojaDe(m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;

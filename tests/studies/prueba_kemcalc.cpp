@@ -502,3 +502,74 @@ TEST(Kemcalc, InformeEnPdf)
     EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
     EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
 }
+
+// The attribute risk analysis: decisions as texts of "0"/"1", reference values as numbers.
+TEST(Kemcalc, RiesgoAtributos)
+{
+    const Programa prog;
+    for (const char* f : {"F975.VDK", "F025.VDK"}) {
+        QFile origen(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/") + QLatin1String(f));
+        ASSERT_TRUE(origen.open(QIODevice::ReadOnly)) << f;
+        prog.escribe(QLatin1String(f), origen.readAll());
+    }
+    // Two appraisers, two trials, ten parts; A misses part 3 once, B accepts part 9 (reference 0) twice.
+    QJsonObject o{{"ESTUNUMER", "AR-1"},      {"ESTUMETOD", "AR"},        {"ESTUNOPER", "2"},
+                  {"ESTUNMUES", "10"},        {"ESTUNINTE", "2"},         {"ESTUTOLER", "4"},
+                  {"ESTUDECIM", "2"},         {"ESTUACRE", "0011111100"}, {"ESTUACA1", "0011111100"},
+                  {"ESTUACA2", "0001111100"}, {"ESTUACB1", "0011111110"}, {"ESTUACB2", "0011111110"}};
+    for (int p = 1; p <= 10; ++p)
+        o.insert(QStringLiteral("ESTUA1%1").arg(p, 2, 10, QLatin1Char('0')), p);
+    const Salida s = prog.Ejecuta({}, Json(o));
+    ASSERT_EQ(s.estado, 0) << s.err.constData();
+    const QJsonObject r = QJsonDocument::fromJson(s.out).object();
+    const std::pair<const char*, const char*> esperados[] = {
+        {"lblTotInsp", "10"},
+        {"lblA(1)", "9"},
+        {"lblA(3)", "90.0%"},
+        {"lblAR(7)", "1"},
+        {"lblBR(6)", "1"},
+        {"lblBR(8)", "25.0%"},
+        {"lblAR(9)", "8.3%"},
+        {"lblC(1)", ""},
+        {"lblKAC", ""},
+        {"lblS(1)", "8"},
+        {"lblA(2)", "99.7%"},
+        {"lblA(4)", "55.5%"},
+        {"Label4(0)", "dLSL = 4.00 - 2.00 = 2.00"},
+        {"Label4(1)", "dUSL = 10.00 - 8.00 = 2.00"},
+        {"lblGRR", "50.0"},
+        {"Diagnostico", "No aceptable"},
+    };
+    for (auto [nombre, texto] : esperados)
+        EXPECT_EQ(r[nombre].toString(), QString::fromUtf8(texto)) << nombre;
+    const QJsonArray tabla = r["Tabla"].toArray();
+    ASSERT_EQ(tabla.size(), 2 * 3 + 3);
+    EXPECT_EQ(tabla[8].toArray()[3 + 2].toString(), QString("x"));
+    EXPECT_EQ(tabla[8].toArray()[3 + 4].toString(), QString("+"));
+
+    const std::pair<const char*, QJsonObject> malos[] = {
+        {"a decision that is not 0 or 1", Con(o, "ESTUACB2", "00111111a0")},
+        {"decisions shorter than the parts", Con(o, "ESTUACA1", "00111")},
+        {"a reference decision 2", Con(o, "ESTUACRE", "0011111102")},
+        {"a reference value as text", Con(o, "ESTUA105", "cinco")},
+        {"too few parts", Con(o, "ESTUNMUES", "5")},
+        {"one appraiser", Con(o, "ESTUNOPER", "1")},
+    };
+    for (const auto& [nombre, registro] : malos) {
+        const Salida m = prog.Ejecuta({}, Json(registro));
+        EXPECT_EQ(m.estado, 2) << nombre;
+        EXPECT_TRUE(m.out.isEmpty()) << nombre;
+        EXPECT_EQ(m.err.count('\n'), 1) << nombre << ": " << m.err.constData();
+    }
+
+    // It prints only its landscape page.
+    const QString pdf = prog.programa() + QStringLiteral("ar.pdf");
+    const Salida ambos = prog.Ejecuta({"--informe", "ambos", "--salida", pdf}, Json(o));
+    EXPECT_EQ(ambos.estado, 0) << ambos.err.constData();
+    EXPECT_TRUE(QFile::exists(pdf));
+    for (const char* eleccion : {"reporte", "grafica"}) {
+        const Salida m = prog.Ejecuta({"--informe", eleccion, "--salida", pdf + eleccion}, Json(o));
+        EXPECT_EQ(m.estado, 2) << eleccion;
+        EXPECT_FALSE(QFile::exists(pdf + eleccion));
+    }
+}

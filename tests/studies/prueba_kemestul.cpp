@@ -557,11 +557,9 @@ private Q_SLOTS:
         KemEstuX x(g, db);
         QVERIFY(x.OpLargo->isChecked());
         QVERIFY(x.OpAnova->isEnabled() && x.OpCorto->isEnabled());
-        QVERIFY(x.OpAtrCorto->isEnabled() && x.OpAtrAnali->isEnabled());
-        QVERIFY(!x.OpAtrRisk->isEnabled());
-        QCOMPARE(x.OpAtrRisk->toolTip(), Texto(68, 0));
+        QVERIFY(x.OpAtrCorto->isEnabled() && x.OpAtrAnali->isEnabled() && x.OpAtrRisk->isEnabled());
         QCOMPARE(x.Seleccion(), QString("L"));
-        QVERIFY(!AbreHojaEstudio(g, db, "AR", AperturaDe(g), nullptr));
+        QVERIFY(!AbreHojaEstudio(g, db, "Q", AperturaDe(g), nullptr));
     }
 };
 

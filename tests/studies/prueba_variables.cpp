@@ -106,6 +106,7 @@ private Q_SLOTS:
     void comoLoMuestraKemcalc_data()
     {
         QTest::addColumn<QString>("metodo");
+        // The worksheets of readings of variables.
         for (const MetodoEstudio& m : Metodos())
             if (m.grupo == 0 && HayHojaDe(m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;

@@ -3,6 +3,7 @@
 #include "EstadoGlobal.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
+#include "KemEstuAHT.h"
 #include "KemEstuAL.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
@@ -10,6 +11,7 @@
 #include "Textos.h"
 #include "Ventanas.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -42,7 +44,7 @@ const QMap<QString, FabricaHoja>& HojasPorCodigo()
     static const QMap<QString, FabricaHoja> v{
         {QStringLiteral("C"), Fabrica<KemEstuC>()},   {QStringLiteral("L"), Fabrica<KemEstuL>()},
         {QStringLiteral("A"), Fabrica<KemEstuA>()},   {QStringLiteral("AC"), Fabrica<KemEstuAC>()},
-        {QStringLiteral("AL"), Fabrica<KemEstuAL>()},
+        {QStringLiteral("AL"), Fabrica<KemEstuAL>()}, {QStringLiteral("AR"), Fabrica<KemEstuAHT>()},
     };
     return v;
 }
@@ -85,6 +87,8 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     QGroupBox* grupos[2] = {new QGroupBox(QStringLiteral("Variables"), this),
                             new QGroupBox(QStringLiteral("Atributos"), this)};
     QVBoxLayout* capas[2] = {new QVBoxLayout(grupos[0]), new QVBoxLayout(grupos[1])};
+    // One choice across both groups: each group box alone would keep its own option checked.
+    auto* exclusivas = new QButtonGroup(this);
     for (const MetodoEstudio& m : Metodos()) {
         if (m.opcion.isEmpty())
             continue;
@@ -96,6 +100,7 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
         if (!disponible)
             o->setToolTip(AunNo());
         capas[m.grupo == 0 ? 0 : 1]->addWidget(o);
+        exclusivas->addButton(o);
         opciones_.append({o, m.codigo});
     }
     auto opcion = [this](const char* nombre) { return findChild<QRadioButton*>(QLatin1String(nombre)); };

@@ -13,6 +13,7 @@
 #include "Textos.h"
 #include "Ventanas.h"
 
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <QApplication>
@@ -425,7 +426,21 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
         SeleccionaAlEntrar(t);
         Text1[c.indice] = t;
         if (barraDe(c.indice)) {
-            connect(t, &QLineEdit::textChanged, this, [this, i = c.indice] {
+            // While the user types, a value below the minimum may be the start of a longer one
+            // ("2" of "25" when the minimum is 10): only the maximum is kept until the field is left.
+            connect(t, &QLineEdit::textChanged, this, [this, t, i = c.indice] {
+                if (cargando_)
+                    return;
+                const CuentaCabecera* cuenta = piezas_.definicion.Cuenta(i);
+                if (t->hasFocus() && cuenta && cuenta->maximo > 0) {
+                    const QString limitado = LimitaTexto(t->text(), INT_MIN, cuenta->maximo);
+                    if (limitado != t->text())
+                        t->setText(limitado);
+                    return;
+                }
+                LimitaCampo(i);
+            });
+            connect(t, &QLineEdit::editingFinished, this, [this, i = c.indice] {
                 if (!cargando_)
                     LimitaCampo(i);
             });

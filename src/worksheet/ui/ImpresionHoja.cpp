@@ -404,6 +404,8 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
         eleccion = 1;
     } else if (prueba.eleccion) {
         eleccion = prueba.eleccion;
+    } else if (hoja.definicion().soloHorizontal) {
+        eleccion = 3;
     } else {
         KemSelTI sel(estado.TipoImpresion, &hoja);
         sel.exec();
@@ -492,9 +494,17 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         hoja.SSTab1->setCurrentWidget(pagina);
     };
     auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
-    const QString titulo =
-        Texto(hoja.definicion().seccionTituloInforme, hoja.definicion().entradaTituloInforme);
     const PaginaHoja& pg = hoja.definicion().pagina;
+    const QString titulo =
+        hoja.definicion().tituloImpreso.isEmpty()
+            ? Texto(hoja.definicion().seccionTituloInforme, hoja.definicion().entradaTituloInforme)
+            : hoja.definicion().tituloImpreso;
+    // Without a chart the landscape page gives the third tab the whole width.
+    const bool sinGrafica = hoja.definicion().IndicePestana(RolPestana::Graficas) < 0;
+    // There the results sit beside the header and the grid goes under both.
+    QVector<QWidget*> horizontal = informe;
+    if (sinGrafica && horizontal.size() >= 3)
+        std::swap(horizontal[1], horizontal[2]);
     const int W = pg.ancho, H = pg.alto;
 
     if (eleccion == 1) {
@@ -519,10 +529,22 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         ImpresorPestana impresor(p, e, pg, 0.75, pg.filaHorizontal, pg.columnaHorizontal);
         const QPointF origenes[3] = {
             {0, double(pg.margenSup)}, {double(W), double(pg.margenSup)}, {0, double(H) + pg.margenSup}};
-        for (int i = 0; i < std::min<qsizetype>(3, informe.size()); ++i) {
-            MarcoPestana(p, e, pg, origenes[i].x(), origenes[i].y());
-            selecciona(informe[i]);
-            impresor.Imprime(informe[i], origenes[i].x(), origenes[i].y());
+        for (int i = 0; i < std::min<qsizetype>(3, horizontal.size()); ++i) {
+            if (sinGrafica && i == 2) {
+                p.setPen(QPen(Qt::black, 0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(e.Rect(origenes[i].x(), origenes[i].y(), 2.0 * W - 60, H - 30));
+            } else {
+                MarcoPestana(p, e, pg, origenes[i].x(), origenes[i].y());
+            }
+            selecciona(horizontal[i]);
+            impresor.Imprime(horizontal[i], origenes[i].x(), origenes[i].y());
+        }
+        if (sinGrafica) {
+            p.end();
+            const QSignalBlocker bloqueo(hoja.SSTab1);
+            hoja.SSTab1->setCurrentIndex(anterior);
+            return true;
         }
         // The chart in the bottom-right quarter through slot 1, which is then put back.
         OpcionesImpresion& o = estado.OpcImpresion;
