@@ -13,6 +13,7 @@
 #include "Textos.h"
 #include "Ventanas.h"
 
+#include "BasePrueba.h"
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
 
@@ -388,6 +389,54 @@ private Q_SLOTS:
         imprime(h, 1, "atributos-analitico-informe.pdf");
         imprime(h, 3, "atributos-analitico-ambos.pdf");
         capturas(h, "atributos-analitico");
+    }
+
+    // Both methods save and reload the same on the server engine.
+    void servidorPostgreSQL()
+    {
+        BasePrueba base(Motor::PostgreSQL);
+        if (!base.Crea()) {
+            if (BasePrueba::enCI())
+                QFAIL("no PostgreSQL server for the tests (KEM_PRUEBA_PG)");
+            QSKIP("no PostgreSQL server (KEM_PRUEBA_PG)");
+        }
+        QSqlDatabase local = db;
+        db = base.db();
+        AgregaRegistro(db, "INST", {{"INSTCLAVE", "G-001"}, {"INSTRKEMM", 12}, {"INSTRKEMD", 0}});
+        QMap<QString, QString> corto, analitico;
+        {
+            KemEstuAC h(g, db, AperturaDe(g));
+            llenaAC(h);
+            h.BGuardar_Click();
+            for (const QString& n : EtiquetasAC())
+                corto[n] = etiqueta(h, n);
+        }
+        g.ModoHoja = "Alta";
+        {
+            KemEstuAL h(g, db, AperturaDe(g));
+            llenaAL(h);
+            h.BGuardar_Click();
+            for (const QString& n : EtiquetasAL())
+                analitico[n] = etiqueta(h, n);
+        }
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(estudio("AC-1", "ESTUACB2").toString(), QString("AAAAAAAAAAAAARAAAAAA"));
+        QCOMPARE(estudio("AL-1", "ESTUA208").toDouble(), 20.0);
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "AC-1";
+        {
+            KemEstuAC c(g, db, AperturaDe(g));
+            for (const QString& n : EtiquetasAC())
+                QCOMPARE(etiqueta(c, n), corto[n]);
+        }
+        g.ClaveActual = "AL-1";
+        {
+            KemEstuAL c(g, db, AperturaDe(g));
+            for (const QString& n : EtiquetasAL())
+                QCOMPARE(etiqueta(c, n), analitico[n]);
+        }
+        QCOMPARE(disposicion(), QString("No aceptable"));
+        db = local;
     }
 
     // kemcalc refuses an attribute study the worksheet cannot judge, saying why, with status 2.
