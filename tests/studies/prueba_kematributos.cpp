@@ -15,6 +15,7 @@
 
 #include "BasePrueba.h"
 #include "CarpetaPrueba.h"
+#include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
 #include <QComboBox>
@@ -104,27 +105,10 @@ class PruebaKemAtributos : public QObject
     // The stored record through kemcalc: its labels and table.
     QJsonObject kemcalc(const QString& numero, const QStringList& extra = {})
     {
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", numero));
-        QJsonObject registro;
-        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
-            const QVariant v = rs.Valor(i);
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const QString n = rs.tabla().columnas[i].nombre;
-            registro[n] =
-                v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
-        }
-        QProcess p;
-        p.start(KEM_KEMCALC, QStringList{"--programa", carpeta->programa()} + extra);
-        if (!p.waitForStarted())
-            return {};
-        p.write(QJsonDocument(registro).toJson());
-        p.closeWriteChannel();
-        p.waitForFinished(20000);
-        if (p.exitCode() != 0)
-            qWarning() << p.readAllStandardError();
-        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const SalidaKemcalc k = EjecutaKemcalc(carpeta->programa(), RegistroJson(db, numero), extra);
+        if (k.estado != 0)
+            qWarning() << k.error;
+        return k.salida;
     }
 
     QString etiqueta(HojaEstudio& h, const QString& n)

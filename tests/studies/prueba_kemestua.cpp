@@ -10,6 +10,7 @@
 #include "Textos.h"
 
 #include "CarpetaPrueba.h"
+#include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
 #include <QComboBox>
@@ -272,28 +273,14 @@ private Q_SLOTS:
         h.Text1[18]->setText("5");
         h.BCalculo_Click();
         h.BGuardar_Click();
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", "A-100"));
-        QJsonObject registro;
-        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
-            const QVariant v = rs.Valor(i);
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const QString n = rs.tabla().columnas[i].nombre;
-            registro[n] =
-                v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
-        }
+        const QJsonObject registro = RegistroJson(db, "A-100");
         QCOMPARE(registro["ESTUMETOD"].toString(), QString("A"));
         const QString png = carpeta->programa() + "anova.png";
-        QProcess p;
-        p.start(KEM_KEMCALC, {"--programa", carpeta->programa(), "--grafica", "gvarproc", "--salida", png});
-        QVERIFY(p.waitForStarted());
-        p.write(QJsonDocument(registro).toJson());
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonObject salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const SalidaKemcalc k =
+            EjecutaKemcalc(carpeta->programa(), registro, {"--grafica", "gvarproc", "--salida", png});
+        QCOMPARE(k.error, QString());
+        QCOMPARE(k.estado, 0);
+        const QJsonObject& salida = k.salida;
         for (const QString& n : EtiquetasAnova())
             QCOMPARE(salida[n].toString(), texto(h, n));
         const QJsonArray tabla = salida["Tabla"].toArray();

@@ -13,6 +13,7 @@
 
 #include "BasePrueba.h"
 #include "CarpetaPrueba.h"
+#include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
 #include <QComboBox>
@@ -299,25 +300,9 @@ private Q_SLOTS:
         KemEstuAHT h(g, db, AperturaDe(g));
         llena(h);
         h.BGuardar_Click();
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", "AR-1"));
-        QJsonObject registro;
-        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
-            const QVariant v = rs.Valor(i);
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const QString n = rs.tabla().columnas[i].nombre;
-            registro[n] =
-                v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
-        }
-        QProcess p;
-        p.start(KEM_KEMCALC, {"--programa", carpeta->programa()});
-        QVERIFY(p.waitForStarted());
-        p.write(QJsonDocument(registro).toJson());
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonObject salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const SalidaKemcalc k = EjecutaKemcalc(carpeta->programa(), RegistroJson(db, "AR-1"));
+        QCOMPARE(k.estado, 0);
+        const QJsonObject& salida = k.salida;
         for (const QString& n : EtiquetasRiesgo()) {
             const QString enHoja = n == "Diagnostico" ? h.Diagnostico->text() : h.etiquetas[n]->text();
             QCOMPARE(salida[n].toString(), enHoja);

@@ -11,6 +11,7 @@
 #include "Textos.h"
 
 #include "CarpetaPrueba.h"
+#include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
 #include <QComboBox>
@@ -259,27 +260,13 @@ private Q_SLOTS:
         KemEstuC h(g, db, AperturaDe(g));
         llena(h);
         h.BGuardar_Click();
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", "C-100"));
-        QJsonObject registro;
-        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
-            const QVariant v = rs.Valor(i);
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const QString n = rs.tabla().columnas[i].nombre;
-            registro[n] =
-                v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
-        }
+        const QJsonObject registro = RegistroJson(db, "C-100");
         QCOMPARE(registro["ESTUMETOD"].toString(), QString("C"));
-        QProcess p;
         const QString png = carpeta->programa() + "grafica.png";
-        p.start(KEM_KEMCALC, {"--programa", carpeta->programa(), "--grafica", "gvarproc", "--salida", png});
-        QVERIFY(p.waitForStarted());
-        p.write(QJsonDocument(registro).toJson());
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonObject salida = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const SalidaKemcalc k =
+            EjecutaKemcalc(carpeta->programa(), registro, {"--grafica", "gvarproc", "--salida", png});
+        QCOMPARE(k.estado, 0);
+        const QJsonObject& salida = k.salida;
         for (const QString& n : EtiquetasRangos()) {
             const QString enHoja = n == "Diagnostico" ? h.Diagnostico->text() : h.etiquetas[n]->text();
             QCOMPARE(salida[n].toString(), enHoja);

@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "Filtro.h"
+#include "KemcalcPrueba.h"
 #include "KemEstuX.h"
 #include "Metodos.h"
 #include "Recordset.h"
@@ -61,20 +62,7 @@ class PruebaVariables : public QObject
         h.BCalculo_Click();
     }
 
-    QJsonObject registro(const QString& numero)
-    {
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", numero));
-        QJsonObject o;
-        for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
-            const QVariant v = rs.Valor(i);
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const QString n = rs.tabla().columnas[i].nombre;
-            o[n] = v.typeId() == QMetaType::Double ? QJsonValue(v.toDouble()) : QJsonValue(rs.Texto(n));
-        }
-        return o;
-    }
+    QJsonObject registro(const QString& numero) { return RegistroJson(db, numero); }
 
     // The grid row of operator 'letra', trial 'intento' (column 3 holds part 1 in every design).
     static int filaDe(HojaEstudio& h, const QString& letra, const QString& intento)
