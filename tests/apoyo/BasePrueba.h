@@ -94,3 +94,13 @@ private:
             GTEST_SKIP() << "no PostgreSQL server (KEM_PRUEBA_PG)";                                          \
         }                                                                                                    \
     } while (0)
+
+// The same for a Qt Test slot.
+#define KEM_BASE_O_SALTA_QT(base)                                                                            \
+    do {                                                                                                     \
+        if (!(base).Crea()) {                                                                                \
+            if (BasePrueba::enCI())                                                                          \
+                QFAIL("no PostgreSQL server for the tests (KEM_PRUEBA_PG)");                                 \
+            QSKIP("no PostgreSQL server (KEM_PRUEBA_PG)");                                                   \
+        }                                                                                                    \
+    } while (0)

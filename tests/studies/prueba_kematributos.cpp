@@ -379,11 +379,7 @@ private Q_SLOTS:
     void servidorPostgreSQL()
     {
         BasePrueba base(Motor::PostgreSQL);
-        if (!base.Crea()) {
-            if (BasePrueba::enCI())
-                QFAIL("no PostgreSQL server for the tests (KEM_PRUEBA_PG)");
-            QSKIP("no PostgreSQL server (KEM_PRUEBA_PG)");
-        }
+        KEM_BASE_O_SALTA_QT(base);
         QSqlDatabase local = db;
         db = base.db();
         AgregaRegistro(db, "INST", {{"INSTCLAVE", "G-001"}, {"INSTRKEMM", 12}, {"INSTRKEMD", 0}});

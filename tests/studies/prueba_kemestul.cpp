@@ -489,11 +489,7 @@ private Q_SLOTS:
     void servidorPostgreSQL()
     {
         BasePrueba base(Motor::PostgreSQL);
-        if (!base.Crea()) {
-            if (BasePrueba::enCI())
-                QFAIL("no PostgreSQL server for the tests (KEM_PRUEBA_PG)");
-            QSKIP("no PostgreSQL server (KEM_PRUEBA_PG)");
-        }
+        KEM_BASE_O_SALTA_QT(base);
         QSqlDatabase local = db;
         db = base.db();
         agrega("INST", {{"INSTCLAVE", "V-001"}, {"INSTRKEMM", 6}, {"INSTULKEM", QDate(2025, 3, 1)}});
