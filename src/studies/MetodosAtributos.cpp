@@ -223,11 +223,8 @@ MetodoEstudio MetodoAtributosCorto()
         d.entradaFecha = 2;
         d.entradaInstr = 3;
         d.entradaCaptura = 17;
-        d.cabecera = {
-            {0, 1, 10, {}, QStringLiteral("ESTUNUMER"), L::Numero},
-            {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-            {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-            {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        d.cabecera = CamposIdentificacion();
+        d.cabecera += {
             {14, 9, 1, QStringLiteral("2"), QStringLiteral("ESTUNOPER"), L::Derecha, true},
             {15, 10, 2, QStringLiteral("20"), QStringLiteral("ESTUNMUES"), L::Derecha, true},
             {16, 11, 1, QStringLiteral("2"), QStringLiteral("ESTUNINTE"), L::Derecha, true},
@@ -267,11 +264,8 @@ MetodoEstudio MetodoAtributosAnalitico()
         d.entradaInstr = 3;
         d.entradaCaptura = 19;
         d.ordenAleatorio = false;
-        d.cabecera = {
-            {0, 1, 10, {}, QStringLiteral("ESTUNUMER"), L::Numero},
-            {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-            {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-            {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+        d.cabecera = CamposIdentificacion();
+        d.cabecera += {
             {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
             {7, 9, 8, QStringLiteral("0"), QStringLiteral("ESTUTOLER")},
             {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM"), L::Izquierda, true},

@@ -26,6 +26,16 @@ int DefinicionHoja::IndicePestana(RolPestana rol) const
     return -1;
 }
 
+QVector<CampoCabecera> CamposIdentificacion()
+{
+    return {
+        {0, 1, 10, {}, QStringLiteral("ESTUNUMER"), LugarCampo::Numero},
+        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
+        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
+        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+    };
+}
+
 DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo)
 {
     using L = LugarCampo;
@@ -33,11 +43,8 @@ DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo,
     d.nombre = nombre;
     d.metodo = metodo;
     d.entradaMetodo = entradaMetodo;
-    d.cabecera = {
-        {0, 1, 10, {}, QStringLiteral("ESTUNUMER"), L::Numero},
-        {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
-        {4, 5, 30, {}, QStringLiteral("ESTUPRODU")},
-        {5, 6, 30, {}, QStringLiteral("ESTUCARAC")},
+    d.cabecera = CamposIdentificacion();
+    d.cabecera += {
         {6, 7, 8, {}, QStringLiteral("ESTUUNIDA")},
         {7, 9, 8, QStringLiteral("1.0"), QStringLiteral("ESTUTOLER")},
         {8, 10, 8, QStringLiteral("5.15"), QStringLiteral("ESTUNSIGM")},

@@ -116,4 +116,8 @@ struct DefinicionHoja
 // decimals, with their defaults in "Alta".
 DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
 
+// The header fields every study starts with, on labels 1, 4, 5 and 6: number, performer, product and
+// characteristic.
+QVector<CampoCabecera> CamposIdentificacion();
+
 } // namespace kem
