@@ -5,7 +5,9 @@
 #include "BaseDatos.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
+#include "HojaEstudio.h"
 #include "Recordset.h"
+#include "RejillaHoja.h"
 
 #include "CarpetaPrueba.h"
 
@@ -71,4 +73,21 @@ inline void AgregaRegistro(QSqlDatabase db, const QString& tabla,
     for (const auto& c : campos)
         rs.Pon(c.first, c.second);
     rs.Actualiza();
+}
+
+// Four-row acceptance criteria (10 / 30 / 100 %) judged on 'base' ("VT" or "TOL"), written to
+// the program folder.
+inline void EscribeCriteriosPrueba(CarpetaPrueba& carpeta, const char* base)
+{
+    carpeta.escribe("KEMCRITE.VDK", QByteArray("4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No "
+                                               "aceptable\"\r\n9999999,\"No aceptable\"\r\n\"") +
+                                        base + "\"\r\n");
+}
+
+// Whether the worksheet's grid lets a cell be edited, started with 'tecla'.
+inline bool PuedeEditar(kem::HojaEstudio& h, int fila, int col, const QString& tecla = {})
+{
+    bool cancelar = false;
+    Q_EMIT h.Table2->antesDeEditar(fila, col, tecla, cancelar);
+    return !cancelar;
 }

@@ -61,13 +61,6 @@ class PruebaKemAtributos : public QObject
         return rs.Texto("INSTDISPO");
     }
 
-    bool puedeEditar(HojaEstudio& h, int fila, int col, const QString& tecla)
-    {
-        bool cancelar = false;
-        Q_EMIT h.Table2->antesDeEditar(fila, col, tecla, cancelar);
-        return !cancelar;
-    }
-
     // Every part judged "A" four times, but operator B's second judgement of part 14.
     void llenaAC(KemEstuAC& h)
     {
@@ -157,13 +150,8 @@ private Q_SLOTS:
         QVERIFY(AbreProgramaPrueba(carpeta, g, db));
         QVERIFY(QFile::copy(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/SCacnt.VDK"),
                             carpeta->vdk() + "SCacnt.VDK"));
-        carpeta->escribe("KEMCRITE.VDK",
-                         "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
-                         "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return QMessageBox::Ok;
-        });
+        EscribeCriteriosPrueba(*carpeta, "VT");
+        RespondeMensajes(mensajes);
         AgregaRegistro(db, "INST",
                        {{"INSTCLAVE", "G-001"},
                         {"INSTDESCR", "Calibre pasa/no pasa"},
@@ -210,13 +198,13 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().Celda(19, 0), QString("20"));
 
         // Only the keys "A" and "R" start an edit, never in the agreement column.
-        QVERIFY(puedeEditar(h, 0, 1, "A"));
-        QVERIFY(puedeEditar(h, 5, 4, "R"));
-        QVERIFY(!puedeEditar(h, 0, 1, "a"));
-        QVERIFY(!puedeEditar(h, 0, 1, "x"));
-        QVERIFY(!puedeEditar(h, 0, 1, ""));
-        QVERIFY(!puedeEditar(h, 0, 5, "A"));
-        QVERIFY(!puedeEditar(h, 0, 0, "A"));
+        QVERIFY(PuedeEditar(h, 0, 1, "A"));
+        QVERIFY(PuedeEditar(h, 5, 4, "R"));
+        QVERIFY(!PuedeEditar(h, 0, 1, "a"));
+        QVERIFY(!PuedeEditar(h, 0, 1, "x"));
+        QVERIFY(!PuedeEditar(h, 0, 1, ""));
+        QVERIFY(!PuedeEditar(h, 0, 5, "A"));
+        QVERIFY(!PuedeEditar(h, 0, 0, "A"));
         // Nothing but A or R is taken into a judgement cell, typed or pasted.
         ModeloCeldas* m = h.Table2->modelo();
         QVERIFY(!m->setData(m->index(0, 1), "AR", Qt::EditRole));
@@ -325,8 +313,8 @@ private Q_SLOTS:
         QVERIFY(h.Text1[8]->isReadOnly());
         QCOMPARE(h.Text1[16]->text(), QString("20"));
         QCOMPARE(h.celdas().Celda(7, 2), QString("0"));
-        QVERIFY(!puedeEditar(h, 0, 3, "1"));
-        QVERIFY(puedeEditar(h, 0, 1, "1"));
+        QVERIFY(!PuedeEditar(h, 0, 3, "1"));
+        QVERIFY(PuedeEditar(h, 0, 1, "1"));
 
         llenaAL(h);
         QCOMPARE(mensajes, QStringList());

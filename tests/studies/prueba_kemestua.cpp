@@ -99,9 +99,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(AbreProgramaPrueba(carpeta, g, db));
-        carpeta->escribe("KEMCRITE.VDK",
-                         "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
-                         "9999999,\"No aceptable\"\r\n\"TOL\"\r\n");
+        EscribeCriteriosPrueba(*carpeta, "TOL");
         RespondeMensajes(mensajes);
         agrega("INST", {{"INSTCLAVE", "V-001"},
                         {"INSTDESCR", "Micrómetro 25 mm"},

@@ -96,29 +96,17 @@ class PruebaKemEstuAHT : public QObject
         h.BCalculo_Click();
     }
 
-    bool editable(KemEstuAHT& h, int fila, int col)
-    {
-        bool cancelar = false;
-        Q_EMIT h.Table2->antesDeEditar(fila, col, QString(), cancelar);
-        return !cancelar;
-    }
-
 private Q_SLOTS:
     void init()
     {
         QVERIFY(AbreProgramaPrueba(carpeta, g, db));
-        carpeta->escribe("KEMCRITE.VDK",
-                         "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
-                         "9999999,\"No aceptable\"\r\n\"TOL\"\r\n");
+        EscribeCriteriosPrueba(*carpeta, "TOL");
         for (const char* f : {"F975.VDK", "F025.VDK"}) {
             QFile origen(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/") + QLatin1String(f));
             QVERIFY(origen.open(QIODevice::ReadOnly));
             carpeta->escribe(QLatin1String(f), origen.readAll());
         }
-        Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
-            mensajes.append(p.texto);
-            return QMessageBox::Ok;
-        });
+        RespondeMensajes(mensajes);
         AgregaRegistro(db, "INST",
                        {{"INSTCLAVE", "G-001"},
                         {"INSTDESCR", "Calibrador pasa/no pasa"},
@@ -197,11 +185,11 @@ private Q_SLOTS:
         h.Text1[14]->setText("2");
         h.SSTab1->setCurrentIndex(1);
         QCOMPARE(h.celdas().FilaMax(), 2 * 3 + 2);
-        QVERIFY(editable(h, 0, kColParte1));
-        QVERIFY(!editable(h, 2, kColParte1));
-        QVERIFY(editable(h, 6, kColParte1));
-        QVERIFY(editable(h, 7, kColParte1));
-        QVERIFY(!editable(h, 8, kColParte1));
+        QVERIFY(PuedeEditar(h, 0, kColParte1));
+        QVERIFY(!PuedeEditar(h, 2, kColParte1));
+        QVERIFY(PuedeEditar(h, 6, kColParte1));
+        QVERIFY(PuedeEditar(h, 7, kColParte1));
+        QVERIFY(!PuedeEditar(h, 8, kColParte1));
         auto color = [&](int fila) {
             return h.Table2->modelo()
                 ->data(h.Table2->modelo()->index(fila, kColParte1), Qt::ForegroundRole)

@@ -82,20 +82,11 @@ class PruebaKemEstuC : public QObject
         h.BCalculo_Click();
     }
 
-    bool editable(KemEstuC& h, int fila, int col)
-    {
-        bool cancelar = false;
-        Q_EMIT h.Table2->antesDeEditar(fila, col, QString(), cancelar);
-        return !cancelar;
-    }
-
 private Q_SLOTS:
     void init()
     {
         QVERIFY(AbreProgramaPrueba(carpeta, g, db));
-        carpeta->escribe("KEMCRITE.VDK",
-                         "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
-                         "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
+        EscribeCriteriosPrueba(*carpeta, "VT");
         Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
             mensajes.append(p.texto);
             return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
@@ -152,11 +143,11 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().FilaMax(), 7);
         QCOMPARE(h.celdas().Celda(6, rg::kColRotulo), QString("X"));
         QCOMPARE(h.celdas().Celda(7, rg::kColRotulo), QString("R"));
-        QVERIFY(editable(h, 4, rg::kColUltima));
-        QVERIFY(editable(h, 0, rg::kColParte1));
-        QVERIFY(!editable(h, 1, rg::kColParte1));
-        QVERIFY(!editable(h, 6, rg::kColParte1));
-        QVERIFY(!editable(h, 0, rg::kColIntento));
+        QVERIFY(PuedeEditar(h, 4, rg::kColUltima));
+        QVERIFY(PuedeEditar(h, 0, rg::kColParte1));
+        QVERIFY(!PuedeEditar(h, 1, rg::kColParte1));
+        QVERIFY(!PuedeEditar(h, 6, rg::kColParte1));
+        QVERIFY(!PuedeEditar(h, 0, rg::kColIntento));
         auto color = [&](int fila) {
             return h.Table2->modelo()
                 ->data(h.Table2->modelo()->index(fila, rg::kColUltima), Qt::ForegroundRole)

@@ -100,9 +100,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(AbreProgramaPrueba(carpeta, g, db));
-        carpeta->escribe("KEMCRITE.VDK",
-                         "4\r\n10,\"Aceptable\"\r\n30,\"Condicional\"\r\n100,\"No aceptable\"\r\n"
-                         "9999999,\"No aceptable\"\r\n\"VT\"\r\n");
+        EscribeCriteriosPrueba(*carpeta, "VT");
         Dialogos::PonRespondedor([this](const Dialogos::Peticion& p) {
             mensajes.append(p.texto);
             return respuestas.isEmpty() ? QMessageBox::Ok : respuestas.takeFirst();
