@@ -440,6 +440,19 @@ QString campoCsv(QString t)
     return t;
 }
 
+// Every row of the listing in order, read with one open statement.
+template <typename F> void RecorreFilas(InformeListado& informe, F cadaFila)
+{
+    informe.consulta().Secuencial(true);
+    const auto fin = qScopeGuard([&informe] { informe.consulta().Secuencial(false); });
+    for (int i = 0;; ++i) {
+        const QVector<QVariant>* fila = informe.consulta().Fila(i);
+        if (!fila)
+            break;
+        cadaFila(*fila);
+    }
+}
+
 } // namespace
 
 void ExportaCsv(InformeListado& informe, QIODevice& salida)
@@ -450,15 +463,10 @@ void ExportaCsv(InformeListado& informe, QIODevice& salida)
     for (const ColumnaPlantilla& c : pl.columnas)
         linea.append(campoCsv(c.titulo));
     QByteArray bloque = linea.join(u',').toUtf8() + "\r\n";
-    informe.consulta().Secuencial(true);
-    const auto fin = qScopeGuard([&informe] { informe.consulta().Secuencial(false); });
-    for (int i = 0;; ++i) {
-        const QVector<QVariant>* fila = informe.consulta().Fila(i);
-        if (!fila)
-            break;
+    RecorreFilas(informe, [&](const QVector<QVariant>& fila) {
         linea.clear();
         for (int k = 0; k < pl.columnas.size(); ++k) {
-            QString t = TextoDeValor((*fila)[k]);
+            QString t = TextoDeValor(fila[k]);
             const bool texto = tipos[k]->tipo == TipoColumna::Texto || tipos[k]->tipo == TipoColumna::Memo;
             if (texto && !t.isEmpty() && QStringLiteral("=+-@").contains(t[0]))
                 t.prepend(u'\'');
@@ -469,7 +477,7 @@ void ExportaCsv(InformeListado& informe, QIODevice& salida)
             salida.write(bloque);
             bloque.clear();
         }
-    }
+    });
     salida.write(bloque);
 }
 
@@ -513,18 +521,13 @@ bool ExportaOdt(InformeListado& informe, const QString& archivo)
         t.append(c.titulo);
     cur.insertBlock(filas, negrita);
     cur.insertText(t.join(u'\t'), negrita);
-    informe.consulta().Secuencial(true);
-    const auto fin = qScopeGuard([&informe] { informe.consulta().Secuencial(false); });
-    for (int i = 0;; ++i) {
-        const QVector<QVariant>* fila = informe.consulta().Fila(i);
-        if (!fila)
-            break;
+    RecorreFilas(informe, [&](const QVector<QVariant>& fila) {
         t.clear();
         for (int k = 0; k < pl.columnas.size(); ++k)
-            t.append(informe.Celda(k, *fila));
+            t.append(informe.Celda(k, fila));
         cur.insertBlock(filas, normal);
         cur.insertText(t.join(u'\t'), normal);
-    }
+    });
     QTextDocumentWriter w(archivo, "odf");
     return w.write(&doc);
 }
