@@ -64,10 +64,29 @@ for p in Kem2018 Comprobe kemcalc; do
   salida=$("${sin_pantalla[@]}" "$arbol/opt/kem2018/$p" --version)
   [ "$salida" = "$p $version" ] || falla "$p --version printed: $salida"
 done
+# Every file the build puts into the run folder's settings folder is installed, except those the
+# program itself writes there at run time.
+escritos_al_usar='^(ZNDIREC|PathInit|EMPRESA|PUERTOS|ZNIMPRE|AVISOS)\.VDK$|\.lock$|\.copia$'
+for archivo in "$construccion"/Kem2018/Vdk/*; do
+  nombre=$(basename "$archivo")
+  [[ $nombre =~ $escritos_al_usar ]] && continue
+  [ -f "$arbol/opt/kem2018/Vdk/$nombre" ] || falla "Vdk/$nombre of the run folder is not in the package"
+done
+
+# Every study of the golden corpus, computed by the unpacked kemcalc as an installed copy (settings
+# read from the package's Vdk/, no user folder yet), equals the build's output byte for byte.
 corpus=tests/studies/corpus
-"${sin_pantalla[@]}" "$arbol/opt/kem2018/kemcalc" --criterios "$corpus/KEMCRITE.VDK" \
-  "$corpus/aiag_l.json" >"$arbol/aiag_l.salida.json"
-cmp "$arbol/aiag_l.salida.json" "$corpus/aiag_l.salida.json" || falla "unpacked kemcalc computes differently"
+usuario="$arbol/usuario"
+mkdir -p "$usuario"
+for estudio in "$corpus"/*.json; do
+  [[ $estudio == *.salida.json ]] && continue
+  nombre=$(basename "$estudio" .json)
+  "${sin_pantalla[@]}" KEM_INSTALADO=1 XDG_DATA_HOME="$usuario" "$arbol/opt/kem2018/kemcalc" \
+    --criterios "$corpus/KEMCRITE.VDK" "$estudio" >"$arbol/$nombre.salida.json" ||
+    falla "unpacked kemcalc failed on $nombre"
+  cmp "$arbol/$nombre.salida.json" "$corpus/$nombre.salida.json" ||
+    falla "unpacked kemcalc computes $nombre differently"
+done
 zgrep -qF '\-\-version' "$arbol/usr/share/man/man1/kemcalc.1.gz" || falla "kemcalc.1 lacks --version"
 
 lintian --fail-on error "$deb"

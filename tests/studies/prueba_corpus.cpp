@@ -31,9 +31,10 @@ protected:
     {
         prog_.escribe(QStringLiteral("KEMCRITE.VDK"), Lee(kCorpus + QStringLiteral("KEMCRITE.VDK")));
         prog_.escribe(QStringLiteral("EMPRESA.VDK"), "\"Planta Uno\"\r\n");
-        // The normal areas of the analytic attribute method.
-        prog_.escribe(QStringLiteral("SCacnt.VDK"),
-                      Lee(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/SCacnt.VDK")));
+        // The normal areas of the analytic attribute method, the F points of the risk analysis.
+        for (const char* tabla : {"SCacnt.VDK", "F975.VDK", "F025.VDK"})
+            prog_.escribe(QLatin1String(tabla),
+                          Lee(QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/") + QLatin1String(tabla)));
     }
 
     // kemcalc on a study; the exit status and standard output.
