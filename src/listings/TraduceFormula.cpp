@@ -86,17 +86,13 @@ public:
     }
 
 private:
-    QString prefijo() const
-    {
-        return origen_.isEmpty() ? Texto(0, 143) : Texto(0, 147).arg(origen_);
-    }
+    QString prefijo() const { return origen_.isEmpty() ? Texto(0, 143) : Texto(0, 147).arg(origen_); }
 
     [[noreturn]] void excede() const
     {
-        throw ErrorDatos(kErrConsulta, prefijo() + Texto(0, 148)
-                                                       .arg(kLargoMaximo)
-                                                       .arg(kComparacionesMaximas)
-                                                       .arg(kProfundidadMaxima));
+        throw ErrorDatos(
+            kErrConsulta,
+            prefijo() + Texto(0, 148).arg(kLargoMaximo).arg(kComparacionesMaximas).arg(kProfundidadMaxima));
     }
 
     // Quotes where the formula stops making sense, a few words either side.
@@ -105,7 +101,8 @@ private:
         constexpr qsizetype kContexto = 60;
         const qsizetype p = actual().posicion;
         QString detalle = porque.isEmpty() ? QString() : porque + QStringLiteral(": ");
-        const QString antes = p > kContexto ? u'…' + formula_.mid(p - kContexto, kContexto) : formula_.left(p);
+        const QString antes =
+            p > kContexto ? u'…' + formula_.mid(p - kContexto, kContexto) : formula_.left(p);
         const QString despues =
             formula_.size() - p > kContexto ? formula_.mid(p, kContexto) + u'…' : formula_.mid(p);
         throw ErrorDatos(kErrConsulta, prefijo() + detalle + antes + QStringLiteral(" >>> ") + despues);

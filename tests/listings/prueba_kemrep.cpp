@@ -130,7 +130,8 @@ private Q_SLOTS:
         EstadoGlobal g;
         prepara(c, g, 3);
         for (const char* clave : {"ÑANDU-01", "~TILDE", "ZZZZZ-9"})
-            AgregaRegistro(AbreBaseDatos(g.CadenaConexion), "INST", {{"INSTCLAVE", QString::fromUtf8(clave)}});
+            AgregaRegistro(AbreBaseDatos(g.CadenaConexion), "INST",
+                           {{"INSTCLAVE", QString::fromUtf8(clave)}});
         KemRep r(g, "KEMRINS1");
         auto registros = [&](const QString& formula) -> QString {
             std::unique_ptr<PreviewCR9> v(r.Prepara());

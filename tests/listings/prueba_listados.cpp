@@ -19,8 +19,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -96,7 +96,8 @@ TEST_F(Listados, FormulaDeLasEleccionesDeLaVentana)
         {"= with % contains", condicion(0, "INST.INSTMARCA", "=", "%ABC"), "'ABC' in {INST.INSTMARCA}"},
         {"<> begins with", condicion(1, "INST.INSTMARCA", "<>", "ABC"),
          "not ('ABC' in {INST.INSTMARCA}[1 to 3])"},
-        {"<> with % contains", condicion(0, "INST.INSTMARCA", "<>", "%ABC"), "not ('ABC' in {INST.INSTMARCA})"},
+        {"<> with % contains", condicion(0, "INST.INSTMARCA", "<>", "%ABC"),
+         "not ('ABC' in {INST.INSTMARCA})"},
         {"text < quoted", condicion(0, "INST.INSTLOCAL", "<", "M"), "{INST.INSTLOCAL}<'M'"},
         {"quote doubled", condicion(0, "INST.INSTMARCA", "=", "O'Brien"),
          "'O''Brien' in {INST.INSTMARCA}[1 to 7]"},
@@ -292,25 +293,29 @@ TEST_F(Listados, FormulasDemasiadoGrandesOProfundas)
                 TraduceFormula(formula, Listado::Instrumentos, m, "KEMRINS1.RPT");
                 ADD_FAILURE() << "accepted: " << nombre;
             } catch (const ErrorDatos& e) {
-                EXPECT_TRUE(e.descripcion().startsWith(
-                    "La fórmula de selección de KEMRINS1.RPT no se puede usar: "))
+                EXPECT_TRUE(
+                    e.descripcion().startsWith("La fórmula de selección de KEMRINS1.RPT no se puede usar: "))
                     << nombre << ": " << qPrintable(e.descripcion());
-                EXPECT_TRUE(e.descripcion().contains(limites)) << nombre << ": " << qPrintable(e.descripcion());
+                EXPECT_TRUE(e.descripcion().contains(limites))
+                    << nombre << ": " << qPrintable(e.descripcion());
             }
         }
     // What a template may reasonably hold still translates.
     for (const QString& f : {anidada(30), repite("not ", 30) + comparacion, terminos(100)})
-        EXPECT_FALSE(TraduceFormula(f, Listado::Instrumentos, Motor::SQLite).sql.isEmpty()) << qPrintable(f.left(40));
+        EXPECT_FALSE(TraduceFormula(f, Listado::Instrumentos, Motor::SQLite).sql.isEmpty())
+            << qPrintable(f.left(40));
 }
 
 // Random token soup: every formula either translates or is refused with a message of a few lines,
 // whatever its shape.
 TEST_F(Listados, FormulasAlAzarNoRompenElTraductor)
 {
+    // clang-format off
     const char* piezas[] = {"(", ")", " and ", " or ", "not ", "{INST.INSTCLAVE}", "{INST.INSTRCALM}",
                             "{INST.INSTULCAL}", "{INST.NADA}", "{", "}", "=", "<>", "<=", ">", "'a'",
                             "'", "''", "12", "-3.5e2", "Date(2018,1,1)", "Date(", " in ", "[1 to 2]",
                             "[", ",", "%", ";", "\\", "\u00d1", "SELECT", "--", "/*", "\n"};
+    // clang-format on
     std::mt19937 azar(26);
     for (int i = 0; i < 3000; ++i) {
         QString f;
@@ -465,9 +470,8 @@ TEST_P(ListadosBase, ElRangoSinTocarNoDejaFueraNingunRegistro)
     agrega("CALI", {{"CALINUMER", "C2"}, {"CALIINSTR", "I-B"}, {"CALIEXACT", "0.0125"}});
     agrega("CALI", {{"CALINUMER", "C3"}, {"CALIINSTR", "I-A"}});
     agrega("CALI", {{"CALINUMER", "C4"}, {"CALIINSTR", "I-A"}, {"CALIEXACT", "1250000"}});
-    const QStringList todos[] = {{"I-A", "I-B", "~TILDE", "ÑANDU-01", "ZZZZZ-9"},
-                                 {"E1", "E2", "E3"},
-                                 {"C1", "C2", "C3", "C4"}};
+    const QStringList todos[] = {
+        {"I-A", "I-B", "~TILDE", "ÑANDU-01", "ZZZZZ-9"}, {"E1", "E2", "E3"}, {"C1", "C2", "C3", "C4"}};
     auto lista = [&](const EntradaListado& e) {
         const PreparacionListado p = PreparaListado(e);
         EXPECT_TRUE(p.errores.isEmpty()) << qPrintable(p.errores.join("; "));
@@ -553,8 +557,8 @@ TEST_P(ListadosBase, FormulasAlAzarAceptadasCorrenEnElMotor)
                    uno("=", "<>", "<", ">", "<=", ">=") +
                    uno("'I2'", "''", "'o''brien'", "6", "-1.5e1", "Date(2018,12,31)", "Date(2020,2,29)");
         case 2:
-            return uno("'abc'", "'50%_'", "'O''B'", "''") + " in " + uno("{INST.INSTMARCA}", "{INST.INSTDESCR}") +
-                   uno("", "[1 to 3]", "[2 to 2]", "[5 to 9]");
+            return uno("'abc'", "'50%_'", "'O''B'", "''") + " in " +
+                   uno("{INST.INSTMARCA}", "{INST.INSTDESCR}") + uno("", "[1 to 3]", "[2 to 2]", "[5 to 9]");
         case 3:
             return "not " + genera(nivel + 1);
         case 4:
@@ -647,12 +651,12 @@ TEST_P(ListadosBase, CsvEscribeLosNumerosComoNumeros)
     salida.open(QIODevice::WriteOnly);
     ExportaCsv(informe, salida);
     EXPECT_EQ(salida.data().split('\n'), (QList<QByteArray>{
-                                              "Número,Exactitud,% Error,Disposición,Tolerancia\r",
-                                              "C1,-0.0080,+1.5e-3,'-fuera,-0.5\r",
-                                              "C2,'=1+1,'-inf,'@x,\r",
-                                              "C3,,,,\r",
-                                              "",
-                                          }));
+                                             "Número,Exactitud,% Error,Disposición,Tolerancia\r",
+                                             "C1,-0.0080,+1.5e-3,'-fuera,-0.5\r",
+                                             "C2,'=1+1,'-inf,'@x,\r",
+                                             "C3,,,,\r",
+                                             "",
+                                         }));
 }
 
 TEST_P(ListadosBase, PaginasConGruposTotalesYPdf)
