@@ -9,6 +9,19 @@
 
 namespace kem {
 
+namespace {
+
+// An engine's error as the user sees it: the listing named, never the statement. Only the engine's
+// first line is kept; the server quotes the statement on the lines after it.
+ErrorDatos errorDeConsulta(const QSqlError& e, const QString& nombre)
+{
+    const QSqlError corto(e.driverText(), e.databaseText().section(u'\n', 0, 0), e.type(),
+                          e.nativeErrorCode());
+    return ErrorDeSql(corto, kErrConsulta, nombre);
+}
+
+} // namespace
+
 ConsultaListado::ConsultaListado(QSqlDatabase db, SentenciaListado sentencia, int bloque)
     : db_(std::move(db)), s_(std::move(sentencia)), bloque_(std::max(bloque, 1))
 {
@@ -48,7 +61,7 @@ void ConsultaListado::leeBloque(int desde)
             cursor_->setForwardOnly(true);
             const QString sql = s_.columnas + s_.orden + QStringLiteral(" LIMIT -1 OFFSET %1").arg(desde);
             if (!Ejecuta(db_, *cursor_, sql, s_.parametros))
-                throw ErrorDeSql(cursor_->lastError(), kErrConsulta, sql);
+                throw errorDeConsulta(cursor_->lastError(), s_.nombre);
             siguienteCursor_ = desde;
         }
         filas_.clear();
@@ -68,7 +81,7 @@ void ConsultaListado::leeBloque(int desde)
     const QString sql =
         s_.columnas + s_.orden + QStringLiteral(" LIMIT %1 OFFSET %2").arg(bloque_).arg(desde);
     if (!Ejecuta(db_, q, sql, s_.parametros))
-        throw ErrorDeSql(q.lastError(), kErrConsulta, sql);
+        throw errorDeConsulta(q.lastError(), s_.nombre);
     filas_.clear();
     while (q.next())
         filas_.append(convierte(q));
@@ -83,7 +96,7 @@ int ConsultaListado::Cuenta()
         return cuenta_;
     QSqlQuery q(db_);
     if (!Ejecuta(db_, q, s_.cuenta, s_.parametros) || !q.next())
-        throw ErrorDeSql(q.lastError(), kErrConsulta, s_.cuenta);
+        throw errorDeConsulta(q.lastError(), s_.nombre);
     cuenta_ = q.value(0).toInt();
     return cuenta_;
 }

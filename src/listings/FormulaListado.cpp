@@ -220,26 +220,28 @@ PreparacionListado PreparaListado(const EntradaListado& e)
         r.descOrden += QStringLiteral(". ");
     }
 
-    // The range of the first sort field.
-    const QString campo1 = u'{' + f1->nombre + u'}';
-    const QString ini = literal(f1->tipo, e.claIni), fin = literal(f1->tipo, e.claFin);
-    if (r.errores.isEmpty()) {
-        bool alReves = false;
-        if (f1->tipo == u'F') {
-            alReves = fechaDe(e.claIni) > fechaDe(e.claFin);
-        } else if (f1->tipo == u'N') {
-            double a = 0, b = 0;
-            numeroDe(e.claIni, a);
-            numeroDe(e.claFin, b);
-            alReves = a > b;
-        } else {
-            alReves = e.claIni.compare(e.claFin, Qt::CaseInsensitive) > 0;
+    // The range of the first sort field, when the user typed one.
+    if (!e.rangoPorOmision) {
+        const QString campo1 = u'{' + f1->nombre + u'}';
+        const QString ini = literal(f1->tipo, e.claIni), fin = literal(f1->tipo, e.claFin);
+        if (r.errores.isEmpty()) {
+            bool alReves = false;
+            if (f1->tipo == u'F') {
+                alReves = fechaDe(e.claIni) > fechaDe(e.claFin);
+            } else if (f1->tipo == u'N') {
+                double a = 0, b = 0;
+                numeroDe(e.claIni, a);
+                numeroDe(e.claFin, b);
+                alReves = a > b;
+            } else {
+                alReves = e.claIni.compare(e.claFin, Qt::CaseInsensitive) > 0;
+            }
+            if (alReves)
+                r.errores.append(Texto(0, 142) + e.claIni + QStringLiteral(" > ") + e.claFin);
         }
-        if (alReves)
-            r.errores.append(Texto(0, 142) + e.claIni + QStringLiteral(" > ") + e.claFin);
+        r.formula = campo1 + QStringLiteral(">=") + ini + QStringLiteral(" and ") + campo1 +
+                    QStringLiteral("<=") + fin;
     }
-    r.formula =
-        campo1 + QStringLiteral(">=") + ini + QStringLiteral(" and ") + campo1 + QStringLiteral("<=") + fin;
 
     // The selection conditions that take part.
     QStringList formulas, descripciones;
@@ -263,11 +265,15 @@ PreparacionListado PreparaListado(const EntradaListado& e)
         formulas.append(cf);
         descripciones.append(g->titulo() + u' ' + k.comparacion + u' ' + v);
     }
-    if (formulas.size() == 1)
-        r.formula += QStringLiteral(" and ") + formulas[0];
-    else if (formulas.size() == 2)
-        r.formula += QStringLiteral(" and (") + formulas[0] +
-                     (e.unionY ? QStringLiteral(" and ") : QStringLiteral(" or ")) + formulas[1] + u')';
+    if (formulas.size() == 2)
+        formulas = {u'(' + formulas[0] + (e.unionY ? QStringLiteral(" and ") : QStringLiteral(" or ")) +
+                    formulas[1] + u')'};
+    if (!formulas.isEmpty()) {
+        if (r.formula.isEmpty())
+            r.formula = formulas[0];
+        else
+            r.formula += QStringLiteral(" and ") + formulas[0];
+    }
     if (!descripciones.isEmpty())
         r.descSeleccion = Texto(8, 13) + u' ' +
                           descripciones.join(e.unionY ? Texto(8, 9) : Texto(8, 10).replace(u'ó', u'o')) +

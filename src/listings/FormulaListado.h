@@ -36,8 +36,8 @@ struct CampoListado
 const QVector<CampoListado>& CamposDeListado(Listado listado);
 const CampoListado* CampoPorNombre(Listado listado, const QString& nombre); // case-insensitive
 
-// The range a first sort field starts with: text "" to "ZZZZ", number 0 to 999999, date
-// 1/1/2000 to 31/12/2999.
+// The range the boxes of a first sort field start with: text "" to "ZZZZ", number 0 to 999999,
+// date 1/1/2000 to 31/12/2999. Left as it is, it selects nothing out.
 struct RangoListado
 {
     QString inicial, final;
@@ -73,6 +73,9 @@ struct EntradaListado
     int campo1 = 0;
     bool ascendente1 = true;
     QString claIni, claFin;
+    // The range boxes still hold what choosing the field put there: every record is listed,
+    // empty values included, and the boxes are not read.
+    bool rangoPorOmision = false;
     int campo2 = -1; // -1: none
     bool ascendente2 = true;
     CondicionListado condiciones[2];

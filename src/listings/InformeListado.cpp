@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QIODevice>
 #include <QPagedPaintDevice>
@@ -94,7 +95,8 @@ InformeListado::InformeListado(QSqlDatabase db, Listado listado, const Parametro
                        : u'(' + plantilla_.seleccion + QStringLiteral(") and (") + formula_ + u')';
     for (auto it = par.valores.begin(); it != par.valores.end(); ++it)
         valores_.insert(it.key().toUpper(), it.value());
-    valores_.insert(QStringLiteral("{@FORMULA}"), formula_);
+    // The footer says what was applied, also when nothing was.
+    valores_.insert(QStringLiteral("{@FORMULA}"), formula_.isEmpty() ? Texto(8, 33) : formula_);
     QStringList columnas;
     for (const ColumnaPlantilla& c : plantilla_.columnas)
         columnas.append(c.campo);
@@ -105,8 +107,9 @@ InformeListado::InformeListado(QSqlDatabase db, Listado listado, const Parametro
         orden.append({plantilla_.grupo, false}); // groups come first, the chosen order inside them
     }
     orden += par.orden;
-    consulta_ =
-        std::make_unique<ConsultaListado>(db, ArmaSentencia(listado, columnas, formula_, orden, MotorDe(db)));
+    consulta_ = std::make_unique<ConsultaListado>(
+        db, ArmaSentencia(listado, columnas, formula_, orden, MotorDe(db),
+                          QFileInfo(ArchivoPlantilla(par.reporte)).fileName()));
     PonPapel(papel_);
 }
 
@@ -459,16 +462,27 @@ void ExportaCsv(InformeListado& informe, QIODevice& salida)
 {
     const PlantillaListado& pl = informe.plantilla();
     const auto& tipos = informe.consulta().sentencia().tipos;
+    // A column is a number by the listing's field type; by its storage when the listing has no such field.
+    QVector<bool> numero;
     QStringList linea;
-    for (const ColumnaPlantilla& c : pl.columnas)
-        linea.append(campoCsv(c.titulo));
+    for (int k = 0; k < pl.columnas.size(); ++k) {
+        const CampoListado* f = CampoPorNombre(informe.listado(), pl.columnas[k].campo);
+        numero.append(f ? f->tipo == u'N' : tipos[k]->tipo == TipoColumna::Numero);
+        linea.append(campoCsv(pl.columnas[k].titulo));
+    }
     QByteArray bloque = linea.join(u',').toUtf8() + "\r\n";
     RecorreFilas(informe, [&](const QVector<QVariant>& fila) {
         linea.clear();
         for (int k = 0; k < pl.columnas.size(); ++k) {
             QString t = TextoDeValor(fila[k]);
-            const bool texto = tipos[k]->tipo == TipoColumna::Texto || tipos[k]->tipo == TipoColumna::Memo;
-            if (texto && !t.isEmpty() && QStringLiteral("=+-@").contains(t[0]))
+            bool esNumero = false;
+            if (numero[k] && !t.isEmpty()) {
+                const double x = t.trimmed().toDouble(&esNumero);
+                esNumero = esNumero && std::isfinite(x);
+                if (esNumero)
+                    t = t.trimmed();
+            }
+            if (!esNumero && !t.isEmpty() && QStringLiteral("=+-@").contains(t[0]))
                 t.prepend(u'\'');
             linea.append(campoCsv(t));
         }

@@ -39,6 +39,7 @@ public:
     const PlantillaListado& plantilla() const { return plantilla_; }
     ConsultaListado& consulta() { return *consulta_; }
     const QString& formula() const { return formula_; }
+    Listado listado() const { return listado_; }
 
     // The paper in millimetres (portrait size; the template's orientation is applied). Resets the pages.
     void PonPapel(const QSizeF& milimetros);
@@ -109,8 +110,9 @@ bool ImprimeInforme(InformeListado& informe, QPagedPaintDevice& dispositivo,
                     const std::function<bool(int)>& progreso = {});
 
 // The selected rows as CSV (RFC 4180, UTF-8, comma, CR LF): the headings, then one line per record.
-// Dates as yyyy-mm-dd, numbers with "."; a text beginning with = + - @ gets a leading apostrophe so
-// that a spreadsheet does not run it.
+// Dates as yyyy-mm-dd, numbers with "."; a value of a number field that is a number is written as it
+// is (even when kept as text), anything else beginning with = + - @ gets a leading apostrophe so that
+// a spreadsheet does not run it.
 void ExportaCsv(InformeListado& informe, QIODevice& salida);
 // The listing as an OpenDocument text: the titles, then one paragraph per record with tab stops.
 bool ExportaOdt(InformeListado& informe, const QString& archivo);

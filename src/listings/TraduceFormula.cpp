@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace kem {
 
@@ -39,6 +40,12 @@ QString expresionNumero(const QString& col, Motor motor)
            col + QStringLiteral(" AS double precision) END)");
 }
 
+// What a selection formula may hold: the window writes a range and two conditions, a template
+// adds a few; anything far beyond is refused before it reaches the database.
+constexpr qsizetype kLargoMaximo = 4000;
+constexpr int kComparacionesMaximas = 100;
+constexpr int kProfundidadMaxima = 32;
+
 struct Token
 {
     enum Tipo
@@ -58,9 +65,11 @@ struct Token
 class Traductor
 {
 public:
-    Traductor(const QString& formula, Listado listado, Motor motor)
-        : formula_(formula), listado_(listado), motor_(motor)
+    Traductor(const QString& formula, Listado listado, Motor motor, const QString& origen)
+        : formula_(formula), listado_(listado), motor_(motor), origen_(origen)
     {
+        if (formula_.size() > kLargoMaximo)
+            excede();
         divide();
     }
 
@@ -77,12 +86,33 @@ public:
     }
 
 private:
+    QString prefijo() const { return origen_.isEmpty() ? Texto(0, 143) : Texto(0, 147).arg(origen_); }
+
+    [[noreturn]] void excede() const
+    {
+        throw ErrorDatos(
+            kErrConsulta,
+            prefijo() + Texto(0, 148).arg(kLargoMaximo).arg(kComparacionesMaximas).arg(kProfundidadMaxima));
+    }
+
+    // Quotes where the formula stops making sense, a few words either side.
     [[noreturn]] void falla(const QString& porque = {})
     {
+        constexpr qsizetype kContexto = 60;
         const qsizetype p = actual().posicion;
         QString detalle = porque.isEmpty() ? QString() : porque + QStringLiteral(": ");
-        throw ErrorDatos(kErrConsulta, Texto(0, 143) + detalle + formula_.left(p) + QStringLiteral(" >>> ") +
-                                           formula_.mid(p));
+        const QString antes =
+            p > kContexto ? u'…' + formula_.mid(p - kContexto, kContexto) : formula_.left(p);
+        const QString despues =
+            formula_.size() - p > kContexto ? formula_.mid(p, kContexto) + u'…' : formula_.mid(p);
+        throw ErrorDatos(kErrConsulta, prefijo() + detalle + antes + QStringLiteral(" >>> ") + despues);
+    }
+
+    // Counts a comparison; refuses past the limit.
+    void cuentaComparacion()
+    {
+        if (++comparaciones_ > kComparacionesMaximas)
+            excede();
     }
 
     void divide()
@@ -189,6 +219,9 @@ private:
 
     QString factor()
     {
+        if (++profundidad_ > kProfundidadMaxima)
+            excede();
+        const auto sube = qScopeGuard([this] { --profundidad_; });
         if (es(Token::Palabra, "not")) {
             ++pos_;
             return QStringLiteral("NOT ") + factor();
@@ -223,6 +256,7 @@ private:
 
     QString contiene()
     {
+        cuentaComparacion();
         const QString valor = actual().texto;
         ++pos_;
         espera(Token::Palabra, "in");
@@ -261,6 +295,7 @@ private:
 
     QString comparacion()
     {
+        cuentaComparacion();
         QString col;
         const ColumnaEsquema& c = campo(col);
         if (!es(Token::Operador))
@@ -342,7 +377,9 @@ private:
     QString formula_;
     Listado listado_;
     Motor motor_;
+    QString origen_;
     QVector<Token> tokens_;
+    int profundidad_ = 0, comparaciones_ = 0;
     qsizetype pos_ = 0;
     QVariantList parametros_;
 };
@@ -372,16 +409,17 @@ const ColumnaEsquema* ColumnaDeCampo(Listado listado, const QString& campo)
     return t ? t->columna(columna) : nullptr;
 }
 
-SqlConParametros TraduceFormula(const QString& formula, Listado listado, Motor motor)
+SqlConParametros TraduceFormula(const QString& formula, Listado listado, Motor motor, const QString& origen)
 {
-    return Traductor(formula, listado, motor).traduce();
+    return Traductor(formula, listado, motor, origen).traduce();
 }
 
 SentenciaListado ArmaSentencia(Listado listado, const QStringList& columnas, const QString& formula,
-                               const QVector<OrdenListado>& orden, Motor motor)
+                               const QVector<OrdenListado>& orden, Motor motor, const QString& origen)
 {
     SentenciaListado s;
     const QString tabla = TablaDeListado(listado);
+    s.nombre = origen.isEmpty() ? tabla : origen;
     QStringList lista;
     for (const QString& campo : columnas) {
         const ColumnaEsquema* c = ColumnaDeCampo(listado, campo);
@@ -395,7 +433,7 @@ SentenciaListado ArmaSentencia(Listado listado, const QStringList& columnas, con
     QString desde = QStringLiteral(" FROM ") + tabla;
     if (listado != Listado::Instrumentos)
         desde += QStringLiteral(" LEFT JOIN INST ON INST.INSTCLAVE = ") + enlaceInstrumento(listado);
-    Traductor traductor(formula, listado, motor);
+    Traductor traductor(formula, listado, motor, origen);
     const SqlConParametros donde = traductor.traduce();
     if (!donde.sql.isEmpty())
         desde += QStringLiteral(" WHERE ") + donde.sql;

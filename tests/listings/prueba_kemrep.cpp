@@ -122,6 +122,71 @@ private Q_SLOTS:
                  qPrintable(mensajes[0]));
     }
 
+    // The range boxes as choosing the field left them select nothing out; a typed range applies, and
+    // choosing the field again starts over.
+    void rangoSinTocarListaTodo()
+    {
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        prepara(c, g, 3);
+        for (const char* clave : {"ÑANDU-01", "~TILDE", "ZZZZZ-9"})
+            AgregaRegistro(AbreBaseDatos(g.CadenaConexion), "INST",
+                           {{"INSTCLAVE", QString::fromUtf8(clave)}});
+        KemRep r(g, "KEMRINS1");
+        auto registros = [&](const QString& formula) -> QString {
+            std::unique_ptr<PreviewCR9> v(r.Prepara());
+            if (!v)
+                return mensajes.join("; ");
+            if (v->FormulaSelReg != formula)
+                return v->FormulaSelReg;
+            return v->lblRegistros->text() + " / " + v->informe()->Sustituye("{@FORMULA}", 0);
+        };
+        QCOMPARE(registros(""), QStringLiteral("6 registros / Todos los registros"));
+        r.Combo1->setCurrentIndex(campo(r.Combo1, "INST.INSTPRCAL"));
+        QCOMPARE(registros(""), QStringLiteral("6 registros / Todos los registros"));
+        r.ClaIni->setText("2/1/2026");
+        const QString rango = "{INST.INSTPRCAL}>=Date(2026,1,2) and {INST.INSTPRCAL}<=Date(2999,12,31)";
+        QCOMPARE(registros(rango), "2 registros / " + rango);
+        r.Combo1->setCurrentIndex(campo(r.Combo1, "INST.INSTCLAVE"));
+        r.Combo1->setCurrentIndex(campo(r.Combo1, "INST.INSTPRCAL"));
+        QCOMPARE(r.ClaIni->text(), QStringLiteral("1/1/2000"));
+        QCOMPARE(registros(""), QStringLiteral("6 registros / Todos los registros"));
+        QVERIFY(mensajes.isEmpty());
+    }
+
+    // A template's selection far too deep or too long: one short message naming the template, before
+    // the database is asked; never the statement.
+    void formulaDeLaPlantillaDemasiadoGrande()
+    {
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        prepara(c, g, 2);
+        QFile f(g.RutaReportes + "KEMRINS1.RPT");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray plantilla = f.readAll();
+        f.close();
+        QStringList terminos;
+        for (int i = 0; i < 20000; ++i)
+            terminos.append(QStringLiteral("{INST.INSTCLAVE}='K%1'").arg(i));
+        const QString selecciones[] = {
+            QString("(").repeated(10000) + "{INST.INSTRCALM}=1" + QString(")").repeated(10000),
+            terminos.join(" or "),
+        };
+        KemRep r(g, "KEMRINS1");
+        for (const QString& seleccion : selecciones) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(plantilla + "seleccion\t" + seleccion.toUtf8() + "\n");
+            f.close();
+            mensajes.clear();
+            QVERIFY(!r.Prepara());
+            QCOMPARE(mensajes.size(), 1);
+            const QString& m = mensajes[0];
+            QVERIFY2(m.startsWith("PreviewCR9. Form_Load.") && m.contains("KEMRINS1.RPT") &&
+                         m.contains("simplifíquela") && m.size() < 400 && !m.contains("SELECT"),
+                     qPrintable(m.left(500)));
+        }
+    }
+
     void visorPaginasYExportaciones()
     {
         CarpetaPrueba c;
@@ -135,8 +200,7 @@ private Q_SLOTS:
         std::unique_ptr<PreviewCR9> v(r.Prepara());
         QVERIFY(v);
         QVERIFY(mensajes.isEmpty());
-        QCOMPARE(v->FormulaSelReg, QStringLiteral("{INST.INSTCLAVE}>='' and {INST.INSTCLAVE}<='ZZZZ' and "
-                                                  "'O''Brien' in {INST.INSTMARCA}[1 to 7]"));
+        QCOMPARE(v->FormulaSelReg, QStringLiteral("'O''Brien' in {INST.INSTMARCA}[1 to 7]"));
         QVERIFY(v->Reporte.endsWith("/CrystalRPT/KEMRINS1.RPT"));
         QCOMPARE(v->windowTitle(), Texto(8, 0));
         QCOMPARE(v->lblRegistros->text(), QStringLiteral("84 registros"));

@@ -1,6 +1,7 @@
 // Listings: the selection formula of the window's choices, its translation to SQL on both engines,
 // the templates, the pages and the exports.
 #include "BaseDatos.h"
+#include "ConsultaListado.h"
 #include "ErrorDatos.h"
 #include "FormulaListado.h"
 #include "InformeListado.h"
@@ -18,8 +19,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <random>
 
 using namespace kem;
 
@@ -41,14 +46,30 @@ int indice(Listado l, const char* campo)
     return -2;
 }
 
-EntradaListado instrumentos(const char* campo1 = "INST.INSTCLAVE")
+// The window's choices with a first sort field just chosen: its range boxes untouched.
+EntradaListado entrada(Listado l, const char* campo1)
 {
     EntradaListado e;
-    e.reporte = QStringLiteral("KEMRINS1");
-    e.campo1 = indice(Listado::Instrumentos, campo1);
-    const RangoListado r = RangoPorOmision(CamposDeListado(Listado::Instrumentos)[e.campo1].tipo);
+    e.reporte = NombreReporte(l, 1);
+    e.campo1 = indice(l, campo1);
+    const RangoListado r = RangoPorOmision(CamposDeListado(l)[e.campo1].tipo);
     e.claIni = r.inicial;
     e.claFin = r.final;
+    e.rangoPorOmision = true;
+    return e;
+}
+
+EntradaListado instrumentos(const char* campo1 = "INST.INSTCLAVE")
+{
+    return entrada(Listado::Instrumentos, campo1);
+}
+
+// The user typed the range.
+EntradaListado conRango(EntradaListado e, const char* ini, const char* fin)
+{
+    e.claIni = QString::fromUtf8(ini);
+    e.claFin = QString::fromUtf8(fin);
+    e.rangoPorOmision = false;
     return e;
 }
 
@@ -69,33 +90,40 @@ TEST_F(Listados, FormulaDeLasEleccionesDeLaVentana)
         };
     };
     const Caso casos[] = {
-        {"default text range", [](EntradaListado&) {}, kRangoClave},
-        {"= begins with", condicion(0, "INST.INSTMARCA", "=", "ABC"),
-         kRangoClave + " and 'ABC' in {INST.INSTMARCA}[1 to 3]"},
-        {"= with % contains", condicion(0, "INST.INSTMARCA", "=", "%ABC"),
-         kRangoClave + " and 'ABC' in {INST.INSTMARCA}"},
+        {"untouched range: nothing", [](EntradaListado&) {}, ""},
+        {"typed default range", [](EntradaListado& e) { e = conRango(e, "", "ZZZZ"); }, kRangoClave},
+        {"= begins with", condicion(0, "INST.INSTMARCA", "=", "ABC"), "'ABC' in {INST.INSTMARCA}[1 to 3]"},
+        {"= with % contains", condicion(0, "INST.INSTMARCA", "=", "%ABC"), "'ABC' in {INST.INSTMARCA}"},
         {"<> begins with", condicion(1, "INST.INSTMARCA", "<>", "ABC"),
-         kRangoClave + " and not ('ABC' in {INST.INSTMARCA}[1 to 3])"},
+         "not ('ABC' in {INST.INSTMARCA}[1 to 3])"},
         {"<> with % contains", condicion(0, "INST.INSTMARCA", "<>", "%ABC"),
-         kRangoClave + " and not ('ABC' in {INST.INSTMARCA})"},
-        {"text < quoted", condicion(0, "INST.INSTLOCAL", "<", "M"),
-         kRangoClave + " and {INST.INSTLOCAL}<'M'"},
+         "not ('ABC' in {INST.INSTMARCA})"},
+        {"text < quoted", condicion(0, "INST.INSTLOCAL", "<", "M"), "{INST.INSTLOCAL}<'M'"},
         {"quote doubled", condicion(0, "INST.INSTMARCA", "=", "O'Brien"),
-         kRangoClave + " and 'O''Brien' in {INST.INSTMARCA}[1 to 7]"},
+         "'O''Brien' in {INST.INSTMARCA}[1 to 7]"},
+        {"typed range and a condition",
+         [&](EntradaListado& e) {
+             e = conRango(e, "", "ZZZZ");
+             condicion(0, "INST.INSTMARCA", "=", "ABC")(e);
+         },
+         kRangoClave + " and 'ABC' in {INST.INSTMARCA}[1 to 3]"},
         {"number and date",
          [&](EntradaListado& e) {
              condicion(0, "INST.INSTRCALM", ">=", " 12 ")(e);
              condicion(1, "INST.INSTPRCAL", "<", "5/3/2019")(e);
          },
-         kRangoClave + " and ({INST.INSTRCALM}>=12 and {INST.INSTPRCAL}<Date(2019,3,5))"},
-        {"two joined by or",
+         "({INST.INSTRCALM}>=12 and {INST.INSTPRCAL}<Date(2019,3,5))"},
+        {"two joined by or after a typed range",
          [&](EntradaListado& e) {
+             e = conRango(e, "", "ZZZZ");
              condicion(0, "INST.INSTMARCA", "=", "A")(e);
              condicion(1, "INST.INSTMODEL", "=", "%B")(e);
              e.unionY = false;
          },
          kRangoClave + " and ('A' in {INST.INSTMARCA}[1 to 1] or 'B' in {INST.INSTMODEL})"},
-        {"condition without value is left out", condicion(0, "INST.INSTMARCA", "=", "  "), kRangoClave},
+        {"condition without value is left out", condicion(0, "INST.INSTMARCA", "=", "  "), ""},
+        // The boxes are not read while untouched.
+        {"untouched boxes unread", [](EntradaListado& e) { e.claFin = "x"; }, ""},
     };
     for (const Caso& c : casos) {
         EntradaListado e = instrumentos();
@@ -108,12 +136,11 @@ TEST_F(Listados, FormulaDeLasEleccionesDeLaVentana)
     EntradaListado fechas = instrumentos("INST.INSTULCAL");
     EXPECT_EQ(fechas.claIni, "1/1/2000");
     EXPECT_EQ(fechas.claFin, "31/12/2999");
-    fechas.claIni = "1/1/2018";
-    fechas.claFin = "31/12/2018";
-    EXPECT_EQ(PreparaListado(fechas).formula,
+    EXPECT_EQ(PreparaListado(conRango(fechas, "1/1/2018", "31/12/2018")).formula,
               "{INST.INSTULCAL}>=Date(2018,1,1) and {INST.INSTULCAL}<=Date(2018,12,31)");
     EntradaListado numeros = instrumentos("INST.INSTRCALM");
-    EXPECT_EQ(PreparaListado(numeros).formula, "{INST.INSTRCALM}>=0 and {INST.INSTRCALM}<=999999");
+    EXPECT_EQ(PreparaListado(conRango(numeros, "0", "999999")).formula,
+              "{INST.INSTRCALM}>=0 and {INST.INSTRCALM}<=999999");
 }
 
 TEST_F(Listados, OrdenDescripcionesYValores)
@@ -162,9 +189,7 @@ TEST_F(Listados, EleccionesQueNoSePuedenListar)
         {"INST.INSTCLAVE", "b", "A", "El valor inicial es mayor que el final: b > A"},
     };
     for (auto [campo, ini, fin, mensaje] : casos) {
-        EntradaListado e = instrumentos(campo);
-        e.claIni = QString::fromUtf8(ini);
-        e.claFin = QString::fromUtf8(fin);
+        const EntradaListado e = conRango(instrumentos(campo), ini, fin);
         EXPECT_EQ(PreparaListado(e).errores, QStringList{QString::fromUtf8(mensaje)}) << ini << " " << fin;
     }
     EntradaListado e = instrumentos();
@@ -232,6 +257,79 @@ TEST_F(Listados, FormulasFueraDelSubconjunto)
             }
         }
     EXPECT_TRUE(TraduceFormula("", Listado::Instrumentos, Motor::SQLite).sql.isEmpty());
+}
+
+QString repite(const QString& t, int n)
+{
+    return t.repeated(n);
+}
+
+// Formulas far beyond what the window writes (a template may hold any): refused with a short message
+// naming the template, without recursing through them.
+TEST_F(Listados, FormulasDemasiadoGrandesOProfundas)
+{
+    const QString comparacion = "{INST.INSTRCALM}=1";
+    auto anidada = [&](int n) { return repite("(", n) + comparacion + repite(")", n); };
+    auto terminos = [&](int n) {
+        QStringList t;
+        for (int i = 0; i < n; ++i)
+            t.append(QStringLiteral("{INST.INSTCLAVE}='K%1'").arg(i));
+        return t.join(" or ");
+    };
+    const std::pair<const char*, QString> casos[] = {
+        {"10,000 parentheses", anidada(10000)},
+        {"10,000 not", repite("not ", 10000) + comparacion},
+        {"1,000 parentheses, short", repite("(", 1000)},
+        {"40 parentheses", anidada(40)},
+        {"40 not", repite("not ", 40) + comparacion},
+        {"20,000-term or", terminos(20000)},
+        {"150 comparisons", repite(comparacion + " and ", 149) + comparacion},
+        {"long text", "{INST.INSTMARCA}='" + QString(5000, u'x') + "'"},
+    };
+    const QString limites = "tiene más de 4000 caracteres, 100 comparaciones o 32 niveles de paréntesis";
+    for (const auto& [nombre, formula] : casos)
+        for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
+            try {
+                TraduceFormula(formula, Listado::Instrumentos, m, "KEMRINS1.RPT");
+                ADD_FAILURE() << "accepted: " << nombre;
+            } catch (const ErrorDatos& e) {
+                EXPECT_TRUE(
+                    e.descripcion().startsWith("La fórmula de selección de KEMRINS1.RPT no se puede usar: "))
+                    << nombre << ": " << qPrintable(e.descripcion());
+                EXPECT_TRUE(e.descripcion().contains(limites))
+                    << nombre << ": " << qPrintable(e.descripcion());
+            }
+        }
+    // What a template may reasonably hold still translates.
+    for (const QString& f : {anidada(30), repite("not ", 30) + comparacion, terminos(100)})
+        EXPECT_FALSE(TraduceFormula(f, Listado::Instrumentos, Motor::SQLite).sql.isEmpty())
+            << qPrintable(f.left(40));
+}
+
+// Random token soup: every formula either translates or is refused with a message of a few lines,
+// whatever its shape.
+TEST_F(Listados, FormulasAlAzarNoRompenElTraductor)
+{
+    // clang-format off
+    const char* piezas[] = {"(", ")", " and ", " or ", "not ", "{INST.INSTCLAVE}", "{INST.INSTRCALM}",
+                            "{INST.INSTULCAL}", "{INST.NADA}", "{", "}", "=", "<>", "<=", ">", "'a'",
+                            "'", "''", "12", "-3.5e2", "Date(2018,1,1)", "Date(", " in ", "[1 to 2]",
+                            "[", ",", "%", ";", "\\", "\u00d1", "SELECT", "--", "/*", "\n"};
+    // clang-format on
+    std::mt19937 azar(26);
+    for (int i = 0; i < 3000; ++i) {
+        QString f;
+        const int n = int(azar() % 40);
+        for (int k = 0; k < n; ++k)
+            f += QString::fromUtf8(piezas[azar() % std::size(piezas)]);
+        if (i % 10 == 0) // now and then a long one
+            f = f.repeated(1 + int(azar() % 300));
+        try {
+            TraduceFormula(f, Listado::Instrumentos, Motor::SQLite);
+        } catch (const ErrorDatos& e) {
+            EXPECT_LT(e.descripcion().size(), 300) << qPrintable(f.left(200));
+        }
+    }
 }
 
 class ListadosBase : public ::testing::TestWithParam<Motor>
@@ -349,6 +447,146 @@ TEST_P(ListadosBase, EstudiosYCalibracionesConSuInstrumento)
               (QStringList{"C2", "C3"}));
 }
 
+// Records a default range would leave out: negative numbers, empty dates and types, keys after "ZZZZ",
+// a study whose instrument was deleted, an accuracy kept as text.
+TEST_P(ListadosBase, ElRangoSinTocarNoDejaFueraNingunRegistro)
+{
+    agrega("INST", {{"INSTCLAVE", "I-A"},
+                    {"INSTCLASI", "T1"},
+                    {"INSTPRCAL", QDate(2026, 5, 1)},
+                    {"INSTRCALM", 6},
+                    {"INSTDESCR", "Vernier"}});
+    agrega("INST", {{"INSTCLAVE", "I-B"},
+                    {"INSTCLASI", "T2"},
+                    {"INSTPRCAL", QDate(2018, 6, 1)},
+                    {"INSTRCALM", -2},
+                    {"INSTDESCR", "Micrómetro"}});
+    for (const char* clave : {"ÑANDU-01", "~TILDE", "ZZZZZ-9"})
+        agrega("INST", {{"INSTCLAVE", QString::fromUtf8(clave)}});
+    agrega("ESTU", {{"ESTUNUMER", "E1"}, {"ESTUINSTR", "I-A"}});
+    agrega("ESTU", {{"ESTUNUMER", "E2"}, {"ESTUINSTR", "I-B"}});
+    agrega("ESTU", {{"ESTUNUMER", "E3"}, {"ESTUINSTR", "BORRADO"}});
+    agrega("CALI", {{"CALINUMER", "C1"}, {"CALIINSTR", "I-A"}, {"CALIEXACT", "-0.0080"}});
+    agrega("CALI", {{"CALINUMER", "C2"}, {"CALIINSTR", "I-B"}, {"CALIEXACT", "0.0125"}});
+    agrega("CALI", {{"CALINUMER", "C3"}, {"CALIINSTR", "I-A"}});
+    agrega("CALI", {{"CALINUMER", "C4"}, {"CALIINSTR", "I-A"}, {"CALIEXACT", "1250000"}});
+    const QStringList todos[] = {
+        {"I-A", "I-B", "~TILDE", "ÑANDU-01", "ZZZZZ-9"}, {"E1", "E2", "E3"}, {"C1", "C2", "C3", "C4"}};
+    auto lista = [&](const EntradaListado& e) {
+        const PreparacionListado p = PreparaListado(e);
+        EXPECT_TRUE(p.errores.isEmpty()) << qPrintable(p.errores.join("; "));
+        QStringList r = claves(p.formula, *ListadoDeReporte(e.reporte), {{p.sortCampo1, false}});
+        r.sort();
+        return r;
+    };
+
+    const std::pair<Listado, const char*> sinTocar[] = {
+        {Listado::Instrumentos, "INST.INSTCLAVE"},  {Listado::Instrumentos, "INST.INSTPRCAL"},
+        {Listado::Instrumentos, "INST.INSTCLASI"},  {Listado::Instrumentos, "INST.INSTRCALM"},
+        {Listado::Estudios, "INST.INSTDESCR"},      {Listado::Estudios, "ESTU.ESTUFECHA"},
+        {Listado::Calibraciones, "CALI.CALIEXACT"}, {Listado::Calibraciones, "INST.INSTCLASI"},
+    };
+    for (auto [l, campo] : sinTocar) {
+        QStringList esperadas = todos[int(l)];
+        esperadas.sort();
+        EXPECT_EQ(lista(entrada(l, campo)), esperadas) << campo;
+    }
+
+    // A typed range applies as typed: empty values out.
+    const std::tuple<Listado, const char*, const char*, const char*, QStringList> escritos[] = {
+        {Listado::Instrumentos, "INST.INSTRCALM", "-5", "5", {"I-B"}},
+        {Listado::Instrumentos, "INST.INSTPRCAL", "1/1/2018", "31/12/2018", {"I-B"}},
+        {Listado::Calibraciones, "CALI.CALIEXACT", "-1", "-0.001", {"C1"}},
+        {Listado::Calibraciones, "CALI.CALIEXACT", "0.001", "999999", {"C2"}},
+        {Listado::Estudios, "INST.INSTDESCR", "M", "ZZZZ", {"E1", "E2"}},
+    };
+    for (const auto& [l, campo, ini, fin, esperadas] : escritos)
+        EXPECT_EQ(lista(conRango(entrada(l, campo), ini, fin)), esperadas) << campo << " " << ini;
+}
+
+// An engine's error names the template and never quotes the statement (the server adds it on its
+// second line), on every path that reads.
+TEST_P(ListadosBase, ErrorDelMotorSinLaSentencia)
+{
+    siembraInstrumentos();
+    const SentenciaListado s =
+        ArmaSentencia(Listado::Instrumentos, {"INST.INSTCLAVE", "INST.INSTDESCR"}, "{INST.INSTMARCA}<>'z'",
+                      {{"INST.INSTCLAVE", false}}, GetParam(), "KEMRINS1.RPT");
+    ConsultaListado abierta(base.db(), s, 1);
+    QSqlQuery q(base.db());
+    ASSERT_TRUE(q.exec("ALTER TABLE INST RENAME TO INSTVIEJA"));
+    auto revisa = [](const std::function<void()>& f, const char* camino) {
+        try {
+            f();
+            ADD_FAILURE() << camino << ": no error";
+        } catch (const ErrorDatos& e) {
+            const QString d = e.descripcion();
+            EXPECT_TRUE(d.contains("KEMRINS1.RPT")) << camino << ": " << qPrintable(d);
+            for (const char* sql : {"SELECT", "INSTDESCR", "LIMIT", "ORDER BY"})
+                EXPECT_FALSE(d.contains(QLatin1String(sql), Qt::CaseInsensitive))
+                    << camino << ": " << qPrintable(d);
+        }
+    };
+    revisa([&] { ConsultaListado c(base.db(), s); }, "first block");
+    revisa([&] { abierta.Cuenta(); }, "count");
+    revisa([&] { abierta.Fila(3); }, "next block");
+    revisa(
+        [&] {
+            abierta.Secuencial(true);
+            const auto fin = qScopeGuard([&] { abierta.Secuencial(false); });
+            for (int i = 0; abierta.Fila(i); ++i) {
+            }
+        },
+        "sequential");
+}
+
+// Random formulas of the subset, some of them mangled: whatever the translator accepts, the engine runs.
+TEST_P(ListadosBase, FormulasAlAzarAceptadasCorrenEnElMotor)
+{
+    siembraInstrumentos();
+    std::mt19937 azar(GetParam() == Motor::SQLite ? 1 : 2);
+    auto uno = [&](auto... v) {
+        const char* o[] = {v...};
+        return QString::fromUtf8(o[azar() % sizeof...(v)]);
+    };
+    std::function<QString(int)> genera = [&](int nivel) -> QString {
+        switch (nivel > 3 ? 0 : azar() % 6) {
+        case 0:
+        case 1:
+            return uno("{INST.INSTCLAVE}", "{INST.INSTRCALM}", "{INST.INSTULCAL}", "{INST.INSTMARCA}") +
+                   uno("=", "<>", "<", ">", "<=", ">=") +
+                   uno("'I2'", "''", "'o''brien'", "6", "-1.5e1", "Date(2018,12,31)", "Date(2020,2,29)");
+        case 2:
+            return uno("'abc'", "'50%_'", "'O''B'", "''") + " in " +
+                   uno("{INST.INSTMARCA}", "{INST.INSTDESCR}") + uno("", "[1 to 3]", "[2 to 2]", "[5 to 9]");
+        case 3:
+            return "not " + genera(nivel + 1);
+        case 4:
+            return "(" + genera(nivel + 1) + ")";
+        default:
+            return genera(nivel + 1) + uno(" and ", " or ") + genera(nivel + 1);
+        }
+    };
+    int aceptadas = 0;
+    for (int i = 0; i < 300; ++i) {
+        QString f = genera(0);
+        if (azar() % 4 == 0) // mangled
+            f.remove(int(azar() % f.size()), 1 + int(azar() % 3));
+        try {
+            TraduceFormula(f, Listado::Instrumentos, GetParam());
+        } catch (const ErrorDatos&) {
+            continue;
+        }
+        ++aceptadas;
+        try {
+            claves(f);
+        } catch (const ErrorDatos& e) {
+            ADD_FAILURE() << qPrintable(f) << ": " << qPrintable(e.descripcion());
+        }
+    }
+    EXPECT_GT(aceptadas, 100);
+}
+
 QString escribePlantilla(const QTemporaryDir& dir, const QByteArray& texto)
 {
     const QString ruta = dir.path() + "/PRUEBA.RPT";
@@ -387,6 +625,38 @@ TEST_P(ListadosBase, ListadoExportadoACsvFilaPorFila)
         "",
     };
     EXPECT_EQ(lineas, esperadas);
+}
+
+// A number field is written as a number, negative or kept as text; text keeps its guard, and so does
+// a number field's value that is not a number.
+TEST_P(ListadosBase, CsvEscribeLosNumerosComoNumeros)
+{
+    agrega("CALI", {{"CALINUMER", "C1"},
+                    {"CALIEXACT", "-0.0080"},
+                    {"CALIPCERR", "+1.5e-3"},
+                    {"CALIDGRAL", "-fuera"},
+                    {"CALITOLER", -0.5}});
+    agrega("CALI", {{"CALINUMER", "C2"}, {"CALIEXACT", "=1+1"}, {"CALIPCERR", "-inf"}, {"CALIDGRAL", "@x"}});
+    agrega("CALI", {{"CALINUMER", "C3"}});
+    QTemporaryDir dir;
+    ParametrosInforme par;
+    par.reporte = escribePlantilla(dir, "columna\tCALI.CALINUMER\tNúmero\t20\n"
+                                        "columna\tCALI.CALIEXACT\tExactitud\t16\t0.####\n"
+                                        "columna\tCALI.CALIPCERR\t% Error\t16\n"
+                                        "columna\tCALI.CALIDGRAL\tDisposición\t20\n"
+                                        "columna\tCALI.CALITOLER\tTolerancia\t16\n");
+    par.orden = {{"CALI.CALINUMER", false}};
+    InformeListado informe(base.db(), Listado::Calibraciones, par);
+    QBuffer salida;
+    salida.open(QIODevice::WriteOnly);
+    ExportaCsv(informe, salida);
+    EXPECT_EQ(salida.data().split('\n'), (QList<QByteArray>{
+                                             "Número,Exactitud,% Error,Disposición,Tolerancia\r",
+                                             "C1,-0.0080,+1.5e-3,'-fuera,-0.5\r",
+                                             "C2,'=1+1,'-inf,'@x,\r",
+                                             "C3,,,,\r",
+                                             "",
+                                         }));
 }
 
 TEST_P(ListadosBase, PaginasConGruposTotalesYPdf)

@@ -52,6 +52,7 @@ std::unique_ptr<InformeListado> primeraPagina(QSqlDatabase db, const QString& re
     const RangoListado r = RangoPorOmision(CamposDeListado(*ListadoDeReporte(reporte))[0].tipo);
     e.claIni = r.inicial;
     e.claFin = r.final;
+    e.rangoPorOmision = true;
     const PreparacionListado p = PreparaListado(e);
     ParametrosInforme par;
     par.reporte = QStringLiteral(KEM_RPT "/") + reporte + QStringLiteral(".RPT");

@@ -140,6 +140,8 @@ KemRep::KemRep(EstadoGlobal& estado, const QString& reporte, QWidget* padre)
     Combo1_Click();
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    for (QLineEdit* c : {ClaIni, ClaFin})
+        connect(c, &QLineEdit::textChanged, this, [this] { rangoCambiado_ = true; });
     connect(Combo3, &QComboBox::currentIndexChanged, this, [this] { condicion_Click(Combo3, SelCondi1); });
     connect(Combo4, &QComboBox::currentIndexChanged, this, [this] { condicion_Click(Combo4, SelCondi2); });
     connect(BPreparar, &QPushButton::clicked, this, &KemRep::BPreparar_Click);
@@ -155,6 +157,7 @@ void KemRep::Combo1_Click()
     const RangoListado r = RangoPorOmision(CamposDeListado(listado_).value(i).tipo);
     ClaIni->setText(r.inicial);
     ClaFin->setText(r.final);
+    rangoCambiado_ = false;
 }
 
 void KemRep::condicion_Click(QComboBox* campo, QLineEdit* valor)
@@ -175,6 +178,7 @@ EntradaListado KemRep::Entrada() const
     e.ascendente1 = Option1->isChecked();
     e.claIni = ClaIni->text();
     e.claFin = ClaFin->text();
+    e.rangoPorOmision = !rangoCambiado_;
     e.campo2 = Combo2->currentData().toInt();
     e.ascendente2 = Option3->isChecked();
     e.condiciones[0] = {Combo3->currentData().toInt(), cboSelComp1->currentText(), SelCondi1->text()};

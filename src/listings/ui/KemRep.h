@@ -48,6 +48,7 @@ private:
     EstadoGlobal& estado_;
     QString reporte_;
     Listado listado_;
+    bool rangoCambiado_ = false; // the range boxes changed since the field was chosen
 };
 
 } // namespace kem
