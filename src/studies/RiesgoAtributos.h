@@ -94,7 +94,7 @@ struct ResultadoRiesgo
     std::optional<double> tasaFallo[3], tasaFalsaAlarma[3];
     std::optional<double> kappa[3];           // A-B, B-C, A-C
     std::optional<double> kappaReferencia[3]; // A, B, C against the reference
-    QString codigos;                // one code per part: '+', '-' or 'x'
+    QString codigos;                          // one code per part: '+', '-' or 'x'
     // Signal detection; no value when %GRR cannot be determined.
     std::optional<double> dLsl, dUsl, porcGrr;
 

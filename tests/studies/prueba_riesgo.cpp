@@ -347,19 +347,19 @@ TEST(Riesgo, ZonasGrisesPorPatron)
         int v1, v2, v3, v4; // 0: not determined
         int motivo;
     } casos[] = {
-        {"---xx++++x--", 3, 6, 9, 11, 0},  // the five runs
-        {"--x+x+++x--", 2, 4, 8, 10, 0},   // a mixed part inside the accepted run
+        {"---xx++++x--", 3, 6, 9, 11, 0},    // the five runs
+        {"--x+x+++x--", 2, 4, 8, 10, 0},     // a mixed part inside the accepted run
         {"--x+xx+x++xx--", 2, 4, 10, 13, 0}, // several
-        {"--x++-++x--", 2, 4, 8, 10, 0},   // a reject inside the accepted run
-        {"--x-x++x+x--", 2, 6, 9, 11, 0},  // a reject and an accept inside the grey zones
-        {"--++--", 2, 3, 4, 5, 0},         // no grey zone: the neighbours
+        {"--x++-++x--", 2, 4, 8, 10, 0},     // a reject inside the accepted run
+        {"--x-x++x+x--", 2, 6, 9, 11, 0},    // a reject and an accept inside the grey zones
+        {"--++--", 2, 3, 4, 5, 0},           // no grey zone: the neighbours
         {"-+-", 1, 2, 2, 3, 0},
-        {"x--x++-", 0, 0, 0, 0, 136},      // no leading "-" run
+        {"x--x++-", 0, 0, 0, 0, 136}, // no leading "-" run
         {"+++x--", 0, 0, 0, 0, 136},
         {"", 0, 0, 0, 0, 136},
-        {"--xx--", 0, 0, 0, 0, 132},       // no "+" part
+        {"--xx--", 0, 0, 0, 0, 132}, // no "+" part
         {"------", 0, 0, 0, 0, 132},
-        {"--x++x", 0, 0, 0, 0, 137},       // no trailing "-" run
+        {"--x++x", 0, 0, 0, 0, 137}, // no trailing "-" run
         {"--x++", 0, 0, 0, 0, 137},
     };
     for (const auto& c : casos) {
@@ -400,11 +400,12 @@ TEST(Riesgo, ParteMixtaEnLaZonaAceptada)
          "01110000111000011100001111000111100001110000111000"},
     };
     const QString referencia = QStringLiteral("01110000111000011100001111000111100001110000111000");
-    const double valores[50] = {0.442,  0.4695, 0.4995, 0.5295, 0.56,   0.5904, 0.408,  0.438,  0.4652, 0.4952,
-                                0.5252, 0.555,  0.5879, 0.404,  0.432,  0.461,  0.4909, 0.5209, 0.551,  0.5854,
-                                0.4,    0.428,  0.457,  0.4866, 0.5167, 0.547,  0.5829, 0.6004, 0.424,  0.454,
-                                0.4824, 0.5124, 0.543,  0.5804, 0.5979, 0.42,   0.449,  0.4781, 0.5081, 0.5381,
-                                0.5779, 0.5954, 0.416,  0.4455, 0.4738, 0.5038, 0.5338, 0.565,  0.5929, 0.412};
+    const double valores[50] = {0.442,  0.4695, 0.4995, 0.5295, 0.56,   0.5904, 0.408,  0.438,  0.4652,
+                                0.4952, 0.5252, 0.555,  0.5879, 0.404,  0.432,  0.461,  0.4909, 0.5209,
+                                0.551,  0.5854, 0.4,    0.428,  0.457,  0.4866, 0.5167, 0.547,  0.5829,
+                                0.6004, 0.424,  0.454,  0.4824, 0.5124, 0.543,  0.5804, 0.5979, 0.42,
+                                0.449,  0.4781, 0.5081, 0.5381, 0.5779, 0.5954, 0.416,  0.4455, 0.4738,
+                                0.5038, 0.5338, 0.565,  0.5929, 0.412};
     Estudio e;
     e.decision = [&](int k, int t, int p) {
         return QString(QChar::fromLatin1(decisiones[k - 1][t - 1][p - 1]));
@@ -436,7 +437,7 @@ TEST(Riesgo, GrrIndeterminado)
     } casos[] = {
         {[](Estudio& e) { e.valor = [](int p) { return QString::number(p); }; }, 136}, // codes "+..+-..-"
         {[](Estudio& e) { e.valor = [](int p) { return QString::number(51 - p); }; }, 137}, // "-..-+..+"
-        {[](Estudio& e) { e.referencia = [](int) { return QString("0"); }; }, 132},        // no "+"
+        {[](Estudio& e) { e.referencia = [](int) { return QString("0"); }; }, 132},         // no "+"
         {[](Estudio& e) { e.valor = [](int p) { return p == 20 ? QString(" ") : QString::number(p); }; },
          133},
         {[](Estudio& e) { e.tolerancia = "0"; }, 134},
