@@ -112,9 +112,33 @@ QString TextoInvalidas(const QStringList& decisiones, const QStringList& valores
     return partes.join(u'\n');
 }
 
-quint32 ColorKappa(double k)
+std::optional<quint32> ColorKappa(const std::optional<double>& k)
 {
-    return k > 0.75 ? kVerde : k >= 0.4 ? kAmarillo : kRojo;
+    if (!k)
+        return std::nullopt;
+    return *k > 0.75 ? kVerde : *k >= 0.4 ? kAmarillo : kRojo;
+}
+
+// A kappa or rate: blank when it has no value.
+QString TextoOpcional(const std::optional<double>& x, const QString& formato)
+{
+    return x ? FormatoNumero(*x, formato) : QString();
+}
+
+// Share x / total; none when there is nothing to count.
+std::optional<double> Tasa(int x, int total)
+{
+    if (total <= 0)
+        return std::nullopt;
+    return double(x) / total;
+}
+
+// Class colour of a rate with its green and yellow upper limits; plain when it has no value.
+std::optional<quint32> ColorTasa(const std::optional<double>& x, double verde, double amarillo)
+{
+    if (!x)
+        return std::nullopt;
+    return *x <= verde ? kVerde : *x <= amarillo ? kAmarillo : kRojo;
 }
 
 } // namespace
@@ -235,18 +259,24 @@ QVector<QPair<QString, QVariant>> CamposTablaRiesgo(const ArregloCeldas& celdas,
     return campos;
 }
 
-double KappaRiesgo(int a00, int a01, int a10, int a11, int m)
+std::optional<double> KappaRiesgo(int a00, int a01, int a10, int a11, int m)
 {
+    // pe = 1 exactly when the chance products fill M squared; counted in integers, so no rounding
+    // turns an undefined kappa into a number.
+    const long long azar = (long long)(a00 + a01) * (a00 + a10) + (long long)(a10 + a11) * (a01 + a11);
+    if (m <= 0 || azar == (long long)m * m)
+        return std::nullopt;
     const double e0 = double(a00 + a01) * (a00 + a10) / m;
     const double e1 = double(a10 + a11) * (a01 + a11) / m;
     const double po = double(a00 + a11) / m;
     const double pe = (e0 + e1) / m;
-    return Divide(po - pe, 1 - pe);
+    return (po - pe) / (1 - pe);
 }
 
 DeteccionSenal DetectaSenal(QVector<double> v, QString c)
 {
     const int n = int(std::min(v.size(), c.size()));
+    c.truncate(n);
     for (int i = 0; i < n - 1; ++i)
         for (int j = i + 1; j < n; ++j)
             if (v[j] < v[i]) {
@@ -255,25 +285,27 @@ DeteccionSenal DetectaSenal(QVector<double> v, QString c)
                 c[i] = c[j];
                 c[j] = t;
             }
-    // First change (1-based position i with c(i + 1) != c(i)) at or after 'desde'; 0 when none.
-    auto cambio = [&](int desde) {
-        for (int i = std::max(desde, 1); i <= n - 1; ++i)
-            if (c[i] != c[i - 1])
-                return i;
-        return 0;
-    };
     DeteccionSenal d;
-    const int i1 = cambio(1);
-    const int j2 = i1 ? cambio(i1 + 1) : 0;
-    const int i3 = j2 ? cambio(j2 + 1) : 0;
-    const int j4 = i3 ? cambio(i3 + 1) : 0;
-    if (!j4)
+    const qsizetype primerMas = c.indexOf(u'+'), ultimoMas = c.lastIndexOf(u'+');
+    if (n == 0 || c.front() != u'-')
+        d.motivo = 136;
+    else if (primerMas < 0)
+        d.motivo = 132;
+    else if (c.back() != u'-')
+        d.motivo = 137;
+    if (d.motivo)
         return d;
+    int finInicial = 0; // last part of the leading "-" run
+    while (c[finInicial + 1] == u'-')
+        ++finInicial;
+    int inicioFinal = n - 1; // first part of the trailing "-" run
+    while (c[inicioFinal - 1] == u'-')
+        --inicioFinal;
     d.determinada = true;
-    d.v1 = v[i1 - 1];
-    d.v2 = v[j2];
-    d.v3 = v[i3 - 1];
-    d.v4 = v[j4];
+    d.v1 = v[finInicial];
+    d.v2 = v[primerMas];
+    d.v3 = v[ultimoMas];
+    d.v4 = v[inicioFinal];
     return d;
 }
 
@@ -385,14 +417,14 @@ ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entr
             continue;
         r.kappa[i] = kappa([&](int tr, int p) { return d[x][tr][p]; },
                            [&](int tr, int p) { return d[y][tr][p]; }, nullptr, nullptr);
-        e[QLatin1String(kKappas[i])] = FormatoNumero(r.kappa[i], QStringLiteral("0.00"));
+        e[QLatin1String(kKappas[i])] = TextoOpcional(r.kappa[i], QStringLiteral("0.00"));
         r.fondos[QLatin1String(kKappas[i])] = ColorKappa(r.kappa[i]);
     }
     int c01[3] = {}, c10[3] = {};
     for (int k = 0; k < n; ++k) {
         r.kappaReferencia[k] = kappa([&](int tr, int p) { return d[k][tr][p]; },
                                      [&](int, int p) { return ref[p]; }, &c01[k], &c10[k]);
-        e[QLatin1String(kKappasRef[k])] = FormatoNumero(r.kappaReferencia[k], QStringLiteral("0.00"));
+        e[QLatin1String(kKappasRef[k])] = TextoOpcional(r.kappaReferencia[k], QStringLiteral("0.00"));
         r.fondos[QLatin1String(kKappasRef[k])] = ColorKappa(r.kappaReferencia[k]);
     }
 
@@ -442,25 +474,21 @@ ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entr
         r.falsosNegativos[k] = fn;
         r.falsosPositivos[k] = fp;
         r.mixtos[k] = np - coincide - fn - fp;
-        r.tasaFallo[k] = Divide(c10[k], double(r0) * t);
-        r.tasaFalsaAlarma[k] = Divide(c01[k], double(r1) * t);
+        r.tasaFallo[k] = Tasa(c10[k], r0 * t);
+        r.tasaFalsaAlarma[k] = Tasa(c01[k], r1 * t);
         muestra(kDentro[k], r.dentro[k]);
         muestra(kContra[k], r.contraReferencia[k]);
         e[Control(kContra[k], 5)] = QString::number(fn);
         e[Control(kContra[k], 6)] = QString::number(fp);
         e[Control(kContra[k], 7)] = QString::number(r.mixtos[k]);
-        e[Control(kContra[k], 8)] = FormatoNumero(r.tasaFallo[k], QStringLiteral("0.0%"));
-        e[Control(kContra[k], 9)] = FormatoNumero(r.tasaFalsaAlarma[k], QStringLiteral("0.0%"));
+        e[Control(kContra[k], 8)] = TextoOpcional(r.tasaFallo[k], QStringLiteral("0.0%"));
+        e[Control(kContra[k], 9)] = TextoOpcional(r.tasaFalsaAlarma[k], QStringLiteral("0.0%"));
         const double efectividad = r.contraReferencia[k].puntaje;
         r.fondos[Control(kContra[k], 3)] = efectividad >= 0.9   ? kVerde
                                            : efectividad >= 0.8 ? kAmarillo
                                                                 : kRojo;
-        r.fondos[Control(kContra[k], 8)] = r.tasaFallo[k] <= 0.02   ? kVerde
-                                           : r.tasaFallo[k] <= 0.05 ? kAmarillo
-                                                                    : kRojo;
-        r.fondos[Control(kContra[k], 9)] = r.tasaFalsaAlarma[k] <= 0.05   ? kVerde
-                                           : r.tasaFalsaAlarma[k] <= 0.10 ? kAmarillo
-                                                                          : kRojo;
+        r.fondos[Control(kContra[k], 8)] = ColorTasa(r.tasaFallo[k], 0.02, 0.05);
+        r.fondos[Control(kContra[k], 9)] = ColorTasa(r.tasaFalsaAlarma[k], 0.05, 0.10);
     }
 
     // All appraisers together, among themselves and with the reference.
@@ -501,7 +529,7 @@ ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entr
     else if (!tolOk || !std::isfinite(tolerancia) || tolerancia <= 0)
         motivo = 134;
     else if (!s.determinada)
-        motivo = 132;
+        motivo = s.motivo;
     e[QStringLiteral("Diagnostico")] = QString();
     if (motivo) {
         e[Control("Label4", 0)] = QStringLiteral("dLSL =");

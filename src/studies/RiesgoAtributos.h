@@ -89,10 +89,12 @@ struct ResultadoRiesgo
 
     Proporcion dentro[3], contraReferencia[3], sistema, sistemaReferencia;
     int falsosNegativos[3] = {}, falsosPositivos[3] = {}, mixtos[3] = {};
-    double tasaFallo[3] = {}, tasaFalsaAlarma[3] = {};
-    double kappa[3] = {};           // A-B, B-C, A-C
-    double kappaReferencia[3] = {}; // A, B, C against the reference
-    QString codigos;                // one code per part: '+', '-' or 'x'
+    // Rates and kappas have no value when their denominator is 0 (no reference-0 part for the miss
+    // rate, no reference-1 part for the false-alarm rate, pe = 1 for a kappa): shown blank, plain.
+    std::optional<double> tasaFallo[3], tasaFalsaAlarma[3];
+    std::optional<double> kappa[3];           // A-B, B-C, A-C
+    std::optional<double> kappaReferencia[3]; // A, B, C against the reference
+    QString codigos;                          // one code per part: '+', '-' or 'x'
     // Signal detection; no value when %GRR cannot be determined.
     std::optional<double> dLsl, dUsl, porcGrr;
 
@@ -106,16 +108,20 @@ struct ResultadoRiesgo
 ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entrada,
                                 const Criterios* criterios);
 
-// Kappa of two raters from the 2 x 2 counts over M judgements (a01: first 0, second 1).
-double KappaRiesgo(int a00, int a01, int a10, int a11, int m);
+// Kappa of two raters from the 2 x 2 counts over M judgements (a01: first 0, second 1); none when
+// the agreement expected by chance is 1 (both raters put every judgement in one and the same class).
+std::optional<double> KappaRiesgo(int a00, int a01, int a10, int a11, int m);
 
 // Signal detection: the parts sorted by value ascending (exchange sort, codes moving with their
-// values); the grey zones lie between the first and third runs of equal codes (values v1, v2) and
-// between the third and fifth (v3, v4). Not determinada when the sorted codes do not change four
-// times.
+// values). The lower grey zone runs from the last part of the leading "-" run (v1) to the first "+"
+// part (v2), the upper one from the last "+" part (v3) to the first part of the trailing "-" run
+// (v4); for the five runs "-", "x", "+", "x", "-" these are the edges of the two "x" runs. When
+// there is no leading "-" run, no "+" part or no trailing "-" run, 'motivo' is the language text
+// (section 0) that says which.
 struct DeteccionSenal
 {
     bool determinada = false;
+    int motivo = 0;
     double v1 = 0, v2 = 0, v3 = 0, v4 = 0;
     double dLsl() const { return v2 - v1; }
     double dUsl() const { return v4 - v3; }

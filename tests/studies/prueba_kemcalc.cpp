@@ -547,6 +547,21 @@ TEST(Kemcalc, RiesgoAtributos)
     EXPECT_EQ(tabla[8].toArray()[3 + 2].toString(), QString("x"));
     EXPECT_EQ(tabla[8].toArray()[3 + 4].toString(), QString("+"));
 
+    // Every decision and reference 0: the kappas and false-alarm rates have nothing to count and
+    // print empty; the miss rate and the effectiveness count over the parts.
+    QJsonObject ceros = o;
+    for (const char* c : {"ESTUACRE", "ESTUACA1", "ESTUACA2", "ESTUACB1", "ESTUACB2"})
+        ceros.insert(QLatin1String(c), "0000000000");
+    const Salida z = prog.Ejecuta({}, Json(ceros));
+    ASSERT_EQ(z.estado, 0) << z.err.constData();
+    const QJsonObject rz = QJsonDocument::fromJson(z.out).object();
+    for (const char* nombre : {"lblKAB", "lblKAR", "lblKBR", "lblAR(9)", "lblBR(9)", "lblGRR"}) {
+        EXPECT_TRUE(rz[nombre].isString()) << nombre;
+        EXPECT_EQ(rz[nombre].toString(), QString()) << nombre;
+    }
+    EXPECT_EQ(rz["lblAR(8)"].toString(), QString("0.0%"));
+    EXPECT_EQ(rz["lblAR(3)"].toString(), QString("100.0%"));
+
     const std::pair<const char*, QJsonObject> malos[] = {
         {"a decision that is not 0 or 1", Con(o, "ESTUACB2", "00111111a0")},
         {"decisions shorter than the parts", Con(o, "ESTUACA1", "00111")},

@@ -200,10 +200,25 @@ private Q_SLOTS:
         QCOMPARE(h.OrdenLectura().size(), 2 * 2 * 25);
         QVERIFY(h.Table2->derecha()->isColumnHidden(kColParte1 + 25));
         QVERIFY(!h.Table2->derecha()->isColumnHidden(kColParte1 + 24));
-        // With every decision 0 and no values the study computes; %GRR says why it has no value.
-        QCOMPARE(h.etiquetas["lblKAB"]->text(), QString("0.00"));
+        // With every decision 0 and no values the study computes; the kappas and false-alarm rates
+        // have nothing to count and stay blank and plain; %GRR says why it has no value.
+        const QColor sinColor = QApplication::palette().color(QPalette::Window);
+        for (const char* n : {"lblKAB", "lblKAR", "lblKBR", "lblAR(9)", "lblBR(9)"}) {
+            QCOMPARE(h.etiquetas[n]->text(), QString());
+            QCOMPARE(h.etiquetas[n]->palette().color(QPalette::Window), sinColor);
+        }
+        QCOMPARE(h.etiquetas["lblAR(8)"]->text(), QString("0.0%"));
+        QCOMPARE(h.etiquetas["lblAR(8)"]->palette().color(QPalette::Window), QColor(0, 255, 0));
         QCOMPARE(h.etiquetas["lblC(1)"]->text(), QString());
         QCOMPARE(h.etiquetas["Label4(2)"]->text(), Texto(0, 133));
+        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); // screenshots: KEM_CAPTURAS=<folder>
+        if (!capturas.isEmpty()) {
+            QDir().mkpath(capturas);
+            h.resize(1000, 640);
+            h.SSTab1->setCurrentIndex(2);
+            QApplication::processEvents();
+            h.grab().save(capturas + QStringLiteral("/riesgo-ceros.png"));
+        }
         QCOMPARE(h.Diagnostico->text(), QString());
         QCOMPARE(h.etiquetas["lblA(1)"]->toolTip(), Texto(23, 22));
         QCOMPARE(h.etiquetas["lblCR(8)"]->toolTip(), Texto(23, 27));

@@ -253,24 +253,56 @@ TEST(Riesgo, MuestraMixta)
     EXPECT_EQ(r.etiquetas["lblBR(7)"], QString("0"));
 }
 
-// Every judgement and reference in one class: pe = 1, kappa's denominator 0, kappa 0 in red.
-TEST(Riesgo, KappaConDenominadorCero)
+// A statistic whose denominator is 0 has no value: blank and plain, never 0 with a colour. A new
+// study (every decision and reference 0) and its mirror (every one 1).
+TEST(Riesgo, EstadisticasSinDenominador)
 {
-    Estudio e;
-    e.referencia = [](int) { return QStringLiteral("1"); };
-    e.decision = [](int, int, int) { return QStringLiteral("1"); };
-    const ResultadoRiesgo r = e.Calcula();
-    const ResultadoEstudio s = ResultadoEstudioRiesgo(r);
-    for (const char* k : {"lblKAB", "lblKAR"}) {
-        EXPECT_EQ(r.etiquetas[k], QString("0.00")) << k;
-        EXPECT_EQ(s.fondos[k], kRojo) << k;
+    const struct
+    {
+        const char* decision;
+        const char *fallo, *falsaAlarma; // "" blank
+    } casos[] = {
+        {"0", "0.0%", ""}, // no reference-1 part: no false-alarm rate
+        {"1", "", "0.0%"}, // no reference-0 part: no miss rate
+    };
+    const QStringList kappas{"lblKAB", "lblKBC", "lblKAC", "lblKAR", "lblKBR", "lblKCR"};
+    for (const auto& c : casos) {
+        Estudio e;
+        const QString d = QString::fromLatin1(c.decision);
+        e.referencia = [d](int) { return d; };
+        e.decision = [d](int, int, int) { return d; };
+        const ResultadoRiesgo r = e.Calcula();
+        ASSERT_TRUE(r.calculable) << c.decision;
+        const ResultadoEstudio s = ResultadoEstudioRiesgo(r);
+        for (const QString& k : kappas) {
+            EXPECT_EQ(r.etiquetas[k], QString()) << c.decision << k.toStdString();
+            EXPECT_FALSE(s.fondos.value(k)) << c.decision << k.toStdString();
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FALSE(r.kappa[k]);
+            EXPECT_FALSE(r.kappaReferencia[k]);
+            EXPECT_EQ(r.tasaFallo[k].has_value(), *c.fallo != 0) << c.decision;
+            EXPECT_EQ(r.tasaFalsaAlarma[k].has_value(), *c.falsaAlarma != 0) << c.decision;
+        }
+        for (const char* b : {"lblAR", "lblBR", "lblCR"}) {
+            const QString fallo = QString(b) + "(8)", falsa = QString(b) + "(9)";
+            EXPECT_EQ(r.etiquetas[fallo], QString(c.fallo)) << b;
+            EXPECT_EQ(r.etiquetas[falsa], QString(c.falsaAlarma)) << b;
+            EXPECT_EQ(s.fondos.value(fallo), *c.fallo ? std::optional<quint32>(kVerde) : std::nullopt) << b;
+            EXPECT_EQ(s.fondos.value(falsa), *c.falsaAlarma ? std::optional<quint32>(kVerde) : std::nullopt)
+                << b;
+            // Effectiveness counts over the P parts, never none: every part matched its reference.
+            EXPECT_EQ(r.etiquetas[QString(b) + "(3)"], QString("100.0%")) << b;
+        }
     }
-    EXPECT_EQ(KappaRiesgo(0, 0, 0, 150, 150), 0);
-    // No reference 0: the miss rate divides by nothing and shows 0.
-    EXPECT_EQ(r.etiquetas["lblAR(8)"], QString("0.0%"));
+    // pe = 1 only when both raters use one and the same class; one constant rater gives kappa 0.
+    EXPECT_FALSE(KappaRiesgo(0, 0, 0, 150, 150));
+    EXPECT_FALSE(KappaRiesgo(150, 0, 0, 0, 150));
+    EXPECT_EQ(KappaRiesgo(100, 50, 0, 0, 150), 0.0);
+    EXPECT_EQ(KappaRiesgo(0, 150, 0, 0, 150), 0.0);
     // Kappa classes: above 0.75 green, 0.40 to 0.75 yellow, below red.
-    EXPECT_NEAR(KappaRiesgo(40, 10, 10, 40, 100), 0.6, 1e-12);
-    EXPECT_NEAR(KappaRiesgo(45, 5, 5, 45, 100), 0.8, 1e-12);
+    EXPECT_NEAR(*KappaRiesgo(40, 10, 10, 40, 100), 0.6, 1e-12);
+    EXPECT_NEAR(*KappaRiesgo(45, 5, 5, 45, 100), 0.8, 1e-12);
 }
 
 TEST(Riesgo, DeteccionDeSenales)
@@ -302,14 +334,96 @@ TEST(Riesgo, DeteccionDeSenales)
         EXPECT_EQ(s.fondos["lblGRR"], kAmarillo);
         EXPECT_EQ(s.guardados.last().second.toString(), QString("15.0"));
     }
-    DeteccionSenal d = DetectaSenal({5, 1, 2, 3, 4, 6, 7}, "x--x++-");
-    // Sorted: 1- 2- 3x 4+ 5x 6+ 7-: runs "--", "x", "+", "x", "+", "-".
-    ASSERT_TRUE(d.determinada);
-    EXPECT_EQ(d.v1, 2);
-    EXPECT_EQ(d.v2, 4);
-    EXPECT_EQ(d.v3, 4);
-    EXPECT_EQ(d.v4, 6);
-    EXPECT_FALSE(DetectaSenal({1, 2, 3, 4}, "-x+x").determinada);
+}
+
+// The grey zones for codes that do not form the five runs: from the last "-" of the leading run to
+// the first "+" part and from the last "+" part to the first "-" of the trailing run. The codes are
+// given in the order of the values 1..n, the parts handed over highest value first.
+TEST(Riesgo, ZonasGrisesPorPatron)
+{
+    const struct
+    {
+        const char* codigos;
+        int v1, v2, v3, v4; // 0: not determined
+        int motivo;
+    } casos[] = {
+        {"---xx++++x--", 3, 6, 9, 11, 0},    // the five runs
+        {"--x+x+++x--", 2, 4, 8, 10, 0},     // a mixed part inside the accepted run
+        {"--x+xx+x++xx--", 2, 4, 10, 13, 0}, // several
+        {"--x++-++x--", 2, 4, 8, 10, 0},     // a reject inside the accepted run
+        {"--x-x++x+x--", 2, 6, 9, 11, 0},    // a reject and an accept inside the grey zones
+        {"--++--", 2, 3, 4, 5, 0},           // no grey zone: the neighbours
+        {"-+-", 1, 2, 2, 3, 0},
+        {"x--x++-", 0, 0, 0, 0, 136}, // no leading "-" run
+        {"+++x--", 0, 0, 0, 0, 136},
+        {"", 0, 0, 0, 0, 136},
+        {"--xx--", 0, 0, 0, 0, 132}, // no "+" part
+        {"------", 0, 0, 0, 0, 132},
+        {"--x++x", 0, 0, 0, 0, 137}, // no trailing "-" run
+        {"--x++", 0, 0, 0, 0, 137},
+    };
+    for (const auto& c : casos) {
+        const QString ordenados = QString::fromLatin1(c.codigos);
+        QVector<double> valores;
+        QString codigos;
+        for (qsizetype i = ordenados.size(); i >= 1; --i) {
+            valores << double(i);
+            codigos += ordenados[i - 1];
+        }
+        const DeteccionSenal d = DetectaSenal(valores, codigos);
+        EXPECT_EQ(d.determinada, c.motivo == 0) << c.codigos;
+        EXPECT_EQ(d.motivo, c.motivo) << c.codigos;
+        if (d.determinada) {
+            EXPECT_EQ(d.v1, c.v1) << c.codigos;
+            EXPECT_EQ(d.v2, c.v2) << c.codigos;
+            EXPECT_EQ(d.v3, c.v3) << c.codigos;
+            EXPECT_EQ(d.v4, c.v4) << c.codigos;
+        }
+    }
+}
+
+// 3 x 3 x 50 parts whose sorted codes read ----------xxx+xx++++++++++++++++++xxxxxx---------- (one
+// accepted part inside the lower grey zone; part 16, accepted by the others, rejected in A3 and C2),
+// computed independently by tests/studies/datos/riesgo_zona_gris.py: dLSL 0.4540 - 0.4380,
+// dUSL 0.5779 - 0.5381, %GRR 27.9 (the first four code changes gave 13.6).
+TEST(Riesgo, ParteMixtaEnLaZonaAceptada)
+{
+    const char* const decisiones[3][3] = {
+        {"01110000111000011100001111000111100001110000111000",
+         "01110000111000011100001111000111100001110000111000",
+         "01110000111000001100001111000111100001110000111000"},
+        {"01111000111000011100000110000111100001110001111000",
+         "01110000111000011110001111000111100011110000111100",
+         "11110000111100011100001111000111000001110000111000"},
+        {"01110000111000011100001111000111100001110000111000",
+         "01110000111000001100001111000111100001110000111000",
+         "01110000111000011100001111000111100001110000111000"},
+    };
+    const QString referencia = QStringLiteral("01110000111000011100001111000111100001110000111000");
+    const double valores[50] = {0.442,  0.4695, 0.4995, 0.5295, 0.56,   0.5904, 0.408,  0.438,  0.4652,
+                                0.4952, 0.5252, 0.555,  0.5879, 0.404,  0.432,  0.461,  0.4909, 0.5209,
+                                0.551,  0.5854, 0.4,    0.428,  0.457,  0.4866, 0.5167, 0.547,  0.5829,
+                                0.6004, 0.424,  0.454,  0.4824, 0.5124, 0.543,  0.5804, 0.5979, 0.42,
+                                0.449,  0.4781, 0.5081, 0.5381, 0.5779, 0.5954, 0.416,  0.4455, 0.4738,
+                                0.5038, 0.5338, 0.565,  0.5929, 0.412};
+    Estudio e;
+    e.decision = [&](int k, int t, int p) {
+        return QString(QChar::fromLatin1(decisiones[k - 1][t - 1][p - 1]));
+    };
+    e.referencia = [&](int p) { return QString(referencia[p - 1]); };
+    e.valor = [&](int p) { return QString::number(valores[p - 1], 'g', 17); };
+    e.tolerancia = QStringLiteral("0.1");
+    const Criterios criterios = HazCriterios();
+    const ResultadoRiesgo r = e.Calcula(&criterios);
+    ASSERT_TRUE(r.calculable);
+    EXPECT_EQ(r.codigos[15], u'x');
+    ASSERT_TRUE(r.porcGrr);
+    EXPECT_NEAR(*r.porcGrr, 27.9, 1e-9);
+    EXPECT_EQ(r.etiquetas["Label4(0)"], QString("dLSL = 0.4540 - 0.4380 = 0.0160"));
+    EXPECT_EQ(r.etiquetas["Label4(1)"], QString("dUSL = 0.5779 - 0.5381 = 0.0398"));
+    EXPECT_EQ(r.etiquetas["lblGRR"], QString("27.9"));
+    EXPECT_EQ(r.etiquetas["Diagnostico"], QString("Condicional"));
+    EXPECT_EQ(ResultadoEstudioRiesgo(r).guardados.last().second.toString(), QString("27.9"));
 }
 
 // When %GRR cannot be found the labels say why; no number, no disposition, nothing saved for it.
@@ -321,14 +435,16 @@ TEST(Riesgo, GrrIndeterminado)
         std::function<void(Estudio&)> cambia;
         int motivo;
     } casos[] = {
-        {[](Estudio& e) { e.valor = [](int p) { return QString::number(p); }; }, 132}, // codes "+..+-..-"
+        {[](Estudio& e) { e.valor = [](int p) { return QString::number(p); }; }, 136}, // codes "+..+-..-"
+        {[](Estudio& e) { e.valor = [](int p) { return QString::number(51 - p); }; }, 137}, // "-..-+..+"
+        {[](Estudio& e) { e.referencia = [](int) { return QString("0"); }; }, 132},         // no "+"
         {[](Estudio& e) { e.valor = [](int p) { return p == 20 ? QString(" ") : QString::number(p); }; },
          133},
         {[](Estudio& e) { e.tolerancia = "0"; }, 134},
         {[](Estudio& e) { e.tolerancia = "abc"; }, 134},
     };
     for (const auto& c : casos) {
-        Estudio e = c.motivo == 132 ? Perfecto() : Deteccion();
+        Estudio e = c.motivo == 136 || c.motivo == 137 ? Perfecto() : Deteccion();
         c.cambia(e);
         const ResultadoRiesgo r = e.Calcula(&criterios);
         EXPECT_TRUE(r.calculable) << c.motivo;
@@ -339,7 +455,8 @@ TEST(Riesgo, GrrIndeterminado)
         const ResultadoEstudio s = ResultadoEstudioRiesgo(r);
         EXPECT_FALSE(s.colorDiagnostico);
         EXPECT_TRUE(s.guardados.last().second.isNull());
-        EXPECT_EQ(r.etiquetas["lblKAB"], QString(c.motivo == 132 ? "1.00" : "0.60")) << c.motivo;
+        EXPECT_EQ(r.etiquetas["lblKAB"], QString(c.motivo == 136 || c.motivo == 137 ? "1.00" : "0.60"))
+            << c.motivo;
     }
 }
 
@@ -449,12 +566,12 @@ TEST(Riesgo, EstudioRealistaCalculadoConPython)
     const double fallo[3] = {0.0897435897, 0.0769230769, 0.0641025641};
     const double falsaAlarma[3] = {0.0138888889, 0.0277777778, 0.0277777778};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(r.kappa[i], kappas[i], 1e-9) << i;
-        EXPECT_NEAR(r.kappaReferencia[i], kappasRef[i], 1e-9) << i;
+        EXPECT_NEAR(r.kappa[i].value_or(-1), kappas[i], 1e-9) << i;
+        EXPECT_NEAR(r.kappaReferencia[i].value_or(-1), kappasRef[i], 1e-9) << i;
         EXPECT_EQ(r.mixtos[i], mixtos[i]) << i;
         EXPECT_EQ(r.falsosNegativos[i] + r.falsosPositivos[i], 0) << i;
-        EXPECT_NEAR(r.tasaFallo[i], fallo[i], 1e-9) << i;
-        EXPECT_NEAR(r.tasaFalsaAlarma[i], falsaAlarma[i], 1e-9) << i;
+        EXPECT_NEAR(r.tasaFallo[i].value_or(-1), fallo[i], 1e-9) << i;
+        EXPECT_NEAR(r.tasaFalsaAlarma[i].value_or(-1), falsaAlarma[i], 1e-9) << i;
     }
     // The F files hold 4 to 5 significant digits.
     for (const auto& c : proporciones) {
