@@ -86,9 +86,9 @@ struct ResultadoAnova
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new Text1(18) when it was out of 1..6
     int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
-    int lecturasVacias = 0;                       // blank cells (taken as 0)
+    QStringList lecturasVacias;                   // names of the blank cells
     QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
-    bool calculable = true;                       // false: a reading out of range or a result not finite; the
+    bool calculable = true;                       // false: a reading blank or out of range, or a result not finite; the
                             // labels show TextoNoCalculable(), no colours, no disposition
     QStringList avisos; // warnings of the F table, in order
     QMap<QString, QString> etiquetas;
