@@ -493,14 +493,14 @@ TEST(Kemcalc, InformeEnPdf)
                 EXPECT_TRUE(texto.contains(t)) << caso << ": " << t.toStdString();
         }
     }
-    // A blank reading: the worksheet's warning, one line, and the report all the same.
+    // A blank reading: no results, so no report; one line names the cell.
     const QString pdf = prog.programa() + QStringLiteral("hueco.pdf");
     const Salida s = prog.Ejecuta({"--informe", "ambos", "--salida", pdf},
                                   Json(Con(Registro(2, 5, 2), "ESTUA103", QJsonValue::Null)));
-    EXPECT_EQ(s.estado, 0) << s.err.constData();
-    EXPECT_TRUE(s.err.startsWith("kemcalc: warning: KemEstuL. Recalcular.")) << s.err.constData();
+    EXPECT_EQ(s.estado, 2) << s.err.constData();
+    EXPECT_TRUE(s.err.contains("blank readings: A1 ")) << s.err.constData();
     EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
-    EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // The attribute risk analysis: decisions as texts of "0"/"1", reference values as numbers.
