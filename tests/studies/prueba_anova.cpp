@@ -629,11 +629,13 @@ TEST(TablaAnova, CargaYGuardaLecturas)
     QSet<QString> nombres;
     for (const auto& [n, valor] : campos) {
         nombres.insert(n);
-        EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(n);
-        double esperado = registro.value(n).toDouble();
-        if (n == "ESTUB103")
-            esperado = 0;
-        EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(n);
+        // A blank cell or a text is stored null, never 0.
+        const bool nulo = n == "ESTUB103" || registro.value(n).isNull();
+        EXPECT_EQ(valor.isNull(), nulo) << qPrintable(n);
+        if (!nulo) {
+            EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(n);
+            EXPECT_EQ(valor.toDouble(), registro.value(n).toDouble()) << qPrintable(n);
+        }
     }
     EXPECT_EQ(nombres.size(), 24);
     EXPECT_TRUE(nombres.contains("ESTUB304"));

@@ -638,13 +638,15 @@ TEST(TablaMediasRangos, CargaYGuardaLecturas)
     QSet<QString> nombres;
     for (const auto& [nombre, valor] : campos) {
         nombres.insert(nombre);
-        EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(nombre);
         const int p = nombre.right(2).toInt();
         EXPECT_LE(p, 4) << qPrintable(nombre);
-        double esperado = registro.value(nombre).toDouble();
-        if (nombre == "ESTUB103")
-            esperado = 0;
-        EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(nombre);
+        // A blank cell or a text is stored null, never 0.
+        const bool nulo = nombre == "ESTUB103" || registro.value(nombre).isNull();
+        EXPECT_EQ(valor.isNull(), nulo) << qPrintable(nombre);
+        if (!nulo) {
+            EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(nombre);
+            EXPECT_EQ(valor.toDouble(), registro.value(nombre).toDouble()) << qPrintable(nombre);
+        }
     }
     EXPECT_EQ(nombres.size(), 24);
     EXPECT_TRUE(nombres.contains("ESTUB304"));

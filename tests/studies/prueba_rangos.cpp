@@ -419,9 +419,12 @@ TEST(TablaRangos, CargaYGuardaLecturas)
     ASSERT_EQ(campos.size(), 8);
     for (const auto& [nombre, valor] : campos) {
         EXPECT_TRUE(nombre.startsWith("ESTUA1") || nombre.startsWith("ESTUB1")) << qPrintable(nombre);
-        EXPECT_EQ(valor.typeId(), QMetaType::Double);
-        const double esperado =
-            nombre == "ESTUA102" || nombre == "ESTUB102" ? 0 : registro.value(nombre).toDouble();
-        EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(nombre);
+        // A blank cell or a text is stored null, never 0.
+        const bool nulo = nombre == "ESTUA102" || nombre == "ESTUB102";
+        EXPECT_EQ(valor.isNull(), nulo) << qPrintable(nombre);
+        if (!nulo) {
+            EXPECT_EQ(valor.typeId(), QMetaType::Double);
+            EXPECT_EQ(valor.toDouble(), registro.value(nombre).toDouble()) << qPrintable(nombre);
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "Ventanas.h"
 #include "VentanasPrueba.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -311,7 +312,7 @@ private Q_SLOTS:
         QLineEdit* t = h->Text1[campo];
         t->setText(valor);
         t->setModified(true);
-        emit t->editingFinished();
+        Q_EMIT t->editingFinished();
         const DefinicionHoja d = MetodoDeCodigo(metodo)->definicion();
         QCOMPARE(mensajes, QStringList{Texto(d.seccion, d.Campo(campo)->entrada) + ' ' + Texto(0, 170)});
 
@@ -330,16 +331,21 @@ private Q_SLOTS:
         const bool sinDisposicion = metodo == "C";
         QCOMPARE(h->Diagnostico->text().isEmpty(), sinDisposicion);
 
-        h->BGuardar_Click();
-        Recordset rs(db, "ESTU");
-        rs.Abre(Filtro::Clave("ESTUNUMER", "V-6"));
-        QVERIFY(!rs.EOF_());
-        if (sinDisposicion)
-            QVERIFY(rs.Valor("ESTURRERR").isNull());
+        // The stored tolerance and n sigma are numbers: a text there cannot be saved at all.
+        if (valor != "abc") {
+            h->BGuardar_Click();
+            Recordset rs(db, "ESTU");
+            rs.Abre(Filtro::Clave("ESTUNUMER", "V-6"));
+            QVERIFY(!rs.EOF_());
+            if (sinDisposicion)
+                QVERIFY(rs.Valor("ESTURRERR").isNull());
+        }
 
-        const SalidaKemcalc k = EjecutaKemcalc(carpeta->programa(), registro("V-6"));
-        QCOMPARE(k.estado, 2);
-        QVERIFY2(k.error.contains(columna), qPrintable(k.error));
+        if (valor != "abc") {
+            const SalidaKemcalc k = EjecutaKemcalc(carpeta->programa(), registro("V-6"));
+            QCOMPARE(k.estado, 2);
+            QVERIFY2(k.error.contains(columna), qPrintable(k.error));
+        }
     }
 
     // Criteria the worksheet cannot use are reported with the file and the line; no disposition.
