@@ -177,7 +177,8 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     // A value the results are divided by must be a number above 0, as the worksheet's field demands.
     for (const DivisorCabecera& d : def.DivisoresNoPositivos(entrada.texto1)) {
         const QString campo = def.Campo(d.indice)->campo;
-        Falla(QStringLiteral("%1 (%2) %3 is not a number above 0").arg(d.nombre, campo, Comillas(r.TextoDe(campo))));
+        Falla(QStringLiteral("%1 (%2) %3 is not a number above 0")
+                  .arg(d.nombre, campo, Comillas(r.TextoDe(campo))));
     }
 
     EstudioEvaluado e;

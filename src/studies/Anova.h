@@ -88,9 +88,9 @@ struct ResultadoAnova
     int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
     QStringList lecturasVacias;                   // names of the blank cells
     QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
-    bool calculable = true;                       // false: a reading blank or out of range, or a result not finite; the
+    bool calculable = true; // false: a reading blank or out of range, or a result not finite; the
                             // labels show TextoNoCalculable(), no colours, no disposition
-    QStringList avisos; // warnings of the F table, in order
+    QStringList avisos;     // warnings of the F table, in order
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorRyR, colorDiagnostico; // lblPV(3) background; none without criteria
 

@@ -322,7 +322,8 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
     }
     if (!r.conTolerancia) {
         // What is measured against the limit.
-        for (const char* c : {"lblExacFor2", "lblExac", "lblRepeTol", "lblTestFor2", "lblTest", "lblTestFor3"})
+        for (const char* c :
+             {"lblExacFor2", "lblExac", "lblRepeTol", "lblTestFor2", "lblTest", "lblTestFor3"})
             e[QLatin1String(c)] = TextoNoCalculable();
         e[QStringLiteral("Diagnostico2")] = QString();
         r.porcentaje.clear();

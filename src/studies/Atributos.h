@@ -82,9 +82,9 @@ struct EntradaAL
 struct ResultadoAL
 {
     bool calculable = true;
-    QStringList noNumericas; // cells that are not numbers, by name
-    QStringList avisos;      // why the results cannot be computed
-    QStringList vacias;      // blank cells, by name
+    QStringList noNumericas;   // cells that are not numbers, by name
+    QStringList avisos;        // why the results cannot be computed
+    QStringList vacias;        // blank cells, by name
     bool conTolerancia = true; // false: the tolerance is not above 0; nothing is measured against the
                                // limit (accuracy, t, %R, dispositions)
     QMap<QString, QString> etiquetas;

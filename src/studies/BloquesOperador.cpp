@@ -119,7 +119,8 @@ QVector<QPair<QString, QVariant>> CamposLecturasBloques(const ArregloCeldas& cel
         for (int p = 1; p <= partes; ++p) {
             ClaseLectura clase = ClaseLectura::Vacia;
             const double v = LeeLectura(celdas.Celda(fila, p + kColParte1 - 1), clase);
-            campos.append({CampoLecturaEstudio(k, t, p), clase == ClaseLectura::Numero ? QVariant(v) : QVariant()});
+            campos.append(
+                {CampoLecturaEstudio(k, t, p), clase == ClaseLectura::Numero ? QVariant(v) : QVariant()});
         }
     }
     return campos;

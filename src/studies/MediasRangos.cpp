@@ -250,8 +250,8 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
         finito(deTolerancia(valor));
         const QString base = QLatin1String(nombre);
         e[base] = FormatoNumero(valor, fd2);
-        e[base + QStringLiteral("Tol")] = r.conTolerancia ? FormatoNumero(deTolerancia(valor), kFormatoPorcentaje)
-                                                          : TextoNoCalculable();
+        e[base + QStringLiteral("Tol")] =
+            r.conTolerancia ? FormatoNumero(deTolerancia(valor), kFormatoPorcentaje) : TextoNoCalculable();
         e[base + QStringLiteral("Var")] = FormatoNumero(100 * Divide(valor, tv), kFormatoPorcentaje);
     }
     e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));

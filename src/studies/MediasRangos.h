@@ -71,7 +71,7 @@ struct ResultadoMR
     int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
     QStringList lecturasVacias;                   // names of the blank cells
     QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
-    bool calculable = true;                       // false: a reading blank or out of range, or a result not finite; the
+    bool calculable = true; // false: a reading blank or out of range, or a result not finite; the
                             // labels show TextoNoCalculable(), no colours, no disposition
     QMap<QString, QString> etiquetas;
     bool lcRojo = false;                                               // a range exceeds the control limit

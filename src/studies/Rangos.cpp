@@ -183,7 +183,8 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
     e[QStringLiteral("lblGRR")] = FormatoNumero(grr, fd2);
     e[QStringLiteral("lblGRR2")] = e[QStringLiteral("lblGRR")];
     e[QStringLiteral("lblPV")] = tolerancia ? FormatoNumero(*tolerancia, fd2) : TextoNoCalculable();
-    e[QStringLiteral("lblNS")] = nSigma ? FormatoNumero(*nSigma, QStringLiteral("0.00")) : TextoNoCalculable();
+    e[QStringLiteral("lblNS")] =
+        nSigma ? FormatoNumero(*nSigma, QStringLiteral("0.00")) : TextoNoCalculable();
     e[QStringLiteral("lblKem")] =
         r.conPorcentaje ? FormatoNumero(porcGrr, QStringLiteral("#######0.0")) : TextoNoCalculable();
 

@@ -73,8 +73,8 @@ struct ResultadoRangos
     int lecturasInvalidas = 0;                  // cells that are not usable numbers (taken as 0)
     QStringList lecturasVacias;                 // names of the blank cells
     QStringList lecturasNoNumericas;            // names of the cells not usable, in reading order
-    bool calculable = true;                     // false: a reading blank or out of range, or a result not finite; the
-                                                // labels show TextoNoCalculable(), no colours, no disposition
+    bool calculable = true; // false: a reading blank or out of range, or a result not finite; the
+                            // labels show TextoNoCalculable(), no colours, no disposition
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorKem; // class colour of %GRR; none without criteria
     bool conPorcentaje = true;       // false: the process variation or n sigma is not above 0, so

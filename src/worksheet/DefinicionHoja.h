@@ -125,8 +125,8 @@ struct DefinicionHoja
 };
 
 // The header of the variables R&R worksheets (study table ESTU): number, performer, product,
-// characteristic, units, tolerance and n sigma (both divisors), operators 1..3, parts 1..10, trials 2..3, remarks,
-// decimals, with their defaults in "Alta".
+// characteristic, units, tolerance and n sigma (both divisors), operators 1..3, parts 1..10, trials 2..3,
+// remarks, decimals, with their defaults in "Alta".
 DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
 
 // The header fields every study starts with, on labels 1, 4, 5 and 6: number, performer, product and

@@ -475,8 +475,8 @@ TEST_F(Anova, CasosLimite)
 TEST_F(Anova, LecturasQueNoSonNumeros)
 {
     // A text that is not a number counts as 0 and stays as typed.
-    ArregloCeldas conTexto =
-        Hoja(2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
+    ArregloCeldas conTexto = Hoja(
+        2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     ArregloCeldas conCeros =
         Hoja(2, 2, {{"1.2", "0", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     const ResultadoAnova r = RecalculaAnova(conTexto, Entrada(2, 3, 2), &kCriterios);

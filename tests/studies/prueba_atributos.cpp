@@ -322,7 +322,8 @@ TEST_F(Atributos, MetodoAnaliticoSinTolerancia)
         EXPECT_EQ(r.avisos[0], Texto(18, 33));
         for (const char* fijo : {"lblRepe", "lblRepeFor2", "lblSigma"})
             EXPECT_EQ(r.etiquetas.value(fijo), bueno.etiquetas.value(fijo)) << fijo;
-        for (const char* nc : {"lblExac", "lblExacFor2", "lblRepeTol", "lblTest", "lblTestFor2", "lblTestFor3"})
+        for (const char* nc :
+             {"lblExac", "lblExacFor2", "lblRepeTol", "lblTest", "lblTestFor2", "lblTestFor3"})
             EXPECT_EQ(r.etiquetas.value(nc), TextoNoCalculable()) << nc;
         EXPECT_EQ(r.etiquetas.value("Diagnostico"), "");
         EXPECT_EQ(r.etiquetas.value("Diagnostico2"), "");

@@ -581,7 +581,8 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
     const Programa prog;
     static TablaTextos textos;
     int idioma = 1;
-    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado, ResultadoTextos::Ok);
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
     InstalaTextos(&textos, idioma);
     const QJsonObject l = Registro(2, 5, 2);
     const QJsonObject c = Con(Con(Registro(2, 5, 1), "ESTUMETOD", "C"), "ESTUTOLER", "0.02");
@@ -618,7 +619,8 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
         {"analytic, blank acceptance", Con(al, "ESTUA205", QJsonValue::Null), Texto(18, 22) + parte + "5"},
         {"analytic, blank reference", Con(al, "ESTUA102", QJsonValue::Null), Texto(18, 21) + parte + "2"},
         {"short method, blank judgement", ac, "B2" + parte + "19"},
-        {"range method, process variation 0", Con(c, "ESTUTOLER", "0"), "process variation (ESTUTOLER) \"0\""},
+        {"range method, process variation 0", Con(c, "ESTUTOLER", "0"),
+         "process variation (ESTUTOLER) \"0\""},
         {"range method, process variation empty", Con(c, "ESTUTOLER", QJsonValue::Null), "(ESTUTOLER) \"\""},
         {"range method, process variation abc", Con(c, "ESTUTOLER", "abc"), "(ESTUTOLER) \"abc\""},
         {"range method, process variation -5", Con(c, "ESTUTOLER", "-5"), "(ESTUTOLER) \"-5\""},

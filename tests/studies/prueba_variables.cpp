@@ -294,10 +294,14 @@ private Q_SLOTS:
         for (const char* v : {"0", "", "abc", "-5"})
             QTest::newRow(qPrintable(QStringLiteral("KemEstuC Var. Proceso \"%1\"").arg(v)))
                 << "C" << 7 << v << "ESTUTOLER";
-        QTest::newRow("KemEstuC n sigma 0") << "C" << 8 << "0" << "ESTUNSIGM";
-        QTest::newRow("KemEstuL tolerance 0") << "L" << 7 << "0" << "ESTUTOLER";
-        QTest::newRow("KemEstuL n sigma -1") << "L" << 8 << "-1" << "ESTUNSIGM";
-        QTest::newRow("KemEstuA n sigma 0") << "A" << 8 << "0" << "ESTUNSIGM";
+        QTest::newRow("KemEstuC n sigma 0") << "C" << 8 << "0"
+                                            << "ESTUNSIGM";
+        QTest::newRow("KemEstuL tolerance 0") << "L" << 7 << "0"
+                                              << "ESTUTOLER";
+        QTest::newRow("KemEstuL n sigma -1") << "L" << 8 << "-1"
+                                             << "ESTUNSIGM";
+        QTest::newRow("KemEstuA n sigma 0") << "A" << 8 << "0"
+                                            << "ESTUNSIGM";
     }
     void divisorNoPositivo()
     {

@@ -769,7 +769,8 @@ void HojaEstudio::CompruebaDivisor(int indice)
     const CampoCabecera* c = piezas_.definicion.Campo(indice);
     revisandoDivisor_ = true;
     const auto fin = qScopeGuard([this] { revisandoDivisor_ = false; });
-    Dialogos::Muestra(this, Texto(piezas_.definicion.seccion, c->entrada) + u' ' + Texto(0, 170), Icono::Aviso);
+    Dialogos::Muestra(this, Texto(piezas_.definicion.seccion, c->entrada) + u' ' + Texto(0, 170),
+                      Icono::Aviso);
     SSTab1->setCurrentIndex(piezas_.definicion.IndicePestana(RolPestana::Cabecera));
     t->setFocus();
     t->selectAll();
