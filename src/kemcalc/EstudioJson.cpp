@@ -174,6 +174,12 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     for (const CampoCabecera& c : def.cabecera)
         entrada.texto1.insert(c.indice, r.TextoDe(c.campo));
     entrada.rutaConfig = rutaConfig;
+    // A value the results are divided by must be a number above 0, as the worksheet's field demands.
+    for (const DivisorCabecera& d : def.DivisoresNoPositivos(entrada.texto1)) {
+        const QString campo = def.Campo(d.indice)->campo;
+        Falla(QStringLiteral("%1 (%2) %3 is not a number above 0")
+                  .arg(d.nombre, campo, Comillas(r.TextoDe(campo))));
+    }
 
     EstudioEvaluado e;
     e.juegoColor = def.juegoColor;
@@ -188,6 +194,9 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
+    if (!res.lecturasVacias.isEmpty())
+        Falla(QStringLiteral("the results cannot be computed: blank readings: %1")
+                  .arg(res.lecturasVacias.join(QStringLiteral(", "))));
     if (!res.lecturasNoNumericas.isEmpty())
         Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
     if (!res.calculable && !res.avisos.isEmpty())

@@ -78,9 +78,10 @@ Options:
   --version         the version of kemcalc
 
 Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
-of range, a reading that is not a number or is out of range, results that would not be
-finite, an attribute study that cannot be judged (a judgement missing or other than A
-or R; acceptances outside 0..20, a zero tolerance, a curve that cannot be fitted; the
+of range, a reading that is blank, not a number or out of range, a tolerance, process
+variation or n sigma that is not a number above 0 (the field is named), results that
+would not be finite, an attribute study that cannot be judged (a judgement missing or
+other than A or R; acceptances outside 0..20, a curve that cannot be fitted; the
 reason is printed), unknown chart, damaged criteria, unknown report choice, a study the worksheet
 cannot open) or a file that cannot be read or written (standard output included; a
 chart or a report goes to regular files only). Errors are one line on standard error.

@@ -196,7 +196,9 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
     const double varP = Divide(msP - varE - nt * varI, n * nt);
     const double varRyR = varE + varI + varO;
     const double tv = RaizCuad(varRyR + varP);
-    const double nSigma = ValCelda(entrada.nSigma);
+    // The n-sigma spreads need an n sigma above 0; without it they are not computed (the rest is).
+    const std::optional<double> nSigmaValido = DivisorPositivo(entrada.nSigma);
+    const double nSigma = nSigmaValido.value_or(0);
 
     r.gl = {glO, glP, glI, glE, glT};
     r.ss = {ssO, ssP, ssI, ssE, ssT};
@@ -241,13 +243,15 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
             finito(v);
         e[ControlAnova("lblVar", i)] = FormatoNumero(var, fd1);
         e[ControlAnova("lblDE", i)] = FormatoNumero(de, fd1);
-        e[ControlAnova("lblNDE", i)] = FormatoNumero(nSigma * de, fd1);
+        e[ControlAnova("lblNDE", i)] = nSigmaValido ? FormatoNumero(nSigma * de, fd1) : TextoNoCalculable();
         e[ControlAnova("lblPV", i)] = FormatoNumero(100 * Divide(de, tv), kFormatoPorcentaje);
         e[ControlAnova("lblPC", i)] = FormatoNumero(100 * Divide(var, varRyR + varP), kFormatoPorcentaje);
     }
-    e[QStringLiteral("lblNsig")] = FormatoNumero(nSigma, QStringLiteral("##.##")) + u' ' + Texto(9, 73);
+    e[QStringLiteral("lblNsig")] = nSigmaValido
+                                       ? FormatoNumero(nSigma, QStringLiteral("##.##")) + u' ' + Texto(9, 73)
+                                       : TextoNoCalculable();
     e[QStringLiteral("lblTV")] = FormatoNumero(tv, fd1);
-    e[QStringLiteral("lblNTV")] = FormatoNumero(nSigma * tv, fd1);
+    e[QStringLiteral("lblNTV")] = nSigmaValido ? FormatoNumero(nSigma * tv, fd1) : TextoNoCalculable();
     e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));
 
     // Disposition, always against total variation; none when a value went out of range.

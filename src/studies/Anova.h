@@ -86,11 +86,11 @@ struct ResultadoAnova
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new Text1(18) when it was out of 1..6
     int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
-    int lecturasVacias = 0;                       // blank cells (taken as 0)
+    QStringList lecturasVacias;                   // names of the blank cells
     QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
-    bool calculable = true;                       // false: a reading out of range or a result not finite; the
+    bool calculable = true; // false: a reading blank or out of range, or a result not finite; the
                             // labels show TextoNoCalculable(), no colours, no disposition
-    QStringList avisos; // warnings of the F table, in order
+    QStringList avisos;     // warnings of the F table, in order
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorRyR, colorDiagnostico; // lblPV(3) background; none without criteria
 

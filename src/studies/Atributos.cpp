@@ -84,7 +84,7 @@ ResultadoAC RecalculaAC(ArregloCeldas& celdas)
             j[col] = celdas.Celda(p - 1, col).trimmed();
             const int k = (col - 1) / 2 + 1, t = (col - 1) % 2 + 1;
             if (j[col].isEmpty()) {
-                ++r.vacias;
+                r.vacias << NombreLectura(k, t, p);
                 completa = false;
             } else if (!JuicioValido(j[col])) {
                 r.invalidas << NombreLectura(k, t, p);
@@ -106,7 +106,7 @@ ResultadoAC RecalculaAC(ArregloCeldas& celdas)
     e[QStringLiteral("lblRepetiB")] = porc(r.repeticionesB);
     e[QStringLiteral("lblConcuerda")] = porc(r.concordancias);
     // Every judgement must be there: empty cells would agree with each other.
-    r.calculable = r.vacias == 0 && r.invalidas.isEmpty();
+    r.calculable = r.vacias.isEmpty() && r.invalidas.isEmpty();
     if (!r.calculable) {
         MarcaNoCalculable(e, {});
         e[QStringLiteral("Diagnostico")] = QString();
@@ -190,15 +190,15 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
         ClaseLectura clase = ClaseLectura::Vacia;
         x[p - 1] = LeeLectura(celdas.Celda(p - 1, al::kColReferencia), clase);
         if (clase == ClaseLectura::Vacia)
-            ++r.vacias;
+            r.vacias << nombre(al::kColReferencia, p);
         else if (clase != ClaseLectura::Numero)
             r.noNumericas << nombre(al::kColReferencia, p);
         const double a = LeeLectura(celdas.Celda(p - 1, al::kColAceptaciones), clase);
         if (clase == ClaseLectura::Vacia)
-            ++r.vacias;
+            r.vacias << nombre(al::kColAceptaciones, p);
         else if (clase != ClaseLectura::Numero)
             r.noNumericas << nombre(al::kColAceptaciones, p);
-        const bool cuenta = clase != ClaseLectura::NoNumerica && clase != ClaseLectura::FueraDeRango;
+        const bool cuenta = clase == ClaseLectura::Numero;
         if (cuenta && (a < 0 || a > al::kIntentos || a != std::floor(a))) {
             fueraDeRango << nombre(al::kColAceptaciones, p);
             celdas.PonCelda(p - 1, al::kColProbabilidad, QString());
@@ -211,13 +211,15 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
     if (!fueraDeRango.isEmpty())
         r.avisos << Texto(18, 32) + u'\n' + fueraDeRango.join(QStringLiteral(", "));
 
-    const double T = ValCelda(entrada.tolerancia);
-    bool toleranciaValida = false;
-    ValCelda(entrada.tolerancia, &toleranciaValida);
-    if (!toleranciaValida || T == 0 || !std::isfinite(T))
-        r.avisos << Texto(18, 33);
+    // The lower limit is the negative of a tolerance above 0; without one the curve is still read,
+    // but nothing measured against the limit.
+    const std::optional<double> tolerancia = DivisorPositivo(entrada.tolerancia);
+    r.conTolerancia = tolerancia.has_value();
 
-    bool valido = r.noNumericas.isEmpty() && r.avisos.isEmpty();
+    // A missing value is not a zero: nothing is computed until every cell holds one.
+    bool valido = r.vacias.isEmpty() && r.noNumericas.isEmpty() && r.avisos.isEmpty();
+    if (!r.conTolerancia)
+        r.avisos << Texto(18, 33);
     double z[al::kPartes] = {};
     if (valido) {
         for (int p = 0; p < al::kPartes; ++p) {
@@ -270,12 +272,14 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
         r.xt005 = finito((-al::kZ995 - c) / b);
         r.xt05 = finito(-c / b);
         r.xt995 = finito((al::kZ995 - c) / b);
-        r.limite = -T;
-        r.exactitud = finito(r.limite - r.xt05);
         r.repetibilidad = finito((r.xt995 - r.xt005) / al::kFactorRepe);
         r.sigmaR = finito(r.repetibilidad / 5.15);
-        r.t = finito(r.sigmaR != 0 ? 6.078 * std::fabs(r.exactitud) / r.sigmaR : 0);
-        r.porcR = finito(100 * r.repetibilidad / (2 * std::fabs(r.limite)));
+        if (tolerancia) {
+            r.limite = -*tolerancia;
+            r.exactitud = finito(r.limite - r.xt05);
+            r.t = finito(r.sigmaR != 0 ? 6.078 * std::fabs(r.exactitud) / r.sigmaR : 0);
+            r.porcR = finito(100 * r.repetibilidad / (2 * *tolerancia));
+        }
         valido = finito.Calculable();
     }
 
@@ -312,6 +316,15 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
     if (!valido) {
         MarcaNoCalculable(
             e, {QStringLiteral("lblExacFor1"), QStringLiteral("lblRepeFor1"), QStringLiteral("lblTestFor1")});
+        e[QStringLiteral("Diagnostico2")] = QString();
+        r.porcentaje.clear();
+        return r;
+    }
+    if (!r.conTolerancia) {
+        // What is measured against the limit.
+        for (const char* c :
+             {"lblExacFor2", "lblExac", "lblRepeTol", "lblTestFor2", "lblTest", "lblTestFor3"})
+            e[QLatin1String(c)] = TextoNoCalculable();
         e[QStringLiteral("Diagnostico2")] = QString();
         r.porcentaje.clear();
         return r;

@@ -40,7 +40,7 @@ CamposRegistro CamposJuiciosAC(const ArregloCeldas& celdas);
 struct ResultadoAC
 {
     int repeticionesA = 0, repeticionesB = 0, concordancias = 0;
-    int vacias = 0;         // empty judgement cells
+    QStringList vacias;     // empty judgement cells, by name
     QStringList invalidas;  // cells holding anything but "A" or "R", by name
     bool calculable = true; // false: some judgement is missing or invalid; no verdict
     QMap<QString, QString> etiquetas;
@@ -82,9 +82,11 @@ struct EntradaAL
 struct ResultadoAL
 {
     bool calculable = true;
-    QStringList noNumericas; // cells that are not numbers, by name
-    QStringList avisos;      // why the results cannot be computed
-    int vacias = 0;
+    QStringList noNumericas;   // cells that are not numbers, by name
+    QStringList avisos;        // why the results cannot be computed
+    QStringList vacias;        // blank cells, by name
+    bool conTolerancia = true; // false: the tolerance is not above 0; nothing is measured against the
+                               // limit (accuracy, t, %R, dispositions)
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorRepeTol; // class of %R; none without criteria
     std::optional<quint32> colorDiagnostico;
@@ -98,9 +100,9 @@ struct ResultadoAL
 };
 
 // Reads the eight points, fits the line of their normal deviates and reads the curve from it. A
-// study that cannot be fitted or judged (counts outside 0..20, equal reference values, a curve
-// that does not rise, a zero tolerance, no normal areas) says why and has no results; a study
-// still all zeros says nothing.
+// study that cannot be fitted (a blank cell, counts outside 0..20, equal reference values, a curve
+// that does not rise, no normal areas) says why and has no results; without a tolerance above 0
+// only what does not depend on the limit is shown. A study still all zeros says nothing.
 ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const Criterios* criterios);
 QStringList EtiquetasAL();
 

@@ -115,9 +115,13 @@ QVector<QPair<QString, QVariant>> CamposLecturasBloques(const ArregloCeldas& cel
         if (t < 1 || t > intentos)
             continue;
         const int k = rotulo[0].unicode() - u'A' + 1;
-        for (int p = 1; p <= partes; ++p)
+        // A blank cell (or one that is not a usable number) is stored null, never as 0.
+        for (int p = 1; p <= partes; ++p) {
+            ClaseLectura clase = ClaseLectura::Vacia;
+            const double v = LeeLectura(celdas.Celda(fila, p + kColParte1 - 1), clase);
             campos.append(
-                {CampoLecturaEstudio(k, t, p), QVariant(ValCelda(celdas.Celda(fila, p + kColParte1 - 1)))});
+                {CampoLecturaEstudio(k, t, p), clase == ClaseLectura::Numero ? QVariant(v) : QVariant()});
+        }
     }
     return campos;
 }

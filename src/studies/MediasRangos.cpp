@@ -201,7 +201,12 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
     e[QStringLiteral("lblLC")] = FormatoNumero(uclr, fd2);
 
     // Variation components.
-    const double sigmaTol = Divide(ValCelda(entrada.tolerancia), ValCelda(entrada.nSigma));
+    // The sigma unit of the tolerance needs a tolerance and an n sigma above 0; without them the
+    // tolerance column is not computed, nor a disposition taken from it.
+    const std::optional<double> tolerancia = DivisorPositivo(entrada.tolerancia);
+    const std::optional<double> nSigma = DivisorPositivo(entrada.nSigma);
+    r.conTolerancia = tolerancia && nSigma;
+    const double sigmaTol = r.conTolerancia ? *tolerancia / *nSigma : 0;
     const double k1 = FactorK1(nt), k2 = FactorK2(n), k3 = FactorK3(np);
     const double ev = rPromedio * k1;
     const double av = RaizCuad(std::pow(xDiff * k2, 2) - ev * ev / (np * nt));
@@ -215,7 +220,8 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
     r.pv = pv;
     r.tv = tv;
     r.ndc = std::isfinite(ndc) ? int(std::clamp(ndc, double(INT_MIN), double(INT_MAX))) : 0;
-    r.porcGrrTol = 100 * Divide(grr, sigmaTol);
+    auto deTolerancia = [&](double v) { return r.conTolerancia ? 100 * v / sigmaTol : 0.0; };
+    r.porcGrrTol = deTolerancia(grr);
     r.porcGrrVt = 100 * Divide(grr, tv);
     for (double v : {rPromedio, xDiff, uclr, rPartes, sumaMediasParte, sigmaTol, ev, av, grr, pv, tv, ndc,
                      r.porcGrrTol, r.porcGrrVt, std::pow(xDiff * k2, 2), ev * ev, grr * grr, pv * pv})
@@ -241,10 +247,11 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
     const std::array<std::pair<const char*, double>, 5> filas = {
         {{"lblRepe", ev}, {"lblRepro", av}, {"lblKem", grr}, {"lblVarPro", pv}, {"lblVarTot", tv}}};
     for (const auto& [nombre, valor] : filas) {
-        finito(100 * Divide(valor, sigmaTol));
+        finito(deTolerancia(valor));
         const QString base = QLatin1String(nombre);
         e[base] = FormatoNumero(valor, fd2);
-        e[base + QStringLiteral("Tol")] = FormatoNumero(100 * Divide(valor, sigmaTol), kFormatoPorcentaje);
+        e[base + QStringLiteral("Tol")] =
+            r.conTolerancia ? FormatoNumero(deTolerancia(valor), kFormatoPorcentaje) : TextoNoCalculable();
         e[base + QStringLiteral("Var")] = FormatoNumero(100 * Divide(valor, tv), kFormatoPorcentaje);
     }
     e[QStringLiteral("lblNDC")] = FormatoNumero(ndc, QStringLiteral("###0"));
@@ -260,19 +267,26 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
         e[QStringLiteral("lblRM")] = Texto(9, 77) + u' ' + TextoNoCalculable();
         r.lcRojo = false;
     } else if (criterios) {
-        r.colorKemTol = ClasificaPorcentaje(r.porcGrrTol, *criterios).color;
+        if (r.conTolerancia)
+            r.colorKemTol = ClasificaPorcentaje(r.porcGrrTol, *criterios).color;
         r.colorKemVar = ClasificaPorcentaje(r.porcGrrVt, *criterios).color;
-        const Clasificacion decision =
-            ClasificaPorcentaje(criterios->base == kBaseTolerancia ? r.porcGrrTol : r.porcGrrVt, *criterios);
-        e[QStringLiteral("Diagnostico")] = decision.disposicion;
-        r.colorDiagnostico = decision.color;
+        const bool porTolerancia = criterios->base == kBaseTolerancia;
+        if (r.conTolerancia || !porTolerancia) {
+            const Clasificacion decision =
+                ClasificaPorcentaje(porTolerancia ? r.porcGrrTol : r.porcGrrVt, *criterios);
+            e[QStringLiteral("Diagnostico")] = decision.disposicion;
+            r.colorDiagnostico = decision.color;
+        }
     }
     return r;
 }
 
 QStringList PorcentajesGuardadosMR(const ResultadoMR& r, const QString& baseCriterio)
 {
-    const QString sufijo = baseCriterio == kBaseTolerancia ? QStringLiteral("Tol") : QStringLiteral("Var");
+    const bool porTolerancia = baseCriterio == kBaseTolerancia;
+    if (!r.calculable || (porTolerancia && !r.conTolerancia))
+        return {};
+    const QString sufijo = porTolerancia ? QStringLiteral("Tol") : QStringLiteral("Var");
     QStringList textos;
     for (const char* fila : {"lblRepe", "lblRepro", "lblKem"})
         textos << r.etiquetas.value(QLatin1String(fila) + sufijo);

@@ -69,9 +69,9 @@ struct ResultadoMR
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new Text1(18) when it was out of 1..6
     int lecturasInvalidas = 0;                    // cells that are not usable numbers (taken as 0)
-    int lecturasVacias = 0;                       // blank cells (taken as 0)
+    QStringList lecturasVacias;                   // names of the blank cells
     QStringList lecturasNoNumericas;              // names of the cells not usable, in reading order
-    bool calculable = true;                       // false: a reading out of range or a result not finite; the
+    bool calculable = true; // false: a reading blank or out of range, or a result not finite; the
                             // labels show TextoNoCalculable(), no colours, no disposition
     QMap<QString, QString> etiquetas;
     bool lcRojo = false;                                               // a range exceeds the control limit
@@ -80,6 +80,8 @@ struct ResultadoMR
     double ev = 0, av = 0, grr = 0, pv = 0, tv = 0;
     int ndc = 0;
     double porcGrrTol = 0, porcGrrVt = 0;
+    bool conTolerancia = true; // false: the tolerance or n sigma is not above 0, so the tolerance
+                               // column and a disposition on that basis are not computed
 };
 
 // Recomputes the study from the reading cells of a laid-out array (N and T of the array must be
@@ -87,7 +89,8 @@ struct ResultadoMR
 // 'criterios' is null when the criteria file cannot be read: no disposition then.
 ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const Criterios* criterios);
 
-// The percentage texts a save stores as ESTUVEERR, ESTUVOERR, ESTURRERR for a basis.
+// The percentage texts a save stores as ESTUVEERR, ESTUVOERR, ESTURRERR for a basis; empty when
+// they are not computed.
 QStringList PorcentajesGuardadosMR(const ResultadoMR& r, const QString& baseCriterio);
 
 // Control names of the result labels, in the order of the results tab (for windows and kemcalc).

@@ -114,6 +114,8 @@ MetodoEstudio MetodoRiesgo()
                      {15, kMinPartes, kMaxPartes, kMinPartes, kMaxPartes, QStringLiteral("parts")},
                      {16, kMinIntentos, kMaxIntentos, kMinIntentos, kMaxIntentos, QStringLiteral("trials")},
                      {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
+        // The fixed n sigma takes no part in the computation.
+        d.divisores = {{7, QStringLiteral("tolerance")}};
         // Landscape only: header and results side by side, the grid across the page under them.
         d.pagina = {12600, 6900, 660, 390, 1.02, 1.1, 0.95, 0.562, false};
         d.soloHorizontal = true;

@@ -129,10 +129,9 @@ ResultadoEstudio CalculaAC(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.calculable = r.calculable;
     s.etiquetas = r.etiquetas;
     s.colorDiagnostico = r.colorDiagnostico;
-    // A new study starts blank: missing judgements are said only once some are in.
+    // The frame names the missing judgements as it names blank readings.
+    s.lecturasVacias = r.vacias;
     const QString rutina = QStringLiteral("KemEstuAC. Recalcular.\n");
-    if (r.vacias > 0 && r.vacias < ac::kPartes * 4)
-        s.avisos << rutina + Texto(17, 31);
     if (!r.invalidas.isEmpty())
         s.avisos << rutina + Texto(17, 30) + u'\n' + r.invalidas.join(QStringLiteral(", "));
     s.fondos = {{QStringLiteral("Diagnostico"), r.colorDiagnostico}};
@@ -157,6 +156,7 @@ ResultadoEstudio CalculaAL(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.calculable = r.calculable;
     s.etiquetas = r.etiquetas;
     s.lecturasVacias = r.vacias;
+    s.celdasLectura = 2 * al::kPartes;
     s.lecturasNoNumericas = r.noNumericas;
     for (const QString& a : r.avisos)
         s.avisos << (a.startsWith(QLatin1String("KemEstuAL."))
@@ -165,14 +165,17 @@ ResultadoEstudio CalculaAL(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.fondos = {{QStringLiteral("lblRepeTol"), r.colorRepeTol},
                 {QStringLiteral("Diagnostico2"), r.colorDiagnostico2}};
     s.colorDiagnostico = r.colorDiagnostico;
-    const QVariant porcentaje = r.calculable ? QVariant(r.porcentaje) : QVariant();
+    // Nothing is saved for what was not computed (a blank cell, no tolerance above 0).
+    const bool hay = r.calculable && !r.porcentaje.isEmpty();
+    const QVariant porcentaje = hay ? QVariant(r.porcentaje) : QVariant();
     s.guardados = {{QStringLiteral("ESTUNOPER"), QStringLiteral("1")},
                    {QStringLiteral("ESTUNMUES"), QStringLiteral("8")},
                    {QStringLiteral("ESTUNINTE"), QStringLiteral("20")},
                    {QStringLiteral("ESTUVEERR"), porcentaje},
-                   {QStringLiteral("ESTUVOERR"), r.calculable ? QVariant(0.0) : QVariant()},
+                   {QStringLiteral("ESTUVOERR"), hay ? QVariant(0.0) : QVariant()},
                    {QStringLiteral("ESTURRERR"), porcentaje}};
-    s.valores = {{QStringLiteral("calculable"), r.calculable ? 1.0 : 0.0},
+    // The curve is drawn with its limit, so only with a tolerance.
+    s.valores = {{QStringLiteral("calculable"), r.calculable && r.conTolerancia ? 1.0 : 0.0},
                  {QStringLiteral("pendiente"), r.pendiente},
                  {QStringLiteral("ordenada"), r.ordenada},
                  {QStringLiteral("xt005"), r.xt005},
@@ -277,6 +280,8 @@ MetodoEstudio MetodoAtributosAnalitico()
         d.cuentas = {{14, 1, 1, 0, 0, QStringLiteral("operators")},
                      {15, 8, 8, 0, 0, QStringLiteral("parts")},
                      {16, 20, 20, 0, 0, QStringLiteral("trials")}};
+        // n Sigma is kept, the method always takes 5.15.
+        d.divisores = {{7, QStringLiteral("tolerance")}};
         d.seccionTituloInforme = 18;
         d.entradaTituloInforme = 0;
         d.pagina = {9600, 6000, 480, 240, 1.3, 1.3, 1.2, 1.2, false};

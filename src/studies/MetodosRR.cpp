@@ -194,10 +194,10 @@ MetodoEstudio Fila(const char* codigo, const char* ventana, const char* opcion, 
     return m;
 }
 
-// The saved percentages; null when the results cannot be computed.
+// The saved percentages; null when the results cannot be computed or the list is empty.
 CamposRegistro Porcentajes(const QStringList& p, bool calculable)
 {
-    auto valor = [&](int i) { return calculable ? QVariant(p.value(i)) : QVariant(); };
+    auto valor = [&](int i) { return calculable && i < p.size() ? QVariant(p[i]) : QVariant(); };
     return {{QStringLiteral("ESTUVEERR"), valor(0)},
             {QStringLiteral("ESTUVOERR"), valor(1)},
             {QStringLiteral("ESTURRERR"), valor(2)}};
@@ -243,8 +243,9 @@ ResultadoEstudio CalculaRangos(ArregloCeldas& celdas, const EntradaHoja& e, cons
     s.guardados = {{QStringLiteral("ESTUNINTE"), 1},
                    {QStringLiteral("ESTUVEERR"), 0.0},
                    {QStringLiteral("ESTUVOERR"), 0.0},
-                   {QStringLiteral("ESTURRERR"),
-                    r.calculable ? QVariant(r.etiquetas.value(QStringLiteral("lblKem"))) : QVariant()}};
+                   {QStringLiteral("ESTURRERR"), r.calculable && r.conPorcentaje
+                                                     ? QVariant(r.etiquetas.value(QStringLiteral("lblKem")))
+                                                     : QVariant()}};
     return s;
 }
 
@@ -272,6 +273,7 @@ MetodoEstudio MetodoRangos()
                      {15, 1, 10, 1, 10, QStringLiteral("parts")},
                      {16, 0, 0, 0, 0, {}},
                      {18, 0, 6, 0, 6, {}}};
+        d.divisores = {{7, QStringLiteral("process variation")}, {8, QStringLiteral("n sigma")}};
         return d;
     };
     m.diseno = [] { return std::make_unique<DisenoRangos>(); };
@@ -304,6 +306,8 @@ MetodoEstudio MetodoAnova()
         Fila("A", "KemEstuA", "OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."));
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50);
+        // The tolerance is kept but takes no part in the computation.
+        d.divisores = {{8, QStringLiteral("n sigma")}};
         d.pagina = {9600, 6000, 480, 600, 1.354, 1.5, 0.75, 0.75, true};
         return d;
     };

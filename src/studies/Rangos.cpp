@@ -155,18 +155,23 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
         celdas.PonCelda(FilaRangosRangos(n), p + kColParte1, FormatoNumero(rango[p], fd));
     }
 
-    const double tolerancia = ValCelda(entrada.tolerancia);
-    const double nSigma = ValCelda(entrada.nSigma);
+    // The percentage needs a process variation and an n sigma above 0; without them it is not
+    // computed, and neither is the disposition taken from it.
+    const std::optional<double> tolerancia = DivisorPositivo(entrada.tolerancia);
+    const std::optional<double> nSigma = DivisorPositivo(entrada.nSigma);
     const double d2 = D2EstrellaRangos(np, n);
     const double grr = Divide(rPromedio, d2);
-    const double porcGrr = 100 * Divide(grr, Divide(tolerancia, nSigma));
+    r.conPorcentaje = tolerancia && nSigma;
+    const double porcGrr = r.conPorcentaje ? 100 * grr / (*tolerancia / *nSigma) : 0;
     r.sumaRangos = sumaRangos;
     r.rangoPromedio = rPromedio;
     r.d2 = d2;
     r.grr = grr;
     r.porcGrr = porcGrr;
-    for (double v : {sumaRangos, rPromedio, grr, Divide(tolerancia, nSigma), porcGrr})
+    for (double v : {sumaRangos, rPromedio, grr, porcGrr})
         finito(v);
+    if (r.conPorcentaje)
+        finito(*tolerancia / *nSigma);
 
     QMap<QString, QString>& e = r.etiquetas;
     e[QStringLiteral("lblSumaR")] = FormatoNumero(sumaRangos, fd);
@@ -177,18 +182,20 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
     e[QStringLiteral("lblD2")] = TextoStr(d2);
     e[QStringLiteral("lblGRR")] = FormatoNumero(grr, fd2);
     e[QStringLiteral("lblGRR2")] = e[QStringLiteral("lblGRR")];
-    e[QStringLiteral("lblPV")] = FormatoNumero(tolerancia, fd2);
-    e[QStringLiteral("lblNS")] = FormatoNumero(nSigma, QStringLiteral("0.00"));
-    e[QStringLiteral("lblKem")] = FormatoNumero(porcGrr, QStringLiteral("#######0.0"));
+    e[QStringLiteral("lblPV")] = tolerancia ? FormatoNumero(*tolerancia, fd2) : TextoNoCalculable();
+    e[QStringLiteral("lblNS")] =
+        nSigma ? FormatoNumero(*nSigma, QStringLiteral("0.00")) : TextoNoCalculable();
+    e[QStringLiteral("lblKem")] =
+        r.conPorcentaje ? FormatoNumero(porcGrr, QStringLiteral("#######0.0")) : TextoNoCalculable();
 
     // Disposition: always on %GRR against the value typed as tolerance; none when a value went out
-    // of range.
+    // of range or there is no percentage.
     e[QStringLiteral("Diagnostico")] = QString();
     r.calculable = finito.Calculable();
     if (!r.calculable) {
         MarcaNoCalculable(e, {QStringLiteral("lblN"), QStringLiteral("lblD2"), QStringLiteral("lblPV"),
                               QStringLiteral("lblNS")});
-    } else if (criterios) {
+    } else if (criterios && r.conPorcentaje) {
         const Clasificacion c = ClasificaPorcentaje(porcGrr, *criterios);
         e[QStringLiteral("Diagnostico")] = c.disposicion;
         r.colorKem = c.color;

@@ -71,12 +71,14 @@ struct ResultadoRangos
     int decimales = 4;                          // clamped
     std::optional<QString> decimalesCorregidos; // new Text1(18) when it was out of 1..6
     int lecturasInvalidas = 0;                  // cells that are not usable numbers (taken as 0)
-    int lecturasVacias = 0;                     // blank cells (taken as 0)
+    QStringList lecturasVacias;                 // names of the blank cells
     QStringList lecturasNoNumericas;            // names of the cells not usable, in reading order
-    bool calculable = true;                     // false: a reading out of range or a result not finite; the
-                                                // labels show TextoNoCalculable(), no colours, no disposition
+    bool calculable = true; // false: a reading blank or out of range, or a result not finite; the
+                            // labels show TextoNoCalculable(), no colours, no disposition
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorKem; // class colour of %GRR; none without criteria
+    bool conPorcentaje = true;       // false: the process variation or n sigma is not above 0, so
+                                     // %GRR and its disposition are not computed
     double sumaRangos = 0, rangoPromedio = 0, d2 = 0, grr = 0, porcGrr = 0;
 };
 

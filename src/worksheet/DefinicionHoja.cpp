@@ -1,5 +1,7 @@
 #include "DefinicionHoja.h"
 
+#include "Hoja.h"
+
 namespace kem {
 
 const CampoCabecera* DefinicionHoja::Campo(int indice) const
@@ -16,6 +18,23 @@ const CuentaCabecera* DefinicionHoja::Cuenta(int indice) const
         if (c.indice == indice)
             return &c;
     return nullptr;
+}
+
+const DivisorCabecera* DefinicionHoja::Divisor(int indice) const
+{
+    for (const DivisorCabecera& d : divisores)
+        if (d.indice == indice)
+            return &d;
+    return nullptr;
+}
+
+QVector<DivisorCabecera> DefinicionHoja::DivisoresNoPositivos(const QMap<int, QString>& texto) const
+{
+    QVector<DivisorCabecera> malos;
+    for (const DivisorCabecera& d : divisores)
+        if (Campo(d.indice) && !DivisorPositivo(texto.value(d.indice)))
+            malos << d;
+    return malos;
 }
 
 int DefinicionHoja::IndicePestana(RolPestana rol) const
@@ -58,6 +77,7 @@ DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo,
                  {15, 1, 10, 1, 10, QStringLiteral("parts")},
                  {16, 2, 3, 2, 3, QStringLiteral("trials")},
                  {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
+    d.divisores = {{7, QStringLiteral("tolerance")}, {8, QStringLiteral("n sigma")}};
     return d;
 }
 

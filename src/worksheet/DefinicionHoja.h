@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -35,6 +36,14 @@ struct CuentaCabecera
     int indice;
     int minimo, maximo;
     int barraMin, barraMax;
+    QString nombre;
+};
+
+// A header field results are divided by (tolerance, process variation, n sigma): only a number
+// above 0 is taken. 'nombre' names it in messages of the command-line evaluator.
+struct DivisorCabecera
+{
+    int indice;
     QString nombre;
 };
 
@@ -93,6 +102,7 @@ struct DefinicionHoja
     int entradaFecha = 2, entradaInstr = 3, entradaCaptura = 25;
     QVector<CampoCabecera> cabecera;
     QVector<CuentaCabecera> cuentas;
+    QVector<DivisorCabecera> divisores;
     int indiceOperadores = 14, indicePartes = 15, indiceIntentos = 16, indiceDecimales = 18;
     bool ordenAleatorio = true; // steps through a random reading order
     ActualizaInstrumento actualiza = ActualizaInstrumento::RyR;
@@ -108,12 +118,15 @@ struct DefinicionHoja
 
     const CampoCabecera* Campo(int indice) const;
     const CuentaCabecera* Cuenta(int indice) const;
+    const DivisorCabecera* Divisor(int indice) const;
+    // The divisor fields whose text ('texto' by Text1 index) is not a number above 0, in order.
+    QVector<DivisorCabecera> DivisoresNoPositivos(const QMap<int, QString>& texto) const;
     int IndicePestana(RolPestana rol) const; // -1 when the worksheet has no such tab
 };
 
 // The header of the variables R&R worksheets (study table ESTU): number, performer, product,
-// characteristic, units, tolerance, n sigma, operators 1..3, parts 1..10, trials 2..3, remarks,
-// decimals, with their defaults in "Alta".
+// characteristic, units, tolerance and n sigma (both divisors), operators 1..3, parts 1..10, trials 2..3,
+// remarks, decimals, with their defaults in "Alta".
 DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
 
 // The header fields every study starts with, on labels 1, 4, 5 and 6: number, performer, product and

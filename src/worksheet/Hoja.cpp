@@ -58,7 +58,7 @@ double CuentaLecturas::Lee(const QString& texto, int k, int t, int p, bool* vali
     ClaseLectura clase;
     const double v = LeeLectura(texto, clase);
     if (clase == ClaseLectura::Vacia)
-        ++vacias;
+        vacias << NombreLectura(k, t, p);
     else if (clase != ClaseLectura::Numero)
         noNumericas << NombreLectura(k, t, p);
     if (clase == ClaseLectura::FueraDeRango)
@@ -71,6 +71,15 @@ double CuentaLecturas::Lee(const QString& texto, int k, int t, int p, bool* vali
 QString NombreLectura(int k, int t, int p)
 {
     return QChar(u'A' + k - 1) + QString::number(t) + u' ' + Texto(0, 52) + u' ' + QString::number(p);
+}
+
+std::optional<double> DivisorPositivo(const QString& texto)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || !(v > 0))
+        return std::nullopt;
+    return v;
 }
 
 QString TextoNoCalculable()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,12 @@ enum class ClaseLectura
 // A reading cell as a number and what it holds: the number for Numero, 0 otherwise.
 double LeeLectura(const QString& texto, ClaseLectura& clase);
 
-// The readings of a computation as it takes them: empty cells, and the names of the cells that
-// are not usable numbers. A number out of range makes the results not computable.
+// The readings of a computation as it takes them: the names of the blank cells and of the cells
+// that are not usable numbers. A blank cell or a number out of range makes the results not computable.
 struct CuentaLecturas
 {
-    int vacias = 0;
-    QStringList noNumericas; // cell names ("A2 parte 3"), in reading order
+    QStringList vacias;      // cell names ("A2 parte 3"), in reading order
+    QStringList noNumericas; // likewise
     bool fueraDeRango = false;
 
     // The value of a reading cell of operator k, trial t, part p (1-based); 'valida' receives
@@ -72,10 +73,15 @@ template <class Resultado> VigiaFinitos ApuntaLecturas(const CuentaLecturas& l, 
     r.lecturasVacias = l.vacias;
     r.lecturasNoNumericas = l.noNumericas;
     VigiaFinitos vigia;
-    if (l.fueraDeRango)
+    // A missing reading is not a zero: nothing is computed until every cell holds one.
+    if (l.fueraDeRango || !l.vacias.isEmpty())
         vigia.Invalida();
     return vigia;
 }
+
+// A header value a result is divided by (tolerance, process variation, n sigma): the number when
+// it is a finite number above 0, none otherwise.
+std::optional<double> DivisorPositivo(const QString& texto);
 
 // The text a result shows when it cannot be computed.
 QString TextoNoCalculable();

@@ -36,9 +36,11 @@ struct ResultadoEstudio
     CuentasHoja cuentas;                          // N, P, T used
     int decimales = 4;                            // clamped
     std::optional<QString> decimalesCorregidos;   // new decimals field when it was out of its limits
-    int lecturasVacias = 0;                       // blank reading cells (taken as 0)
+    QStringList lecturasVacias;                   // blank reading cells, by name
+    int celdasLectura = 0;                        // reading cells of the counts; 0: N x P x T
     QStringList lecturasNoNumericas;              // reading cells that are not usable numbers, by name
-    bool calculable = true;                       // false: a value went out of range, the results show
+    bool calculable = true;                       // false: a reading is blank or a value went out of
+                                                  // range, the results show
                                                   // TextoNoCalculable(), no colours, no disposition,
                                                   // and the saved results are null
     QStringList avisos;                           // warnings of the method, in order

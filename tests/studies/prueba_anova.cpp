@@ -2,6 +2,7 @@
 
 #include "CarpetaPrueba.h"
 #include "ErrorDatos.h"
+#include "Hoja.h"
 #include "ImprimeQt.h"
 #include "Textos.h"
 #include "TextosPrueba.h"
@@ -172,6 +173,8 @@ TEST_F(Anova, CasosLimite)
                                  {"0.96", "1.08", "1.03"},
                                  {"1.06", "0.97", "1.01"}};
     const Criterios dosFilas = HazCriterios({{10, "Bien"}, {30, "Regular"}}, "TOL");
+    const QByteArray noCalculable = TextoNoCalculable().toUtf8();
+    const char* nc = noCalculable.constData();
 
     const struct
     {
@@ -391,6 +394,27 @@ TEST_F(Anova, CasosLimite)
          "1.0000",
          std::nullopt,
          std::nullopt},
+        // n sigma not above 0: no n-sigma spreads; the disposition does not depend on them.
+        {"n sigma 0",
+         3,
+         4,
+         2,
+         fIgual,
+         "1",
+         "0",
+         &kCriterios,
+         {{"lblNsig", nc},
+          {"lblNDE(0)", nc},
+          {"lblNDE(3)", nc},
+          {"lblNTV", nc},
+          {"lblTV", "3.52"},
+          {"lblPV(3)", "74.3"},
+          {"Diagnostico", "No aceptable"}},
+         0,
+         false,
+         "20.0",
+         std::nullopt,
+         kColorMalo},
         {"decimals 0 become 1",
          3,
          4,
@@ -450,9 +474,9 @@ TEST_F(Anova, CasosLimite)
 
 TEST_F(Anova, LecturasQueNoSonNumeros)
 {
-    // A text that is not a number counts as 0 and stays as typed; a blank cell counts as 0 and stays blank.
-    ArregloCeldas conTexto =
-        Hoja(2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
+    // A text that is not a number counts as 0 and stays as typed.
+    ArregloCeldas conTexto = Hoja(
+        2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     ArregloCeldas conCeros =
         Hoja(2, 2, {{"1.2", "0", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     const ResultadoAnova r = RecalculaAnova(conTexto, Entrada(2, 3, 2), &kCriterios);
@@ -461,8 +485,18 @@ TEST_F(Anova, LecturasQueNoSonNumeros)
     EXPECT_EQ(ceros.lecturasInvalidas, 0);
     EXPECT_EQ(r.etiquetas, ceros.etiquetas);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
-    EXPECT_EQ(conTexto.Celda(1, kColParte1 + 1), "");
     EXPECT_EQ(conTexto.Celda(0, kColSuma), "3.2000");
+
+    // A blank cell is not a zero: it stays blank, is named, and nothing is computed or saved.
+    ArregloCeldas conBlanco =
+        Hoja(2, 2, {{"1.2", "0", "2.0"}, {"1.1", "", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
+    const ResultadoAnova b = RecalculaAnova(conBlanco, Entrada(2, 3, 2), &kCriterios);
+    EXPECT_FALSE(b.calculable);
+    EXPECT_EQ(b.lecturasVacias, QStringList{NombreLectura(1, 2, 2)});
+    EXPECT_EQ(conBlanco.Celda(1, kColParte1 + 1), "");
+    EXPECT_EQ(b.etiquetas.value(ControlAnova("lblPV", 3)), TextoNoCalculable());
+    EXPECT_EQ(b.etiquetas.value("Diagnostico"), "");
+    EXPECT_FALSE(b.colorDiagnostico);
 
     // Parts beyond P are neither read nor written.
     ArregloCeldas celdas = Hoja(2, 2, {{"1", "2", "x"}, {"1", "2", "y"}, {"1", "2", ""}, {"1", "2", ""}});
@@ -595,11 +629,13 @@ TEST(TablaAnova, CargaYGuardaLecturas)
     QSet<QString> nombres;
     for (const auto& [n, valor] : campos) {
         nombres.insert(n);
-        EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(n);
-        double esperado = registro.value(n).toDouble();
-        if (n == "ESTUB103")
-            esperado = 0;
-        EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(n);
+        // A blank cell or a text is stored null, never 0.
+        const bool nulo = n == "ESTUB103" || registro.value(n).isNull();
+        EXPECT_EQ(valor.isNull(), nulo) << qPrintable(n);
+        if (!nulo) {
+            EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(n);
+            EXPECT_EQ(valor.toDouble(), registro.value(n).toDouble()) << qPrintable(n);
+        }
     }
     EXPECT_EQ(nombres.size(), 24);
     EXPECT_TRUE(nombres.contains("ESTUB304"));

@@ -119,7 +119,7 @@ TEST_F(Atributos, MetodoCortoSinVeredicto)
     ArregloCeldas vacia = HojaAC(kVacias, kVacias, kVacias, kVacias);
     ResultadoAC r = RecalculaAC(vacia);
     EXPECT_FALSE(r.calculable);
-    EXPECT_EQ(r.vacias, 80);
+    EXPECT_EQ(r.vacias.size(), 80);
     EXPECT_EQ(r.etiquetas.value("Diagnostico"), QString());
     EXPECT_EQ(r.etiquetas.value("lblConcuerda"), TextoNoCalculable());
     EXPECT_FALSE(r.errorRR.has_value());
@@ -128,7 +128,7 @@ TEST_F(Atributos, MetodoCortoSinVeredicto)
     ArregloCeldas parcial = HojaAC(kTodasA, kTodasA, kTodasA, "AAAAAAAAAAAAAAAAAAA ");
     r = RecalculaAC(parcial);
     EXPECT_FALSE(r.calculable);
-    EXPECT_EQ(r.vacias, 1);
+    EXPECT_EQ(r.vacias, QStringList{NombreLectura(2, 2, 20)});
     EXPECT_EQ(parcial.Celda(0, ac::kColConcuerda), Texto(17, 28)); // complete parts still flagged
     EXPECT_EQ(parcial.Celda(19, ac::kColConcuerda), QString());
 
@@ -243,7 +243,8 @@ TEST_F(Atributos, MetodoAnaliticoSinResultado)
         const char* nombre;
         std::function<void(ArregloCeldas&)> cambia;
         const char* tolerancia;
-        int entradaAviso; // 0: a cell that is not a number; -1: the normal file
+        int entradaAviso; // 0: a cell that is not a number; -1: the normal file; -2, -3: a blank
+                          // acceptance of part 4, reference of part 6
     };
     const std::vector<Caso> casos = {
         {"referencias iguales",
@@ -264,9 +265,8 @@ TEST_F(Atributos, MetodoAnaliticoSinResultado)
                  c.PonCelda(p, 2, QString::number(kCuentas[7 - p]));
          },
          "0.01", 35},
-        {"tolerancia cero", [](ArregloCeldas&) {}, "0", 33},
-        {"tolerancia vacía", [](ArregloCeldas&) {}, "", 33},
-        {"tolerancia no numérica", [](ArregloCeldas&) {}, "abc", 33},
+        {"aceptación vacía", [](ArregloCeldas& c) { c.PonCelda(3, 2, ""); }, "0.01", -2},
+        {"referencia vacía", [](ArregloCeldas& c) { c.PonCelda(5, 1, " "); }, "0.01", -3},
         {"más de 20 aceptaciones", [](ArregloCeldas& c) { c.PonCelda(7, 2, "21"); }, "0.01", 32},
         {"aceptaciones negativas", [](ArregloCeldas& c) { c.PonCelda(0, 2, "-1"); }, "0.01", 32},
         {"aceptaciones no enteras", [](ArregloCeldas& c) { c.PonCelda(3, 2, "10.5"); }, "0.01", 32},
@@ -287,6 +287,11 @@ TEST_F(Atributos, MetodoAnaliticoSinResultado)
             EXPECT_TRUE(r.avisos[0].startsWith(Texto(18, k.entradaAviso)));
         } else if (k.entradaAviso == 0) {
             EXPECT_EQ(r.noNumericas.size(), 1);
+        } else if (k.entradaAviso == -2) {
+            EXPECT_EQ(r.vacias, QStringList{Texto(18, 22) + ' ' + Texto(0, 52) + " 4"});
+            EXPECT_EQ(celdas.Celda(3, al::kColProbabilidad), "");
+        } else if (k.entradaAviso == -3) {
+            EXPECT_EQ(r.vacias, QStringList{Texto(18, 21) + ' ' + Texto(0, 52) + " 6"});
         } else {
             ASSERT_EQ(r.avisos.size(), 1);
             EXPECT_TRUE(r.avisos[0].contains("no deviate for 0.525"));
@@ -296,6 +301,35 @@ TEST_F(Atributos, MetodoAnaliticoSinResultado)
         EXPECT_EQ(r.etiquetas.value("lblRepeTol"), TextoNoCalculable());
         EXPECT_EQ(r.etiquetas.value("lblExacFor1"), Texto(18, 24));
         EXPECT_FALSE(r.colorDiagnostico.has_value());
+        EXPECT_TRUE(r.porcentaje.isEmpty());
+    }
+}
+
+// A tolerance that is not a number above 0 (a negative one would turn the lower limit into an upper
+// one) gives nothing measured against the limit; the curve and the repeatability are still shown.
+TEST_F(Atributos, MetodoAnaliticoSinTolerancia)
+{
+    const Criterios criterios = HazCriterios();
+    ArregloCeldas buenas = HojaAL(100, 1);
+    const ResultadoAL bueno = RecalculaAL(buenas, {"0.01", &DesvioTabla}, &criterios);
+    ASSERT_TRUE(bueno.calculable);
+    for (const char* tolerancia : {"0", "", "abc", "-0.010", "-5"}) {
+        SCOPED_TRACE(tolerancia);
+        ArregloCeldas celdas = HojaAL(100, 1);
+        const ResultadoAL r = RecalculaAL(celdas, {QString::fromUtf8(tolerancia), &DesvioTabla}, &criterios);
+        EXPECT_FALSE(r.conTolerancia);
+        ASSERT_EQ(r.avisos.size(), 1);
+        EXPECT_EQ(r.avisos[0], Texto(18, 33));
+        for (const char* fijo : {"lblRepe", "lblRepeFor2", "lblSigma"})
+            EXPECT_EQ(r.etiquetas.value(fijo), bueno.etiquetas.value(fijo)) << fijo;
+        for (const char* nc :
+             {"lblExac", "lblExacFor2", "lblRepeTol", "lblTest", "lblTestFor2", "lblTestFor3"})
+            EXPECT_EQ(r.etiquetas.value(nc), TextoNoCalculable()) << nc;
+        EXPECT_EQ(r.etiquetas.value("Diagnostico"), "");
+        EXPECT_EQ(r.etiquetas.value("Diagnostico2"), "");
+        EXPECT_FALSE(r.colorDiagnostico);
+        EXPECT_FALSE(r.colorDiagnostico2);
+        EXPECT_FALSE(r.colorRepeTol);
         EXPECT_TRUE(r.porcentaje.isEmpty());
     }
 }

@@ -299,8 +299,12 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().Celda(3, 4), QString("R"));
         QCOMPARE(h.etiquetas["lblConcuerda"]->text(), TextoNoCalculable());
         QCOMPARE(h.Diagnostico->text(), QString());
+        // The missing judgements are named, as blank readings are.
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY(mensajes[0].endsWith(Texto(17, 31)));
+        const QString parte = ' ' + Texto(0, 52) + ' ';
+        QVERIFY2(mensajes[0].contains(Texto(0, 17) + "\nB1" + parte + "1, A2" + parte + "2, B1" + parte +
+                                      "2, A1" + parte + "3"),
+                 qPrintable(mensajes[0]));
     }
 
     void analiticoCalculaGuardaYReabre()

@@ -493,14 +493,14 @@ TEST(Kemcalc, InformeEnPdf)
                 EXPECT_TRUE(texto.contains(t)) << caso << ": " << t.toStdString();
         }
     }
-    // A blank reading: the worksheet's warning, one line, and the report all the same.
+    // A blank reading: no results, so no report; one line names the cell.
     const QString pdf = prog.programa() + QStringLiteral("hueco.pdf");
     const Salida s = prog.Ejecuta({"--informe", "ambos", "--salida", pdf},
                                   Json(Con(Registro(2, 5, 2), "ESTUA103", QJsonValue::Null)));
-    EXPECT_EQ(s.estado, 0) << s.err.constData();
-    EXPECT_TRUE(s.err.startsWith("kemcalc: warning: KemEstuL. Recalcular.")) << s.err.constData();
+    EXPECT_EQ(s.estado, 2) << s.err.constData();
+    EXPECT_TRUE(s.err.contains("blank readings: A1 ")) << s.err.constData();
     EXPECT_EQ(s.err.count('\n'), 1) << s.err.constData();
-    EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // The attribute risk analysis: decisions as texts of "0"/"1", reference values as numbers.
@@ -587,4 +587,74 @@ TEST(Kemcalc, RiesgoAtributos)
         EXPECT_EQ(m.estado, 2) << eleccion;
         EXPECT_FALSE(QFile::exists(pdf + eleccion));
     }
+}
+
+// No result from a missing reading or a divisor that is not a number above 0: every method of the
+// frame refuses the study with one line naming the blank cell or the field.
+TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
+{
+    const Programa prog;
+    static TablaTextos textos;
+    int idioma = 1;
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    const QJsonObject l = Registro(2, 5, 2);
+    const QJsonObject c = Con(Con(Registro(2, 5, 1), "ESTUMETOD", "C"), "ESTUTOLER", "0.02");
+    const QJsonObject a = Con(Registro(2, 5, 2), "ESTUMETOD", "A");
+    QJsonObject al{{"ESTUNUMER", "AL-1"}, {"ESTUMETOD", "AL"}, {"ESTUTOLER", "0.010"}, {"ESTUNSIGM", "5.15"}};
+    const int aceptaciones[] = {0, 1, 3, 8, 13, 17, 19, 20};
+    for (int p = 1; p <= 8; ++p) {
+        al.insert(QStringLiteral("ESTUA10%1").arg(p), -0.017 + 0.001 * p);
+        al.insert(QStringLiteral("ESTUA20%1").arg(p), aceptaciones[p - 1]);
+    }
+    const QJsonObject ac{{"ESTUNUMER", "AC-1"},
+                         {"ESTUMETOD", "AC"},
+                         {"ESTUACA1", "AAAAARRAAAAAAAAARAAA"},
+                         {"ESTUACA2", "AAAAARRAAAAAAAAARAAA"},
+                         {"ESTUACB1", "AAAAARRAAAAAAAAARAAA"},
+                         {"ESTUACB2", "AAAAARRAAAAAAAAARA A"}};
+    QJsonObject ar{{"ESTUNUMER", "AR-1"},      {"ESTUMETOD", "AR"},        {"ESTUNOPER", "2"},
+                   {"ESTUNMUES", "10"},        {"ESTUNINTE", "2"},         {"ESTUTOLER", "0"},
+                   {"ESTUDECIM", "2"},         {"ESTUACRE", "0011111100"}, {"ESTUACA1", "0011111100"},
+                   {"ESTUACA2", "0001111100"}, {"ESTUACB1", "0011111110"}, {"ESTUACB2", "0011111110"}};
+    for (int p = 1; p <= 10; ++p)
+        ar.insert(QStringLiteral("ESTUA1%1").arg(p, 2, 10, QLatin1Char('0')), p);
+    const QString parte = QLatin1Char(' ') + Texto(0, 52) + QLatin1Char(' ');
+    struct Caso
+    {
+        const char* nombre;
+        QJsonObject registro;
+        QString nombrado; // what the message must name
+    };
+    const Caso casos[] = {
+        {"average and range, blank reading", Con(l, "ESTUB203", QJsonValue::Null), "B2" + parte + "3"},
+        {"range method, blank reading", Con(c, "ESTUA104", QJsonValue::Null), "A1" + parte + "4"},
+        {"ANOVA, blank reading", Con(a, "ESTUA201", QJsonValue::Null), "A2" + parte + "1"},
+        {"analytic, blank acceptance", Con(al, "ESTUA205", QJsonValue::Null), Texto(18, 22) + parte + "5"},
+        {"analytic, blank reference", Con(al, "ESTUA102", QJsonValue::Null), Texto(18, 21) + parte + "2"},
+        {"short method, blank judgement", ac, "B2" + parte + "19"},
+        {"range method, process variation 0", Con(c, "ESTUTOLER", "0"),
+         "process variation (ESTUTOLER) \"0\""},
+        {"range method, process variation empty", Con(c, "ESTUTOLER", QJsonValue::Null), "(ESTUTOLER) \"\""},
+        {"range method, process variation abc", Con(c, "ESTUTOLER", "abc"), "(ESTUTOLER) \"abc\""},
+        {"range method, process variation -5", Con(c, "ESTUTOLER", "-5"), "(ESTUTOLER) \"-5\""},
+        {"range method, n sigma 0", Con(c, "ESTUNSIGM", "0"), "n sigma (ESTUNSIGM) \"0\""},
+        {"average and range, tolerance 0", Con(l, "ESTUTOLER", "0"), "tolerance (ESTUTOLER) \"0\""},
+        {"average and range, n sigma -1", Con(l, "ESTUNSIGM", "-1"), "n sigma (ESTUNSIGM) \"-1\""},
+        {"ANOVA, n sigma 0", Con(a, "ESTUNSIGM", "0"), "n sigma (ESTUNSIGM) \"0\""},
+        {"analytic, tolerance -0.010", Con(al, "ESTUTOLER", "-0.010"), "tolerance (ESTUTOLER) \"-0.010\""},
+        {"risk analysis, tolerance 0", ar, "tolerance (ESTUTOLER) \"0\""},
+    };
+    for (const Caso& k : casos) {
+        const Salida s = prog.Ejecuta({}, Json(k.registro));
+        EXPECT_EQ(s.estado, 2) << k.nombre << ": " << s.out.left(200).constData();
+        EXPECT_TRUE(s.out.isEmpty()) << k.nombre;
+        EXPECT_EQ(s.err.count('\n'), 1) << k.nombre << ": " << s.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(s.err).contains(k.nombrado))
+            << k.nombre << ": " << s.err.constData() << " lacks " << k.nombrado.toStdString();
+    }
+    // The same studies with the value in are computed.
+    for (const QJsonObject& bueno : {l, c, a})
+        EXPECT_EQ(prog.Ejecuta({}, Json(bueno)).estado, 0);
 }

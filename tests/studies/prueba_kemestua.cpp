@@ -223,11 +223,14 @@ private Q_SLOTS:
         QCOMPARE(
             mensajes,
             (QStringList{"KemEstuA. Recalcular.\n" + Texto(0, 51) + "\nA1 " + Texto(0, 52) + " 1", kAvisoF}));
-        // A blank one: the blank cells' warning.
+        // A blank one: the blank cells' warning, naming it; nothing is computed.
         h.celdas().PonCelda(0, kColParte1, "");
         mensajes.clear();
         h.BCalculo_Click();
-        QCOMPARE(mensajes, (QStringList{"KemEstuA. Recalcular.\n" + Texto(0, 17), kAvisoF}));
+        QCOMPARE(
+            mensajes,
+            (QStringList{"KemEstuA. Recalcular.\n" + Texto(0, 17) + "\nA1 " + Texto(0, 52) + " 1", kAvisoF}));
+        QCOMPARE(texto(h, "Diagnostico"), QString());
     }
 
     void cambioDeIntentosYOperadores()

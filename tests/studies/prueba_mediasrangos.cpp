@@ -2,6 +2,7 @@
 
 #include "CarpetaPrueba.h"
 #include "ErrorDatos.h"
+#include "Hoja.h"
 #include "ImprimeQt.h"
 #include "Textos.h"
 #include "TextosPrueba.h"
@@ -166,6 +167,13 @@ TEST_F(MediasRangos, EstudioCompleto)
 
     EXPECT_EQ(PorcentajesGuardadosMR(r, "TOL"), QStringList({"8.20", "13.18", "15.52"}));
     EXPECT_EQ(PorcentajesGuardadosMR(r, "VT"), QStringList({"8.58", "13.79", "16.24"}));
+    // Without a tolerance above 0 nothing is saved on basis TOL; basis VT does not need it.
+    for (const char* tolerancia : {"0", "", "abc", "-5"}) {
+        ArregloCeldas otra = Hoja(3, 3, kEstudio);
+        const ResultadoMR sin = RecalculaMR(otra, Entrada(3, 10, 3, tolerancia), &kCriterios);
+        EXPECT_EQ(PorcentajesGuardadosMR(sin, "TOL"), QStringList()) << tolerancia;
+        EXPECT_EQ(PorcentajesGuardadosMR(sin, "VT"), QStringList({"8.58", "13.79", "16.24"})) << tolerancia;
+    }
 
     // A second run over the written-back cells gives the same texts.
     const ResultadoMR otra = RecalculaMR(celdas, Entrada(3, 10, 3, "0.5", "4", "6"), &kCriterios);
@@ -183,6 +191,8 @@ TEST_F(MediasRangos, CasosLimite)
         {"1.0", "2.0", "3.0"}, {"1.1", "2.1", "3.0"}, {"1.3", "2.3", "3.2"}, {"1.3", "2.2", "3.3"}};
     const Criterios dosFilasVt = HazCriterios({{10, "Bien"}, {30, "Regular"}}, "VT");
     const Criterios dosFilasTol = HazCriterios({{10, "Bien"}, {30, "Regular"}}, "TOL");
+    const QByteArray noCalculable = TextoNoCalculable().toUtf8();
+    const char* nc = noCalculable.constData();
     using Etiquetas = std::vector<std::pair<const char*, const char*>>;
     const struct
     {
@@ -291,7 +301,9 @@ TEST_F(MediasRangos, CasosLimite)
          kColorMalo,
          kColorMalo,
          kColorMalo},
-        {"tolerance 0",
+        // A tolerance that is not a number above 0 gives no tolerance column; on basis VT the
+        // disposition stands, on basis TOL there is none.
+        {"tolerance 0, basis VT",
          2,
          3,
          2,
@@ -299,19 +311,21 @@ TEST_F(MediasRangos, CasosLimite)
          "0",
          "4",
          &kCriterios,
-         {{"lblRepeTol", "0.00"},
-          {"lblReproTol", "0.00"},
-          {"lblKemTol", "0.00"},
-          {"lblVarProTol", "0.00"},
-          {"lblVarTotTol", "0.00"},
+         {{"lblRepeTol", nc},
+          {"lblReproTol", nc},
+          {"lblKemTol", nc},
+          {"lblVarProTol", nc},
+          {"lblVarTotTol", nc},
+          {"lblKem", "0.173581"},
           {"lblKemVar", "16.78"},
-          {"lblVarTotVar", "100.00"}},
+          {"lblVarTotVar", "100.00"},
+          {"Diagnostico", "Condicional"}},
          "1.0000",
          std::nullopt,
-         kColorBueno,
+         std::nullopt,
          kColorDudoso,
          kColorDudoso},
-        {"tolerance empty, basis TOL decides on 0.00",
+        {"tolerance empty, basis TOL: no disposition",
          2,
          3,
          2,
@@ -319,17 +333,40 @@ TEST_F(MediasRangos, CasosLimite)
          "",
          "4",
          &dosFilasTol,
-         {{"lblRepeTol", "0.00"},
-          {"lblReproTol", "0.00"},
-          {"lblKemTol", "0.00"},
-          {"lblVarProTol", "0.00"},
-          {"lblVarTotTol", "0.00"},
-          {"Diagnostico", "Bien"}},
+         {{"lblKemTol", nc}, {"lblKemVar", "16.78"}, {"Diagnostico", ""}},
          "1.0000",
          std::nullopt,
-         kColorBueno,
+         std::nullopt,
          kColorDudoso,
-         kColorBueno},
+         std::nullopt},
+        {"tolerance -5, basis TOL: no disposition",
+         2,
+         3,
+         2,
+         dosOperadores,
+         "-5",
+         "4",
+         &dosFilasTol,
+         {{"lblKemTol", nc}, {"lblKemVar", "16.78"}, {"Diagnostico", ""}},
+         "1.0000",
+         std::nullopt,
+         std::nullopt,
+         kColorDudoso,
+         std::nullopt},
+        {"tolerance abc, basis TOL: no disposition",
+         2,
+         3,
+         2,
+         dosOperadores,
+         "abc",
+         "4",
+         &dosFilasTol,
+         {{"lblRepeTol", nc}, {"Diagnostico", ""}},
+         "1.0000",
+         std::nullopt,
+         std::nullopt,
+         kColorDudoso,
+         std::nullopt},
         {"decimals 0 become 1",
          2,
          3,
@@ -436,9 +473,9 @@ TEST_F(MediasRangos, CasosLimite)
 
 TEST_F(MediasRangos, LecturasQueNoSonNumeros)
 {
-    // A text that is not a number counts as 0 and stays as typed; a blank cell counts as 0 and stays blank.
-    ArregloCeldas conTexto =
-        Hoja(2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
+    // A text that is not a number counts as 0 and stays as typed.
+    ArregloCeldas conTexto = Hoja(
+        2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     ArregloCeldas conCeros =
         Hoja(2, 2, {{"1.2", "0", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     const ResultadoMR r = RecalculaMR(conTexto, Entrada(2, 3, 2), &kCriterios);
@@ -447,8 +484,19 @@ TEST_F(MediasRangos, LecturasQueNoSonNumeros)
     EXPECT_EQ(ceros.lecturasInvalidas, 0);
     EXPECT_EQ(r.etiquetas, ceros.etiquetas);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
-    EXPECT_EQ(conTexto.Celda(1, kColParte1 + 1), "");
     EXPECT_EQ(conTexto.Celda(0, kColFila), conCeros.Celda(0, kColFila));
+
+    // A blank cell is not a zero: it stays blank, is named, and nothing is computed or saved.
+    ArregloCeldas conBlanco =
+        Hoja(2, 2, {{"1.2", "0", "2.0"}, {"1.1", "", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
+    const ResultadoMR b = RecalculaMR(conBlanco, Entrada(2, 3, 2), &kCriterios);
+    EXPECT_FALSE(b.calculable);
+    EXPECT_EQ(b.lecturasVacias, QStringList{NombreLectura(1, 2, 2)});
+    EXPECT_EQ(conBlanco.Celda(1, kColParte1 + 1), "");
+    EXPECT_EQ(b.etiquetas.value("lblKemVar"), TextoNoCalculable());
+    EXPECT_EQ(b.etiquetas.value("Diagnostico"), "");
+    EXPECT_FALSE(b.colorDiagnostico);
+    EXPECT_EQ(PorcentajesGuardadosMR(b, "VT"), QStringList());
 
     // Parts beyond P are neither read nor written.
     ArregloCeldas celdas = Hoja(2, 2, {{"1", "2", "x"}, {"1", "2", "y"}, {"1", "2", ""}, {"1", "2", ""}});
@@ -590,13 +638,15 @@ TEST(TablaMediasRangos, CargaYGuardaLecturas)
     QSet<QString> nombres;
     for (const auto& [nombre, valor] : campos) {
         nombres.insert(nombre);
-        EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(nombre);
         const int p = nombre.right(2).toInt();
         EXPECT_LE(p, 4) << qPrintable(nombre);
-        double esperado = registro.value(nombre).toDouble();
-        if (nombre == "ESTUB103")
-            esperado = 0;
-        EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(nombre);
+        // A blank cell or a text is stored null, never 0.
+        const bool nulo = nombre == "ESTUB103" || registro.value(nombre).isNull();
+        EXPECT_EQ(valor.isNull(), nulo) << qPrintable(nombre);
+        if (!nulo) {
+            EXPECT_EQ(valor.typeId(), QMetaType::Double) << qPrintable(nombre);
+            EXPECT_EQ(valor.toDouble(), registro.value(nombre).toDouble()) << qPrintable(nombre);
+        }
     }
     EXPECT_EQ(nombres.size(), 24);
     EXPECT_TRUE(nombres.contains("ESTUB304"));

@@ -2,6 +2,7 @@
 
 #include "ErrorDatos.h"
 #include "Estadistica.h"
+#include "Hoja.h"
 
 #include <gtest/gtest.h>
 #include <QHash>
@@ -142,6 +143,8 @@ TEST(Rangos, CasosLimite)
     const Filas dosPorCinco = {{"1.0", "2.0", "3.0", "4.0", "5.0"}, {"1.1", "2.3", "2.9", "4.2", "5.0"}};
     const Filas unaParte = {{"1.0"}, {"1.3"}};
     const Criterios dosFilas = HazCriterios({{10, "Bien"}, {30, "Regular"}}, "TOL");
+    const QByteArray noCalculable = TextoNoCalculable().toUtf8();
+    const char* nc = noCalculable.constData();
     using Etiquetas = std::vector<std::pair<const char*, const char*>>;
     // Values from the same Python script.
     const struct
@@ -188,22 +191,42 @@ TEST(Rangos, CasosLimite)
          kColorMalo,
          2,
          std::nullopt},
-        {"tolerance 0: first row",
+        // A process variation or n sigma that is not a number above 0 gives no %GRR and no
+        // disposition; the rest is shown.
+        {"process variation 0",
          2,
          dosPorCinco,
          Entrada("2", 5, "0"),
          &kCriterios,
-         {{"lblGRR", "0.117543"}, {"lblPV", "0.000000"}, {"lblKem", "0.0"}, {"Diagnostico", "Aceptable"}},
-         kColorBueno,
+         {{"lblGRR", "0.117543"}, {"lblPV", nc}, {"lblNS", "5.15"}, {"lblKem", nc}, {"Diagnostico", ""}},
+         std::nullopt,
          2,
          std::nullopt},
-        {"tolerance empty: first row",
+        {"process variation empty",
          2,
          dosPorCinco,
          Entrada("2", 5, ""),
          &dosFilas,
-         {{"lblPV", "0.000000"}, {"lblKem", "0.0"}, {"Diagnostico", "Bien"}},
-         kColorBueno,
+         {{"lblRP", "0.14000"}, {"lblPV", nc}, {"lblKem", nc}, {"Diagnostico", ""}},
+         std::nullopt,
+         2,
+         std::nullopt},
+        {"process variation abc",
+         2,
+         dosPorCinco,
+         Entrada("2", 5, "abc"),
+         &kCriterios,
+         {{"lblGRR", "0.117543"}, {"lblPV", nc}, {"lblKem", nc}, {"Diagnostico", ""}},
+         std::nullopt,
+         2,
+         std::nullopt},
+        {"process variation -5",
+         2,
+         dosPorCinco,
+         Entrada("2", 5, "-5"),
+         &kCriterios,
+         {{"lblGRR", "0.117543"}, {"lblPV", nc}, {"lblKem", nc}, {"Diagnostico", ""}},
+         std::nullopt,
          2,
          std::nullopt},
         {"n sigma 0",
@@ -211,8 +234,17 @@ TEST(Rangos, CasosLimite)
          dosPorCinco,
          Entrada("2", 5, "1.0", "4", "0"),
          &kCriterios,
-         {{"lblNS", "0.00"}, {"lblKem", "0.0"}},
-         kColorBueno,
+         {{"lblPV", "1.000000"}, {"lblNS", nc}, {"lblKem", nc}, {"Diagnostico", ""}},
+         std::nullopt,
+         2,
+         std::nullopt},
+        {"process variation 0.02: the same data judged",
+         2,
+         dosPorCinco,
+         Entrada("2", 5, "0.02"),
+         &kCriterios,
+         {{"lblKem", "3026.7"}, {"Diagnostico", "No aceptable"}},
+         kColorMalo,
          2,
          std::nullopt},
         {"six operators typed become five",
@@ -290,13 +322,22 @@ TEST(Rangos, CasosLimite)
 TEST(Rangos, LecturasQueNoSonNumeros)
 {
     // A text that is not a number counts as 0 and stays as typed.
-    ArregloCeldas conTexto = Hoja(2, {{"1.2", "abc", "2.0"}, {"1.1", "0.3", ""}});
+    ArregloCeldas conTexto = Hoja(2, {{"1.2", "abc", "2.0"}, {"1.1", "0.3", "0"}});
     ArregloCeldas conCeros = Hoja(2, {{"1.2", "0", "2.0"}, {"1.1", "0.3", "0"}});
     const ResultadoRangos r = RecalculaRangos(conTexto, Entrada("2", 3), &kCriterios);
     EXPECT_EQ(r.lecturasInvalidas, 1);
     EXPECT_EQ(r.etiquetas, RecalculaRangos(conCeros, Entrada("2", 3), &kCriterios).etiquetas);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
     EXPECT_EQ(conTexto.Celda(5, kColParte1 + 1), "0.3000"); // |0.3 - 0|
+
+    // A blank cell is not a zero: nothing is computed, and the cell is named.
+    ArregloCeldas conBlanco = Hoja(2, {{"1.2", "0", "2.0"}, {"1.1", "0.3", " "}});
+    const ResultadoRangos b = RecalculaRangos(conBlanco, Entrada("2", 3), &kCriterios);
+    EXPECT_FALSE(b.calculable);
+    EXPECT_EQ(b.lecturasVacias, QStringList{NombreLectura(2, 1, 3)});
+    EXPECT_EQ(b.etiquetas.value("lblKem"), TextoNoCalculable());
+    EXPECT_EQ(b.etiquetas.value("Diagnostico"), "");
+    EXPECT_FALSE(b.colorKem);
 
     // Parts beyond P are neither read nor written.
     ArregloCeldas celdas = Hoja(2, {{"1", "2", "x"}, {"1", "2", "y"}});
@@ -378,9 +419,12 @@ TEST(TablaRangos, CargaYGuardaLecturas)
     ASSERT_EQ(campos.size(), 8);
     for (const auto& [nombre, valor] : campos) {
         EXPECT_TRUE(nombre.startsWith("ESTUA1") || nombre.startsWith("ESTUB1")) << qPrintable(nombre);
-        EXPECT_EQ(valor.typeId(), QMetaType::Double);
-        const double esperado =
-            nombre == "ESTUA102" || nombre == "ESTUB102" ? 0 : registro.value(nombre).toDouble();
-        EXPECT_EQ(valor.toDouble(), esperado) << qPrintable(nombre);
+        // A blank cell or a text is stored null, never 0.
+        const bool nulo = nombre == "ESTUA102" || nombre == "ESTUB102";
+        EXPECT_EQ(valor.isNull(), nulo) << qPrintable(nombre);
+        if (!nulo) {
+            EXPECT_EQ(valor.typeId(), QMetaType::Double);
+            EXPECT_EQ(valor.toDouble(), registro.value(nombre).toDouble()) << qPrintable(nombre);
+        }
     }
 }

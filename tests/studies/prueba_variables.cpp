@@ -13,6 +13,7 @@
 #include "Ventanas.h"
 #include "VentanasPrueba.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -192,7 +193,8 @@ private Q_SLOTS:
         mensajes.clear();
         h->celdas().PonCelda(a1, 4, " ");
         h->BCalculo_Click();
-        QCOMPARE(mensajes, QStringList{recalcular + Texto(0, 17)});
+        QCOMPARE(mensajes, QStringList{recalcular + Texto(0, 17) + "\nA1 " + Texto(0, 52) + " 2"});
+        QVERIFY(!h->Resultado().calculable);
 
         mensajes.clear();
         h->celdas().PonCelda(a1, 4, original);
@@ -223,6 +225,131 @@ private Q_SLOTS:
         QVERIFY(!rs.EOF_());
         QVERIFY(rs.Valor("ESTURRERR").isNull());
         QCOMPARE(rs.Valor("ESTUVEERR").isNull(), metodo != "C");
+    }
+
+    // A blank reading is not a zero: the results say they cannot be computed and name the cell; the
+    // save keeps every reading (the blank one null), stores null results and leaves the instrument
+    // as it was.
+    void lecturaVaciaSeGuardaSinResultados_data() { comoLoMuestraKemcalc_data(); }
+    void lecturaVaciaSeGuardaSinResultados()
+    {
+        QFETCH(QString, metodo);
+        AgregaRegistro(db, "INST",
+                       {{"INSTCLAVE", "V-001"},
+                        {"INSTRKEMM", 12},
+                        {"INSTRKEMD", 0},
+                        {"INSTULKEM", QDate(2020, 3, 1)},
+                        {"INSTPRKEM", QDate(2021, 3, 1)},
+                        {"INSTDISPO", "Previa"}});
+        auto h = abre(metodo, "Alta");
+        h->CInstr->setEditText("V-001");
+        llena(*h, "V-5");
+        QVERIFY(h->Resultado().calculable);
+        const int b1 = filaDe(*h, "B", "1");
+        h->celdas().PonCelda(b1, 5, QString());
+        mensajes.clear();
+        h->BCalculo_Click();
+        QCOMPARE(mensajes, QStringList{h->objectName() + ". Recalcular.\n" + Texto(0, 17) + "\nB1 " +
+                                       Texto(0, 52) + " 3"});
+        const ResultadoEstudio& r = h->Resultado();
+        QVERIFY(!r.calculable);
+        QCOMPARE(h->Diagnostico->text(), QString());
+        QVERIFY(!r.colorDiagnostico);
+        for (auto it = r.fondos.cbegin(); it != r.fondos.cend(); ++it) {
+            QVERIFY(!*it);
+            QCOMPARE(texto(*h, it.key()), Texto(0, 50));
+        }
+
+        mensajes.clear();
+        h->BGuardar_Click();
+        QCOMPARE(g.ClaveActual, QString("V-5"));
+        QCOMPARE(mensajes, QStringList{Texto(0, 171)});
+        Recordset rs(db, "ESTU");
+        rs.Abre(Filtro::Clave("ESTUNUMER", "V-5"));
+        QVERIFY(!rs.EOF_());
+        QVERIFY(rs.Valor("ESTUB103").isNull());
+        QVERIFY(!rs.Valor("ESTUB102").isNull());
+        QVERIFY(!rs.Valor("ESTUA101").isNull());
+        QVERIFY(rs.Valor("ESTURRERR").isNull());
+        Recordset ri(db, "INST");
+        ri.Abre(Filtro::Clave("INSTCLAVE", "V-001"));
+        QCOMPARE(ri.Valor("INSTULKEM").toDate(), QDate(2020, 3, 1));
+        QCOMPARE(ri.Valor("INSTPRKEM").toDate(), QDate(2021, 3, 1));
+        QCOMPARE(ri.Texto("INSTDISPO").trimmed(), QString("Previa"));
+
+        // kemcalc refuses the stored study, naming the cell.
+        const SalidaKemcalc k = EjecutaKemcalc(carpeta->programa(), registro("V-5"));
+        QCOMPARE(k.estado, 2);
+        QVERIFY2(k.error.contains("B1 " + Texto(0, 52) + " 3"), qPrintable(k.error));
+    }
+
+    // A tolerance, process variation or n sigma left without a number above 0 is refused at the
+    // field; what depends on it is not computed, and kemcalc names the field.
+    void divisorNoPositivo_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("columna");
+        for (const char* v : {"0", "", "abc", "-5"})
+            QTest::newRow(qPrintable(QStringLiteral("KemEstuC Var. Proceso \"%1\"").arg(v)))
+                << "C" << 7 << v << "ESTUTOLER";
+        QTest::newRow("KemEstuC n sigma 0") << "C" << 8 << "0"
+                                            << "ESTUNSIGM";
+        QTest::newRow("KemEstuL tolerance 0") << "L" << 7 << "0"
+                                              << "ESTUTOLER";
+        QTest::newRow("KemEstuL n sigma -1") << "L" << 8 << "-1"
+                                             << "ESTUNSIGM";
+        QTest::newRow("KemEstuA n sigma 0") << "A" << 8 << "0"
+                                            << "ESTUNSIGM";
+    }
+    void divisorNoPositivo()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(int, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, columna);
+        auto h = abre(metodo, "Alta");
+        llena(*h, "V-6");
+        QVERIFY(!h->Diagnostico->text().isEmpty());
+        mensajes.clear();
+        QLineEdit* t = h->Text1[campo];
+        t->setText(valor);
+        t->setModified(true);
+        Q_EMIT t->editingFinished();
+        const DefinicionHoja d = MetodoDeCodigo(metodo)->definicion();
+        QCOMPARE(mensajes, QStringList{Texto(d.seccion, d.Campo(campo)->entrada) + ' ' + Texto(0, 170)});
+
+        mensajes.clear();
+        h->BCalculo_Click();
+        const ResultadoEstudio& r = h->Resultado();
+        QVERIFY(r.calculable);
+        int noCalculables = 0;
+        for (auto it = r.etiquetas.cbegin(); it != r.etiquetas.cend(); ++it)
+            if (*it == Texto(0, 50))
+                ++noCalculables;
+        QVERIFY(noCalculables >= 1);
+        QVERIFY(noCalculables < r.etiquetas.size() / 2);
+        // ANOVA's disposition does not depend on n sigma; the others' (VT basis for
+        // average-and-range) only when the percentage does.
+        const bool sinDisposicion = metodo == "C";
+        QCOMPARE(h->Diagnostico->text().isEmpty(), sinDisposicion);
+
+        // The stored tolerance and n sigma are numbers: a text there cannot be saved at all.
+        if (valor != "abc") {
+            h->BGuardar_Click();
+            Recordset rs(db, "ESTU");
+            rs.Abre(Filtro::Clave("ESTUNUMER", "V-6"));
+            QVERIFY(!rs.EOF_());
+            if (sinDisposicion)
+                QVERIFY(rs.Valor("ESTURRERR").isNull());
+        }
+
+        if (valor != "abc") {
+            const SalidaKemcalc k = EjecutaKemcalc(carpeta->programa(), registro("V-6"));
+            QCOMPARE(k.estado, 2);
+            QVERIFY2(k.error.contains(columna), qPrintable(k.error));
+        }
     }
 
     // Criteria the worksheet cannot use are reported with the file and the line; no disposition.

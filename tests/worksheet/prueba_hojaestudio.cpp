@@ -71,7 +71,7 @@ TEST(Hoja, LecturasAceptables)
     EXPECT_FALSE(l.fueraDeRango);
     l.Lee(QStringLiteral("1e200"), 1, 2, 10);
     EXPECT_TRUE(l.fueraDeRango);
-    EXPECT_EQ(l.vacias, 1);
+    EXPECT_EQ(l.vacias.size(), 1);
     ASSERT_EQ(l.noNumericas.size(), 2);
     EXPECT_TRUE(l.noNumericas[0].startsWith(u"B3 ")) << l.noNumericas[0].toStdString();
     EXPECT_TRUE(l.noNumericas[0].endsWith(u" 4"));

@@ -425,6 +425,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
         t->setReadOnly(c.bloqueado);
         SeleccionaAlEntrar(t);
         Text1[c.indice] = t;
+        if (def.Divisor(c.indice))
+            connect(t, &QLineEdit::editingFinished, this, [this, i = c.indice] { CompruebaDivisor(i); });
         if (barraDe(c.indice)) {
             // While the user types, a value below the minimum may be the start of a longer one
             // ("2" of "25" when the minimum is 10): only the maximum is kept until the field is left.
@@ -690,9 +692,11 @@ void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
     // repeated unless the user asks for the computation.
     QStringList avisos;
     // Blank cells are said only once some reading is in: a new study starts blank.
-    const int lecturas = r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
-    if (r.lecturasVacias > 0 && r.lecturasVacias < lecturas)
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17);
+    const int lecturas =
+        r.celdasLectura > 0 ? r.celdasLectura : r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
+    if (!r.lecturasVacias.isEmpty() && r.lecturasVacias.size() < lecturas)
+        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' +
+                      r.lecturasVacias.join(QStringLiteral(", "));
     if (!r.lecturasNoNumericas.isEmpty())
         avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
                       r.lecturasNoNumericas.join(QStringLiteral(", "));
@@ -754,6 +758,22 @@ void HojaEstudio::LimitaCampo(int indice)
     const QString limitado = LimitaTexto(t, c->minimo, c->maximo);
     if (limitado != t)
         PonTexto1(indice, limitado);
+}
+
+void HojaEstudio::CompruebaDivisor(int indice)
+{
+    QLineEdit* t = Text1.value(indice);
+    if (!t || cargando_ || consulta_ || revisandoDivisor_ || t->isReadOnly() || !t->isModified() ||
+        DivisorPositivo(t->text()))
+        return;
+    const CampoCabecera* c = piezas_.definicion.Campo(indice);
+    revisandoDivisor_ = true;
+    const auto fin = qScopeGuard([this] { revisandoDivisor_ = false; });
+    Dialogos::Muestra(this, Texto(piezas_.definicion.seccion, c->entrada) + u' ' + Texto(0, 170),
+                      Icono::Aviso);
+    SSTab1->setCurrentIndex(piezas_.definicion.IndicePestana(RolPestana::Cabecera));
+    t->setFocus();
+    t->selectAll();
 }
 
 void HojaEstudio::SincroBarras()
@@ -1187,7 +1207,7 @@ bool HojaEstudio::guarda()
     // results saved are always those of what is shown.
     if (Entrada().texto1 != cabeceraCalculada_)
         Recalcular();
-    bool instrumento = true;
+    bool instrumento = true, sinResultadosGuardados = false;
     try {
         const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);
         // Compared at save: the record this window loaded or saved; else none, unless the user agreed
@@ -1217,6 +1237,11 @@ bool HojaEstudio::guarda()
 
         // The instrument: asked before anything is written, so the save stays one transaction.
         const QDate fecha = dtpFecha->date();
+        // Results not computed (a blank reading, a divisor not above 0) are saved null and leave the
+        // instrument as it is.
+        const bool sinResultados =
+            !resultado_.calculable || !def.DivisoresNoPositivos(Entrada().texto1).isEmpty();
+        sinResultadosGuardados = sinResultados;
         std::optional<ActualizacionInstrumento> actualizacion;
         if (def.actualiza == ActualizaInstrumento::RyR) {
             const InstrumentoEstudio inst = LeeInstrumentoEstudio(db_, ClaveCombo(CInstr->currentText()));
@@ -1229,7 +1254,7 @@ bool HojaEstudio::guarda()
                     Dialogos::Muestra(this, pregunta, Icono::Pregunta, QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::Yes) != QMessageBox::Yes;
             }
-            if (cambia)
+            if (cambia && !sinResultados)
                 actualizacion = ActualizacionPorEstudio(inst, fecha, resultado_.Diagnostico());
         }
 
@@ -1258,7 +1283,9 @@ bool HojaEstudio::guarda()
                           Icono::Aviso);
         return false;
     }
-    if (!instrumento)
+    if (sinResultadosGuardados)
+        Dialogos::Muestra(this, Texto(0, 171), Icono::Informacion);
+    else if (!instrumento)
         Dialogos::Muestra(this, Texto(0, 69), Icono::Informacion);
     estado_.ClaveActual = numero;
     modificado_ = false;

@@ -88,6 +88,8 @@ public:
     void TraeInstDescr();
     void PrenderBotones(bool valor);
     void LimitaCampo(int indice);
+    // A divisor field the user changed and left without a number above 0: says so and goes back to it.
+    void CompruebaDivisor(int indice);
     void SincroBarras();
     void AleaL();
     void MueveCursor();
@@ -204,6 +206,7 @@ private:
     QHBoxLayout* filaGraficas_ = nullptr;
     bool cargando_ = false;
     bool modificado_ = false;
+    bool revisandoDivisor_ = false;        // the box of CompruebaDivisor is open
     bool calculoPedido_ = false;           // the user asked for the computation (Cálculo)
     QStringList avisosMostrados_;          // the warnings of the last computation
     QMap<int, QString> cabeceraCalculada_; // the header the last computation read
