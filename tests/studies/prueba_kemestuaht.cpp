@@ -140,43 +140,26 @@ private Q_SLOTS:
             return t;
         };
         // Decision k, t of part p, as the appraisers of the documented pattern decide, so the
-        // rows of one appraiser differ from the next one's.
-        auto decision = [](int k, int t, int p) {
-            return Decision(k, p) != (t == 2 && k == 3) ? QStringLiteral("1") : QStringLiteral("0");
+        // rows of one appraiser differ from the next one's; 'contrario' the opposite decisions.
+        auto decision = [](int k, int t, int p, bool contrario = false) {
+            return Decision(k, p) != (t == 2 && k == 3) != contrario ? QStringLiteral("1") : QStringLiteral("0");
         };
-        QString bloque;
-        for (int k = 1; k <= 3; ++k)
-            for (int t = 1; t <= 3; ++t) {
-                QStringList linea;
-                for (int p = 1; p <= 50; ++p)
-                    linea.append(decision(k, t, p));
-                bloque += linea.join('\t') + "\r\n";
-            }
-        const QStringList antes = todas();
+        auto bloque = [&](bool contrario) {
+            QString b;
+            for (int k = 1; k <= 3; ++k)
+                for (int t = 1; t <= 3; ++t) {
+                    QStringList linea;
+                    for (int p = 1; p <= 50; ++p)
+                        linea.append(decision(k, t, p, contrario));
+                    b += linea.join('\t') + "\r\n";
+                }
+            return b;
+        };
         const int separador = FilaDecisionRiesgo(1, 3, 3) + 1;
         const QString enSeparador = c.Celda(separador, kColParte1);
 
-        // Too many lines (eleven rows take input: nine decisions, reference, value) or columns.
-        mensajes.clear();
         h.Table2->PonCelda(FilaDecisionRiesgo(1, 1, 3), kColParte1);
-        h.Table2->PegaBloque(bloque + bloque.section("\r\n", 0, 2) + "\r\n");
-        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(12).arg(50).arg(11).arg(50)});
-        QCOMPARE(todas(), antes);
-        mensajes.clear();
-        h.Table2->PonCelda(FilaDecisionRiesgo(1, 1, 3), kColParte1 + 1);
-        h.Table2->PegaBloque(bloque);
-        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(9).arg(50).arg(11).arg(49)});
-        QCOMPARE(todas(), antes);
-        // Started on a row between appraisers, the lines go to the rows below that take input.
-        mensajes.clear();
-        h.Table2->PonCelda(separador, kColParte1);
-        h.Table2->PegaBloque(bloque);
-        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(9).arg(50).arg(8).arg(50)});
-        QCOMPARE(todas(), antes);
-
-        mensajes.clear();
-        h.Table2->PonCelda(FilaDecisionRiesgo(1, 1, 3), kColParte1);
-        h.Table2->PegaBloque(bloque);
+        h.Table2->PegaBloque(bloque(false));
         QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join('\n')));
         for (int k = 1; k <= 3; ++k)
             for (int t = 1; t <= 3; ++t)
@@ -192,6 +175,25 @@ private Q_SLOTS:
             QApplication::processEvents();
             h.grab().save(capturas + "/riesgo-pegado.png");
         }
+
+        // Too many lines (eleven rows take input: nine decisions, reference, value) or columns:
+        // named, and nothing of the block is written.
+        const QStringList antes = todas();
+        const QString otro = bloque(true);
+        h.Table2->PegaBloque(otro + otro.section("\r\n", 0, 2) + "\r\n");
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(12).arg(50).arg(11).arg(50)});
+        QCOMPARE(todas(), antes);
+        mensajes.clear();
+        h.Table2->PonCelda(FilaDecisionRiesgo(1, 1, 3), kColParte1 + 1);
+        h.Table2->PegaBloque(otro);
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(9).arg(50).arg(11).arg(49)});
+        QCOMPARE(todas(), antes);
+        // Started on a row between appraisers, the lines go to the rows below that take input.
+        mensajes.clear();
+        h.Table2->PonCelda(separador, kColParte1);
+        h.Table2->PegaBloque(otro);
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(9).arg(50).arg(8).arg(50)});
+        QCOMPARE(todas(), antes);
     }
 
     void altaCabeceraYRejilla()

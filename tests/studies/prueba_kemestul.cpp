@@ -239,17 +239,8 @@ private Q_SLOTS:
                         l.append(c.Celda(FilaLecturaMR(k, t, 2), mr::kColParte1 + p - 1));
             return l;
         };
-        const QStringList vacias = lecturas();
 
-        mensajes.clear();
         h.Table2->PonCelda(FilaLecturaMR(1, 1, 2), mr::kColParte1);
-        h.Table2->PegaBloque(bloque + "9\t9\t9\n");
-        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(7).arg(3).arg(6).arg(3)});
-        h.Table2->PegaBloque(QString(bloque).replace('\n', "\t9\n"));
-        QCOMPARE(mensajes.value(1), Texto(0, 78).arg(6).arg(4).arg(6).arg(3));
-        QCOMPARE(lecturas(), vacias);
-
-        mensajes.clear();
         h.Table2->PegaBloque(bloque);
         QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join('\n')));
         QStringList esperadas;
@@ -259,7 +250,7 @@ private Q_SLOTS:
                     esperadas.append(lectura(k, t, p));
         QCOMPARE(lecturas(), esperadas);
         h.BCalculo_Click();
-        QCOMPARE(c.Celda(FilaLecturaMR(3, 2, 2) + 1, mr::kColParte1), FormatoNumero(31.1 / 2 + 32.1 / 2, "0.0000"));
+        QCOMPARE(c.Celda(FilaLecturaMR(3, 2, 2) + 1, mr::kColParte1).toDouble(), 31.6); // XC of part 1
         if (const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); !capturas.isEmpty()) {
             QDir().mkpath(capturas);
             h.resize(900, 600);
@@ -267,6 +258,17 @@ private Q_SLOTS:
             QApplication::processEvents();
             h.grab().save(capturas + "/medias-rangos-pegado.png");
         }
+
+        // Seven lines where six rows take readings, or four columns where three parts show:
+        // named, and nothing of the block is written.
+        const QStringList antes = lecturas();
+        mensajes.clear();
+        const QString otro = QString(bloque).replace('.', "5.");
+        h.Table2->PegaBloque(otro + "9\t9\t9\n");
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(7).arg(3).arg(6).arg(3)});
+        h.Table2->PegaBloque(QString(otro).replace('\n', "\t9\n"));
+        QCOMPARE(mensajes.value(1), Texto(0, 78).arg(6).arg(4).arg(6).arg(3));
+        QCOMPARE(lecturas(), antes);
     }
 
     void cambioDeIntentosYOperadores()
