@@ -665,24 +665,37 @@ TEST(ArchivosV2, NumerosQueNoCabenQuedanVacios)
 {
     struct Caso
     {
-        QByteArray texto;   // ESTUTOLER, nine characters
-        bool noCabe;        // left empty and named
-        bool fuera;         // the record is left out
-        double valor = 0;   // stored otherwise; NaN for empty
+        QByteArray texto; // ESTUTOLER, nine characters
+        bool noCabe;      // left empty and named
+        bool fuera;       // the record is left out
+        double valor = 0; // stored otherwise; NaN for empty
     };
     const double vacio = std::numeric_limits<double>::quiet_NaN();
     const Caso casos[] = {
-        {"inf", true, false, vacio},       {"-inf", true, false, vacio},     {"+INF", true, false, vacio},
-        {"nan", true, false, vacio},       {"NaN", true, false, vacio},      {"infinity", true, false, vacio},
-        {"-Infinity", true, false, vacio}, {"1e300", true, false, vacio},    {"-2e154", true, false, vacio},
-        {"1e999", true, false, vacio},     {"1e-999", true, false, vacio},   {"1.2e154", false, false, 1.2e154},
-        {"0.05", false, false, 0.05},      {"12,5", false, false, 12.5},     {"-1e-300", false, false, -1e-300},
-        {"", false, false, vacio},         {"abc", false, true},             {"1e", false, true},
+        {"inf", true, false, vacio},
+        {"-inf", true, false, vacio},
+        {"+INF", true, false, vacio},
+        {"nan", true, false, vacio},
+        {"NaN", true, false, vacio},
+        {"infinity", true, false, vacio},
+        {"-Infinity", true, false, vacio},
+        {"1e300", true, false, vacio},
+        {"-2e154", true, false, vacio},
+        {"1e999", true, false, vacio},
+        {"1e-999", true, false, vacio},
+        {"1.2e154", false, false, 1.2e154},
+        {"0.05", false, false, 0.05},
+        {"12,5", false, false, 12.5},
+        {"-1e-300", false, false, -1e-300},
+        {"", false, false, vacio},
+        {"abc", false, true},
+        {"1e", false, true},
         {"in f", false, true},
     };
     for (const Caso& c : casos) {
-        const QByteArray datos = archivo(
-            1000, "     2", {registro(1000, {{1, "A"}, {2, "00042"}, {13, "I-1"}, {109, c.texto}, {122, "L"}})});
+        const QByteArray datos =
+            archivo(1000, "     2",
+                    {registro(1000, {{1, "A"}, {2, "00042"}, {13, "I-1"}, {109, c.texto}, {122, "L"}})});
         const LecturaV2 l = LeeArchivoV2(datos, DisenoArchivoV2(ArchivoV2::Estu));
         const QString caso = QString::fromLatin1(c.texto);
         if (c.fuera) {
@@ -710,14 +723,13 @@ TEST(ArchivosV2, NumerosQueNoCabenQuedanVacios)
     }
 
     // Every kind of number field: n sigma, a result, a reading; a record left out names none.
-    QVector<QPair<int, QByteArray>> campos{{1, "A"},   {2, "00043"},  {13, "I-1"},    {118, "inf"},
-                                           {122, "L"}, {124, "1"},    {125, " 2"},   {127, "1"},
+    QVector<QPair<int, QByteArray>> campos{{1, "A"},       {2, "00043"}, {13, "I-1"},  {118, "inf"},
+                                           {122, "L"},     {124, "1"},   {125, " 2"},  {127, "1"},
                                            {186, "1e300"}, {217, "nan"}, {224, "10.5"}};
-    LecturaV2 l = LeeArchivoV2(archivo(1000, "     3", {registro(1000, campos), registro(1000, {{1, "A"},
-                                                                                                   {2, "00044"},
-                                                                                                   {109, "inf"},
-                                                                                                   {118, "x"}})}),
-                               DisenoArchivoV2(ArchivoV2::Estu));
+    LecturaV2 l = LeeArchivoV2(
+        archivo(1000, "     3",
+                {registro(1000, campos), registro(1000, {{1, "A"}, {2, "00044"}, {109, "inf"}, {118, "x"}})}),
+        DisenoArchivoV2(ArchivoV2::Estu));
     ASSERT_EQ(l.registros.size(), 1);
     ASSERT_EQ(l.fallos.size(), 1);
     const RegistroV2& e = l.registros[0];

@@ -228,10 +228,11 @@ private Q_SLOTS:
                                 registro(324, {{1, "A"}, {2, "I-5"}, {175, "nan"}}));
         f.CmdInst_Click();
         QCOMPARE(cuenta("INST"), 3);
-        QCOMPARE(f.TxtResumen->toPlainText(), Texto(15, 6).arg("INST.DAT, INST").arg(2).arg(0).arg(0).arg(0) +
-                                                  "\n" + Texto(15, 14).arg(1).arg(157).arg("INSTRCALD", "inf") +
-                                                  "\n" + Texto(15, 14).arg(1).arg(175).arg("INSTRKEMD", "1e300") +
-                                                  "\n" + Texto(15, 14).arg(2).arg(175).arg("INSTRKEMD", "nan"));
+        QCOMPARE(f.TxtResumen->toPlainText(),
+                 Texto(15, 6).arg("INST.DAT, INST").arg(2).arg(0).arg(0).arg(0) + "\n" +
+                     Texto(15, 14).arg(1).arg(157).arg("INSTRCALD", "inf") + "\n" +
+                     Texto(15, 14).arg(1).arg(175).arg("INSTRKEMD", "1e300") + "\n" +
+                     Texto(15, 14).arg(2).arg(175).arg("INSTRKEMD", "nan"));
         for (const char* clave : {"I-4", "I-5"}) {
             Recordset inst(db, "INST");
             inst.Abre(Filtro::Clave("INSTCLAVE", clave));

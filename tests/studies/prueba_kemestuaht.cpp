@@ -142,7 +142,8 @@ private Q_SLOTS:
         // Decision k, t of part p, as the appraisers of the documented pattern decide, so the
         // rows of one appraiser differ from the next one's; 'contrario' the opposite decisions.
         auto decision = [](int k, int t, int p, bool contrario = false) {
-            return Decision(k, p) != (t == 2 && k == 3) != contrario ? QStringLiteral("1") : QStringLiteral("0");
+            return Decision(k, p) != (t == 2 && k == 3) != contrario ? QStringLiteral("1")
+                                                                     : QStringLiteral("0");
         };
         auto bloque = [&](bool contrario) {
             QString b;

@@ -375,9 +375,9 @@ void RejillaHoja::PegaBloque(const QString& texto)
         cols.append(c);
     if (bloque.size() > filas.size() || columnas > cols.size()) {
         QApplication::beep();
-        Dialogos::Muestra(
-            this, Texto(0, 78).arg(bloque.size()).arg(columnas).arg(filas.size()).arg(cols.size()),
-            Icono::Aviso);
+        Dialogos::Muestra(this,
+                          Texto(0, 78).arg(bloque.size()).arg(columnas).arg(filas.size()).arg(cols.size()),
+                          Icono::Aviso);
         return;
     }
 
@@ -389,8 +389,8 @@ void RejillaHoja::PegaBloque(const QString& texto)
             // A pasted text starts the edit as if it were typed.
             const QString campo = bloque[r][c].trimmed();
             bool cancelar = false;
-            Q_EMIT antesDeEditar(modelo_->celdas().FilaMin() + i.row(), modelo_->celdas().ColMin() + i.column(),
-                                 campo, cancelar);
+            Q_EMIT antesDeEditar(modelo_->celdas().FilaMin() + i.row(),
+                                 modelo_->celdas().ColMin() + i.column(), campo, cancelar);
             if (!cancelar)
                 modelo_->setData(i, campo, Qt::EditRole);
         }

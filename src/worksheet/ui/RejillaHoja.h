@@ -130,8 +130,8 @@ Q_SIGNALS:
     void celdaCambiada(int fila, int col);
 
 private:
-    bool ColumnaMostrada(int c) const;      // model column
-    bool TomaPegado(int r, int c) const;    // model row and column
+    bool ColumnaMostrada(int c) const;   // model column
+    bool TomaPegado(int r, int c) const; // model row and column
 
     ModeloCeldas* modelo_;
     VistaHoja* izq_;
