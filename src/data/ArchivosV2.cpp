@@ -7,6 +7,7 @@
 #include <optional>
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,26 +124,41 @@ QVector<DisenoV2> disenos()
     };
 }
 
-// The value of a field, or the failure that leaves its record out.
-std::optional<FalloV2::Tipo> valorCampo(const QString& texto, TipoCampoV2 tipo, QVariant& valor)
+// Whether a field has the form of a number, "inf" or "nan" although it does not convert: a
+// literal beyond a double's range, or a word Qt does not take ("infinity").
+bool FormaDeNumero(const QString& t)
+{
+    static const QRegularExpression forma(
+        QStringLiteral(R"(^[+-]?(inf(inity)?|nan|(\d+([.,]\d*)?|[.,]\d+)(e[+-]?\d+)?)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return forma.match(t).hasMatch();
+}
+
+// The value of a field, or the failure that leaves its record out. A number its column cannot hold
+// (not finite, or out of its range) is left empty and 'noCabe' set; the record stays.
+std::optional<FalloV2::Tipo> valorCampo(const QString& texto, TipoCampoV2 tipo, const ColumnaEsquema* columna,
+                                        QVariant& valor, bool& noCabe)
 {
     const QString t = texto.trimmed();
+    noCabe = false;
     switch (tipo) {
     case TipoCampoV2::Texto:
         valor = t;
         return std::nullopt;
     case TipoCampoV2::Numero: {
-        if (t.isEmpty()) {
-            valor = QVariant();
+        valor = QVariant();
+        if (t.isEmpty())
             return std::nullopt;
-        }
         bool ok = false;
         double v = t.toDouble(&ok);
         if (!ok)
             v = QString(t).replace(u',', u'.').toDouble(&ok);
-        if (!ok)
+        if (!ok && !FormaDeNumero(t))
             return FalloV2::Numero;
-        valor = v;
+        if (!ok || !columna || !columna->NumeroCabe(v))
+            noCabe = true;
+        else
+            valor = v;
         return std::nullopt;
     }
     case TipoCampoV2::Fecha: {
@@ -214,15 +230,19 @@ LecturaV2 LeeArchivoV2(const QByteArray& datos, const DisenoV2& diseno)
         auto campo = [&](int posicion, int largo) -> QString { return ansi(reg.mid(posicion - 1, largo)); };
         RegistroV2 rv{n, {}, {}};
         std::optional<FalloV2> fallo;
+        QVector<ValorNoCabeV2> noCaben;
         auto lee = [&](int posicion, int largo, const QString& destino, TipoCampoV2 tipo) {
             if (fallo)
                 return QVariant();
             const QString texto = campo(posicion, largo);
             QVariant v;
-            if (auto f = valorCampo(texto, tipo, v)) {
+            bool noCabe = false;
+            if (auto f = valorCampo(texto, tipo, tabla->columna(destino), v, noCabe)) {
                 fallo = FalloV2{n, *f, posicion, texto};
                 return QVariant();
             }
+            if (noCabe)
+                noCaben.append({n, posicion, destino, texto.trimmed()});
             rv.campos.append({destino, v});
             return v;
         };
@@ -272,6 +292,7 @@ LecturaV2 LeeArchivoV2(const QByteArray& datos, const DisenoV2& diseno)
             r.fallos.append(*fallo);
             continue;
         }
+        r.noCaben += noCaben;
         for (const auto& c : diseno.constantes)
             rv.campos.append(c);
         r.registros.append(std::move(rv));

@@ -76,6 +76,15 @@ struct FalloV2
     QString texto;    // the field's characters, or the count
 };
 
+// A number field its column cannot hold ("inf", "nan", 1e300): left empty, its record imported.
+struct ValorNoCabeV2
+{
+    int registro;
+    int posicion; // 1-based
+    QString columna;
+    QString texto;
+};
+
 struct LecturaV2
 {
     bool longitudErronea = false; // record 0 does not end in CR LF at the record length: nothing read
@@ -83,6 +92,7 @@ struct LecturaV2
     int sinUso = 0;               // records not in use, passed over
     QVector<RegistroV2> registros;
     QVector<FalloV2> fallos;
+    QVector<ValorNoCabeV2> noCaben; // of the records read
 };
 
 // Reads a whole file; never throws. A faulty record is reported and left out whole.

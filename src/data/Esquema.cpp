@@ -1,5 +1,7 @@
 #include "Esquema.h"
 
+#include <cmath>
+
 namespace kem {
 
 namespace {
@@ -214,6 +216,11 @@ int ColumnaEsquema::codigoTipo() const
         break;
     }
     return kTipoTexto;
+}
+
+bool ColumnaEsquema::NumeroCabe(double v) const
+{
+    return tipo == TipoColumna::Numero && std::isfinite(v) && std::isfinite(v * v);
 }
 
 const ColumnaEsquema* TablaEsquema::columna(const QString& n) const

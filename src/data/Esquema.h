@@ -35,6 +35,9 @@ struct ColumnaEsquema
     int ancho = 0; // longest text, for Texto
 
     int codigoTipo() const;
+    // Whether a number column holds v: finite, and small enough that its square is too, since any
+    // stored number may be squared in a computation.
+    bool NumeroCabe(double v) const;
 };
 
 struct TablaEsquema

@@ -9,7 +9,9 @@
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
@@ -655,6 +657,90 @@ TEST(ArchivosV2, LecturasDeEstudiosYCalibraciones)
     EXPECT_TRUE(campo(c, "CaliR0202")->isNull());
     EXPECT_FALSE(campo(c, "CaliP03"));
     EXPECT_EQ(campo(c, "CALIOBSER")->toString(), "fin");
+}
+
+// A number field its column cannot hold is left empty and named; the record is still imported.
+// Text that is no number at all leaves the record out, as before.
+TEST(ArchivosV2, NumerosQueNoCabenQuedanVacios)
+{
+    struct Caso
+    {
+        QByteArray texto; // ESTUTOLER, nine characters
+        bool noCabe;      // left empty and named
+        bool fuera;       // the record is left out
+        double valor = 0; // stored otherwise; NaN for empty
+    };
+    const double vacio = std::numeric_limits<double>::quiet_NaN();
+    const Caso casos[] = {
+        {"inf", true, false, vacio},
+        {"-inf", true, false, vacio},
+        {"+INF", true, false, vacio},
+        {"nan", true, false, vacio},
+        {"NaN", true, false, vacio},
+        {"infinity", true, false, vacio},
+        {"-Infinity", true, false, vacio},
+        {"1e300", true, false, vacio},
+        {"-2e154", true, false, vacio},
+        {"1e999", true, false, vacio},
+        {"1e-999", true, false, vacio},
+        {"1.2e154", false, false, 1.2e154},
+        {"0.05", false, false, 0.05},
+        {"12,5", false, false, 12.5},
+        {"-1e-300", false, false, -1e-300},
+        {"", false, false, vacio},
+        {"abc", false, true},
+        {"1e", false, true},
+        {"in f", false, true},
+    };
+    for (const Caso& c : casos) {
+        const QByteArray datos =
+            archivo(1000, "     2",
+                    {registro(1000, {{1, "A"}, {2, "00042"}, {13, "I-1"}, {109, c.texto}, {122, "L"}})});
+        const LecturaV2 l = LeeArchivoV2(datos, DisenoArchivoV2(ArchivoV2::Estu));
+        const QString caso = QString::fromLatin1(c.texto);
+        if (c.fuera) {
+            EXPECT_TRUE(l.registros.isEmpty()) << c.texto.constData();
+            ASSERT_EQ(l.fallos.size(), 1) << c.texto.constData();
+            EXPECT_EQ(l.fallos[0].tipo, FalloV2::Numero);
+            EXPECT_TRUE(l.noCaben.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(l.registros.size(), 1) << c.texto.constData();
+        EXPECT_TRUE(l.fallos.isEmpty()) << c.texto.constData();
+        const QVariant* v = campo(l.registros[0], "ESTUTOLER");
+        ASSERT_TRUE(v);
+        if (std::isnan(c.valor))
+            EXPECT_TRUE(v->isNull()) << c.texto.constData() << " gave " << v->toDouble();
+        else
+            EXPECT_DOUBLE_EQ(v->toDouble(), c.valor) << c.texto.constData();
+        ASSERT_EQ(l.noCaben.size(), c.noCabe ? 1 : 0) << c.texto.constData();
+        if (c.noCabe) {
+            EXPECT_EQ(l.noCaben[0].registro, 1);
+            EXPECT_EQ(l.noCaben[0].posicion, 109);
+            EXPECT_EQ(l.noCaben[0].columna, "ESTUTOLER");
+            EXPECT_EQ(l.noCaben[0].texto, caso);
+        }
+    }
+
+    // Every kind of number field: n sigma, a result, a reading; a record left out names none.
+    QVector<QPair<int, QByteArray>> campos{{1, "A"},       {2, "00043"}, {13, "I-1"},  {118, "inf"},
+                                           {122, "L"},     {124, "1"},   {125, " 2"},  {127, "1"},
+                                           {186, "1e300"}, {217, "nan"}, {224, "10.5"}};
+    LecturaV2 l = LeeArchivoV2(
+        archivo(1000, "     3",
+                {registro(1000, campos), registro(1000, {{1, "A"}, {2, "00044"}, {109, "inf"}, {118, "x"}})}),
+        DisenoArchivoV2(ArchivoV2::Estu));
+    ASSERT_EQ(l.registros.size(), 1);
+    ASSERT_EQ(l.fallos.size(), 1);
+    const RegistroV2& e = l.registros[0];
+    EXPECT_TRUE(campo(e, "ESTUNSIGM")->isNull());
+    EXPECT_TRUE(campo(e, "ESTURRERR")->isNull());
+    EXPECT_TRUE(campo(e, "ESTUA101")->isNull());
+    EXPECT_DOUBLE_EQ(campo(e, "ESTUA102")->toDouble(), 10.5);
+    QStringList nombrados;
+    for (const ValorNoCabeV2& n : l.noCaben)
+        nombrados.append(QStringLiteral("%1 %2 %3").arg(n.posicion).arg(n.columna, n.texto));
+    EXPECT_EQ(nombrados, QStringList({"118 ESTUNSIGM inf", "186 ESTURRERR 1e300", "217 ESTUA101 nan"}));
 }
 
 class CopiaV2 : public ::testing::TestWithParam<Motor>

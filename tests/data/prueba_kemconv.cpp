@@ -222,6 +222,25 @@ private Q_SLOTS:
         QCOMPARE(f.TxtResumen->toPlainText(), Texto(15, 6).arg("INST.DAT, INST").arg(1).arg(0).arg(1).arg(1) +
                                                   "\n" + Texto(15, 8).arg(3).arg(163).arg("181332"));
 
+        // A number the column cannot hold is named in the summary and left empty; the record stays.
+        escribe("INST.DAT", registro(324, {{1, "     3"}}) +
+                                registro(324, {{1, "A"}, {2, "I-4"}, {157, "  inf "}, {175, "1e300"}}) +
+                                registro(324, {{1, "A"}, {2, "I-5"}, {175, "nan"}}));
+        f.CmdInst_Click();
+        QCOMPARE(cuenta("INST"), 3);
+        QCOMPARE(f.TxtResumen->toPlainText(),
+                 Texto(15, 6).arg("INST.DAT, INST").arg(2).arg(0).arg(0).arg(0) + "\n" +
+                     Texto(15, 14).arg(1).arg(157).arg("INSTRCALD", "inf") + "\n" +
+                     Texto(15, 14).arg(1).arg(175).arg("INSTRKEMD", "1e300") + "\n" +
+                     Texto(15, 14).arg(2).arg(175).arg("INSTRKEMD", "nan"));
+        for (const char* clave : {"I-4", "I-5"}) {
+            Recordset inst(db, "INST");
+            inst.Abre(Filtro::Clave("INSTCLAVE", clave));
+            QVERIFY(!inst.EOF_());
+            QVERIFY(inst.Valor("INSTRCALD").isNull());
+            QVERIFY(inst.Valor("INSTRKEMD").isNull());
+        }
+
         // A wrong record length: named, nothing written.
         escribe("ESTU.DAT", registro(900, {{1, "     2"}}) + registro(900, {{1, "A"}, {2, "00001"}}));
         f.cmdEstu_Click();

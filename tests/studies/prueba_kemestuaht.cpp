@@ -121,6 +121,82 @@ private Q_SLOTS:
 
     void cleanup() { CierraProgramaPrueba(carpeta, g, db); }
 
+    // A block of every decision row pasted on A1 part 1 fills A1..C3 line by line, past the rows
+    // between appraisers; a block larger than the cells that take input is refused whole.
+    void pegaBloqueDeDecisiones()
+    {
+        KemEstuAHT h(g, db, AperturaDe(g));
+        h.Text1[0]->setText("AR-1");
+        h.CInstr->setEditText("G-001");
+        h.TraeInstDescr();
+        h.Text1[7]->setText("40");
+        h.SSTab1->setCurrentIndex(1);
+        ArregloCeldas& c = h.celdas();
+        auto todas = [&c] {
+            QStringList t;
+            for (int f = c.FilaMin(); f <= c.FilaMax(); ++f)
+                for (int col = c.ColMin(); col <= c.ColMax(); ++col)
+                    t.append(c.Celda(f, col));
+            return t;
+        };
+        // Decision k, t of part p, as the appraisers of the documented pattern decide, so the
+        // rows of one appraiser differ from the next one's; 'contrario' the opposite decisions.
+        auto decision = [](int k, int t, int p, bool contrario = false) {
+            return Decision(k, p) != (t == 2 && k == 3) != contrario ? QStringLiteral("1")
+                                                                     : QStringLiteral("0");
+        };
+        auto bloque = [&](bool contrario) {
+            QString b;
+            for (int k = 1; k <= 3; ++k)
+                for (int t = 1; t <= 3; ++t) {
+                    QStringList linea;
+                    for (int p = 1; p <= 50; ++p)
+                        linea.append(decision(k, t, p, contrario));
+                    b += linea.join('\t') + "\r\n";
+                }
+            return b;
+        };
+        const int separador = FilaDecisionRiesgo(1, 3, 3) + 1;
+        const QString enSeparador = c.Celda(separador, kColParte1);
+
+        h.Table2->PonCelda(FilaDecisionRiesgo(1, 1, 3), kColParte1);
+        h.Table2->PegaBloque(bloque(false));
+        QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join('\n')));
+        for (int k = 1; k <= 3; ++k)
+            for (int t = 1; t <= 3; ++t)
+                for (int p = 1; p <= 50; ++p)
+                    QCOMPARE(c.Celda(FilaDecisionRiesgo(k, t, 3), kColParte1 + p - 1), decision(k, t, p));
+        QCOMPARE(c.Celda(separador, kColParte1), enSeparador);
+        QCOMPARE(c.Celda(FilaReferenciaRiesgo(3, 3), kColParte1), QString("0"));
+        QVERIFY(!h.BGuardar->isEnabled()); // the results are stale until computed
+        if (const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); !capturas.isEmpty()) {
+            QDir().mkpath(capturas);
+            h.resize(1000, 560);
+            h.show();
+            QApplication::processEvents();
+            h.grab().save(capturas + "/riesgo-pegado.png");
+        }
+
+        // Too many lines (eleven rows take input: nine decisions, reference, value) or columns:
+        // named, and nothing of the block is written.
+        const QStringList antes = todas();
+        const QString otro = bloque(true);
+        h.Table2->PegaBloque(otro + otro.section("\r\n", 0, 2) + "\r\n");
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(12).arg(50).arg(11).arg(50)});
+        QCOMPARE(todas(), antes);
+        mensajes.clear();
+        h.Table2->PonCelda(FilaDecisionRiesgo(1, 1, 3), kColParte1 + 1);
+        h.Table2->PegaBloque(otro);
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(9).arg(50).arg(11).arg(49)});
+        QCOMPARE(todas(), antes);
+        // Started on a row between appraisers, the lines go to the rows below that take input.
+        mensajes.clear();
+        h.Table2->PonCelda(separador, kColParte1);
+        h.Table2->PegaBloque(otro);
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(9).arg(50).arg(8).arg(50)});
+        QCOMPARE(todas(), antes);
+    }
+
     void altaCabeceraYRejilla()
     {
         QVERIFY(HayHojaDe("AR"));

@@ -217,6 +217,60 @@ private Q_SLOTS:
         QCOMPARE(h.Table2->FilaActual(), FilaLecturaMR(2, 2, 2));
     }
 
+    // A block of three operators' readings pasted on A1 part 1 gives each operator its own lines,
+    // past the rows of results; a block that does not fit writes nothing.
+    void pegaBloqueDeTresOperadores()
+    {
+        KemEstuL h(g, db, AperturaDe(g));
+        h.Text1[14]->setText("3");
+        h.Text1[15]->setText("3");
+        h.SSTab1->setCurrentIndex(1);
+        ArregloCeldas& c = h.celdas();
+        auto lectura = [](int k, int t, int p) { return QStringLiteral("%1%2.%3").arg(k).arg(t).arg(p); };
+        QString bloque;
+        for (int k = 1; k <= 3; ++k)
+            for (int t = 1; t <= 2; ++t)
+                bloque += QStringList{lectura(k, t, 1), lectura(k, t, 2), lectura(k, t, 3)}.join('\t') + '\n';
+        auto lecturas = [&] {
+            QStringList l;
+            for (int k = 1; k <= 3; ++k)
+                for (int t = 1; t <= 2; ++t)
+                    for (int p = 1; p <= 3; ++p)
+                        l.append(c.Celda(FilaLecturaMR(k, t, 2), mr::kColParte1 + p - 1));
+            return l;
+        };
+
+        h.Table2->PonCelda(FilaLecturaMR(1, 1, 2), mr::kColParte1);
+        h.Table2->PegaBloque(bloque);
+        QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join('\n')));
+        QStringList esperadas;
+        for (int k = 1; k <= 3; ++k)
+            for (int t = 1; t <= 2; ++t)
+                for (int p = 1; p <= 3; ++p)
+                    esperadas.append(lectura(k, t, p));
+        QCOMPARE(lecturas(), esperadas);
+        h.BCalculo_Click();
+        QCOMPARE(c.Celda(FilaLecturaMR(3, 2, 2) + 1, mr::kColParte1).toDouble(), 31.6); // XC of part 1
+        if (const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); !capturas.isEmpty()) {
+            QDir().mkpath(capturas);
+            h.resize(900, 600);
+            h.show();
+            QApplication::processEvents();
+            h.grab().save(capturas + "/medias-rangos-pegado.png");
+        }
+
+        // Seven lines where six rows take readings, or four columns where three parts show:
+        // named, and nothing of the block is written.
+        const QStringList antes = lecturas();
+        mensajes.clear();
+        const QString otro = QString(bloque).replace('.', "5.");
+        h.Table2->PegaBloque(otro + "9\t9\t9\n");
+        QCOMPARE(mensajes, QStringList{Texto(0, 78).arg(7).arg(3).arg(6).arg(3)});
+        h.Table2->PegaBloque(QString(otro).replace('\n', "\t9\n"));
+        QCOMPARE(mensajes.value(1), Texto(0, 78).arg(6).arg(4).arg(6).arg(3));
+        QCOMPARE(lecturas(), antes);
+    }
+
     void cambioDeIntentosYOperadores()
     {
         KemEstuL h(g, db, AperturaDe(g));

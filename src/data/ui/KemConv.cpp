@@ -148,6 +148,8 @@ void KemConv::importa(const DisenoV2& d, const QString& rutina, QLabel* etiqueta
             break;
         }
     }
+    for (const ValorNoCabeV2& v : l.noCaben)
+        lineas.append(Texto(15, 14).arg(v.registro).arg(v.posicion).arg(v.columna, v.texto));
     TxtResumen->setPlainText(lineas.join(u'\n'));
     if (!r.cancelado)
         etiqueta->setText(etiqueta->text() + QStringLiteral(" - ") + Texto(22, 17));

@@ -201,6 +201,8 @@ void HojaEstudio::construye()
                 Protege(QStringLiteral("Table2_BeforeColEdit"),
                         [&] { cancelar = !piezas_.diseno->EdicionPermitida(celdas_, f, c, tecla); });
             });
+    // A paste skips the separators and the rows of results.
+    Table2->PonEntrada([this](int f, int c) { return piezas_.diseno->Editable(celdas_, f, c); });
     connect(Table2, &RejillaHoja::celdaCambiada, this, [this](int, int) {
         if (cargando_)
             return;

@@ -1,9 +1,12 @@
 #include "RejillaHoja.h"
 
+#include "Dialogos.h"
 #include "ErrorDatos.h"
 #include "Formatos.h"
+#include "Textos.h"
 #include "Ventanas.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -328,6 +331,20 @@ QVector<int> RejillaHoja::FilasMostradas() const
     return filas;
 }
 
+bool RejillaHoja::ColumnaMostrada(int c) const
+{
+    return c < columnasIzquierda_ ? !izq_->isColumnHidden(c) : !der_->isColumnHidden(c);
+}
+
+bool RejillaHoja::TomaPegado(int r, int c) const
+{
+    const QModelIndex i = modelo_->index(r, c);
+    if (!i.isValid() || !(modelo_->flags(i) & Qt::ItemIsEditable) || !ColumnaMostrada(c))
+        return false;
+    const ArregloCeldas& celdas = modelo_->celdas();
+    return !entrada_ || entrada_(celdas.FilaMin() + r, celdas.ColMin() + c);
+}
+
 void RejillaHoja::PegaBloque(const QString& texto)
 {
     const QModelIndex inicio = izq_->selectionModel()->currentIndex();
@@ -336,21 +353,46 @@ void RejillaHoja::PegaBloque(const QString& texto)
     QStringList lineas = texto.split(u'\n');
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
-    for (int r = 0; r < lineas.size(); ++r) {
-        QString linea = lineas[r];
+    if (lineas.isEmpty())
+        return;
+    QVector<QStringList> bloque;
+    qsizetype columnas = 0;
+    for (QString linea : lineas) {
         if (linea.endsWith(u'\r'))
             linea.chop(1);
-        const QStringList campos = linea.split(u'\t');
-        for (int c = 0; c < campos.size(); ++c) {
-            const QModelIndex i = modelo_->index(inicio.row() + r, inicio.column() + c);
-            if (!i.isValid() || !(modelo_->flags(i) & Qt::ItemIsEditable))
+        bloque.append(linea.split(u'\t'));
+        columnas = std::max(columnas, bloque.last().size());
+    }
+
+    // Lines go to the rows below that take input, in order, past separators and results; fields to
+    // the columns on the right up to the first that takes none.
+    QVector<int> filas, cols;
+    for (int r = inicio.row(); r < modelo_->rowCount(); ++r)
+        if (TomaPegado(r, inicio.column()))
+            filas.append(r);
+    const int primera = filas.isEmpty() ? inicio.row() : filas.first();
+    for (int c = inicio.column(); c < modelo_->columnCount() && TomaPegado(primera, c); ++c)
+        cols.append(c);
+    if (bloque.size() > filas.size() || columnas > cols.size()) {
+        QApplication::beep();
+        Dialogos::Muestra(this,
+                          Texto(0, 78).arg(bloque.size()).arg(columnas).arg(filas.size()).arg(cols.size()),
+                          Icono::Aviso);
+        return;
+    }
+
+    for (int r = 0; r < bloque.size(); ++r) {
+        for (int c = 0; c < bloque[r].size(); ++c) {
+            const QModelIndex i = modelo_->index(filas[r], cols[c]);
+            if (!TomaPegado(i.row(), i.column()))
                 continue;
             // A pasted text starts the edit as if it were typed.
+            const QString campo = bloque[r][c].trimmed();
             bool cancelar = false;
             Q_EMIT antesDeEditar(modelo_->celdas().FilaMin() + i.row(),
-                                 modelo_->celdas().ColMin() + i.column(), campos[c].trimmed(), cancelar);
+                                 modelo_->celdas().ColMin() + i.column(), campo, cancelar);
             if (!cancelar)
-                modelo_->setData(i, campos[c].trimmed(), Qt::EditRole);
+                modelo_->setData(i, campo, Qt::EditRole);
         }
     }
 }

@@ -118,7 +118,11 @@ public:
     QVector<int> FilasMostradas() const;
     QString TextoMostrado(int fila, int col) const { return modelo_->TextoMostrado(fila, col); }
 
-    // Writes a tab-separated block starting at the current cell into the cells that accept it.
+    // Which cells a paste fills (array coordinates); without it, every cell of an editable column.
+    void PonEntrada(std::function<bool(int fila, int col)> f) { entrada_ = std::move(f); }
+    // Writes a tab-separated block from the current cell: line after line into the rows below that
+    // take input, field after field into the columns on the right. A block that does not fit is
+    // refused whole with a message; a cell whose edit is refused keeps its text.
     void PegaBloque(const QString& texto);
 
 Q_SIGNALS:
@@ -126,11 +130,15 @@ Q_SIGNALS:
     void celdaCambiada(int fila, int col);
 
 private:
+    bool ColumnaMostrada(int c) const;   // model column
+    bool TomaPegado(int r, int c) const; // model row and column
+
     ModeloCeldas* modelo_;
     VistaHoja* izq_;
     VistaHoja* der_;
     int columnasIzquierda_ = 0;
     QSet<int> ocultasIzq_; // model columns hidden in the left split
+    std::function<bool(int, int)> entrada_;
 };
 
 } // namespace kem
