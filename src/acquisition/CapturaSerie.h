@@ -147,7 +147,7 @@ private:
     int numeroPuerto_ = 0;
     QString etiqueta_;
     int rechazos_ = 0;
-    QString primerRechazo_;    // the warning of the first refusal, while its box is still to come
+    QString primerRechazo_;       // the warning of the first refusal, while its box is still to come
     bool rechazoAvisado_ = false; // the box of this session was given
 };
 

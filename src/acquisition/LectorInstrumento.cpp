@@ -626,7 +626,8 @@ QVector<Pieza> LeeSylvac(const Entrada& e)
     const qsizetype p = Posicion(e.m, QStringLiteral("V"));
     if (p < 1)
         return Una(QString(), QString());
-    const Lectura valor = Es(Caracter(e.m, p + 13), "+") ? Ventana(e.m, p + 14, 12) : Ventana(e.m, p + 13, 13);
+    const Lectura valor =
+        Es(Caracter(e.m, p + 13), "+") ? Ventana(e.m, p + 14, 12) : Ventana(e.m, p + 13, 13);
     return Una(u'0' + Caracter(e.m, p + 1), valor);
 }
 
@@ -684,9 +685,8 @@ const Dispositivo kDispositivos[] = {
     {"ISHID", Simple{LeeIshid}},
     {"METBD",
      Simple{[](const Entrada& e) { return Numero(e.m) > 0 ? Lectura(e.m) : kOmite; }, Clase::Lectura}},
-    {"PHARM", Simple{[](const Entrada& e) {
-         return Numero(Tramo(e.m, 1, 5)) > 0 ? Ventana(e.m, 6, 8) : kOmite;
-     }}},
+    {"PHARM",
+     Simple{[](const Entrada& e) { return Numero(Tramo(e.m, 1, 5)) > 0 ? Ventana(e.m, 6, 8) : kOmite; }}},
     {"AFIII", Simple{[](const Entrada& e) {
          const QString c = Caracter(e.m, 1);
          return Es(c, "P") || Es(c, "V") || Es(c, " ") ? Ventana(e.m, 2, 6) : kOmite;
@@ -721,9 +721,8 @@ const Dispositivo kDispositivos[] = {
      }}},
     {"LFPEAK", Simple{[](const Entrada& e) { return LeeLfpeak(e, 2); }}},
     {"LFPLUS", Simple{[](const Entrada& e) { return LeeLfpeak(e, 4); }}},
-    {"PANA1", Simple{[](const Entrada& e) {
-         return Pana(e.m, 11, 8, Recorta(Medio(e.m, 22, 4)).toUpper());
-     }}},
+    {"PANA1",
+     Simple{[](const Entrada& e) { return Pana(e.m, 11, 8, Recorta(Medio(e.m, 22, 4)).toUpper()); }}},
     {"PANA2", Simple{[](const Entrada& e) { return Pana(e.m, 14, 7, Medio(e.m, 22, 2)); }}},
     {"PANA3", Simple{[](const Entrada& e) { return Pana(e.m, 25, 7, Medio(e.m, 38, 2)); }}},
     {"METPM", Simple{[](const Entrada& e) {

@@ -13,13 +13,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <poll.h>
-#include <random>
-#include <thread>
 #include <pty.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <random>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kem;
@@ -568,8 +568,8 @@ TEST_F(PruebaCaptura, BytesCualesquiera)
     ins_.Envia(ruido + "\r5\r");
     ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty() && !avisos_.isEmpty(); }));
     EXPECT_EQ(escritos_, QStringList{QStringLiteral("5")});
-    EXPECT_EQ(Textos(), QStringList{esperado.left(80) + QStringLiteral("...:") + Texto(3, 20) + u'\n' +
-                                    Texto(3, 22)});
+    EXPECT_EQ(Textos(),
+              QStringList{esperado.left(80) + QStringLiteral("...:") + Texto(3, 20) + u'\n' + Texto(3, 22)});
 }
 
 // Refused messages are counted; only the first of a capture session gives a box. Opening the
@@ -579,8 +579,9 @@ TEST_F(PruebaCaptura, RuidoUnAvisoPorSesion)
     Agrega({QStringLiteral("GEN"), QStringLiteral("9600"), 13});
     Agrega({QStringLiteral("OTRO"), QStringLiteral("9600"), 13});
     QList<QPair<int, QString>> cuentas;
-    QObject::connect(captura_.get(), &CapturaSerie::rechazosCambiaron,
-                     [&](int n, const QString& ultimo) { cuentas.append({n, ultimo}); });
+    QObject::connect(captura_.get(), &CapturaSerie::rechazosCambiaron, [&](int n, const QString& ultimo) {
+        cuentas.append({n, ultimo});
+    });
     Abre(QStringLiteral("GEN"));
     ins_.Envia("x?1\r#%\r1e308\rnan\r5\r");
     ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty() && !avisos_.isEmpty(); }));
@@ -631,7 +632,8 @@ TEST_F(PruebaCaptura, RuidoMientrasElAvisoEstaAbierto)
                 linea.append(azar() % 4 ? caracteres.at(int(azar() % caracteres.size()))
                                         : char(32 + azar() % 224));
             datos += linea + '\r';
-            const ResultadoLectura r = LeeInstrumento(Adquisicion(), {QString::fromLatin1(linea)}, QTime(12, 0));
+            const ResultadoLectura r =
+                LeeInstrumento(Adquisicion(), {QString::fromLatin1(linea)}, QTime(12, 0));
             esperadoRechazos += int(r.avisos.size());
             for (const EscrituraLectura& e : r.escrituras)
                 esperadoEscritos.append(e.valor);

@@ -33,8 +33,8 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <random>
-#include <thread>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kem;
@@ -304,7 +304,8 @@ private Q_SLOTS:
     void cambioDeInstrumentoConLecturasEnEspera()
     {
         Instrumento uno, dos;
-        carpeta->escribe("PUERTOS.VDK", "1," + uno.ruta().toLocal8Bit() + "\r\n2," + dos.ruta().toLocal8Bit() + "\r\n");
+        carpeta->escribe("PUERTOS.VDK",
+                         "1," + uno.ruta().toLocal8Bit() + "\r\n2," + dos.ruta().toLocal8Bit() + "\r\n");
         instrumento("V-004", "EQ4HP", 2);
         KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-001");
@@ -318,7 +319,8 @@ private Q_SLOTS:
         h.TraeInstDescr();
         QCOMPARE(h.LecturasEnEspera(), 0);
         QCOMPARE(h.LecturasDescartadas(), 3);
-        const QString descartadas = QStringLiteral("3 ") + Texto(3, 24) + QStringLiteral(" V-001 ") + Texto(3, 25);
+        const QString descartadas =
+            QStringLiteral("3 ") + Texto(3, 24) + QStringLiteral(" V-001 ") + Texto(3, 25);
         QCOMPARE(h.Label1[25]->text(), QStringLiteral("EQ4HP COM 2:9600,N,8,1\n") + descartadas);
         QTRY_VERIFY(!uno.Abierto());
         uno.Envia("1 99.9\r"); // the old port is closed: nothing of it comes in
@@ -329,8 +331,8 @@ private Q_SLOTS:
         // Looking the same instrument up again keeps what waits.
         h.TraeInstDescr();
         QCOMPARE(h.LecturasEnEspera(), 2);
-        QCOMPARE(h.Label1[25]->text(),
-                 QStringLiteral("EQ4HP COM 2:9600,N,8,1\n2 ") + Texto(0, 48) + QStringLiteral("; ") + descartadas);
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("EQ4HP COM 2:9600,N,8,1\n2 ") + Texto(0, 48) +
+                                           QStringLiteral("; ") + descartadas);
         const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); // screenshots: KEM_CAPTURAS=<folder>
         if (!capturas.isEmpty()) {
             QDir().mkpath(capturas);
@@ -540,7 +542,8 @@ private Q_SLOTS:
             if (i % 5000 == 0)
                 linea = "1 " + lectura(i / 5000).toLatin1(); // a few good readings among the noise
             datos += linea + '\r';
-            const ResultadoLectura r = LeeInstrumento(Adquisicion(), {QString::fromLatin1(linea)}, QTime(12, 0));
+            const ResultadoLectura r =
+                LeeInstrumento(Adquisicion(), {QString::fromLatin1(linea)}, QTime(12, 0));
             esperado += int(r.avisos.size());
             for (const EscrituraLectura& e : r.escrituras)
                 validas.append(e.valor);

@@ -523,8 +523,8 @@ TEST(LectorInstrumento, ValoresQueNoCabenEnSuVentana)
         const ResultadoLectura r =
             LeeInstrumento(Estado(c.codigo, c.canal, c.extra), c.mensajes, c.extra.hora);
         const std::string donde = std::string(c.codigo) + " " + c.mensajes.join(u'|').toStdString();
-        EXPECT_EQ(r.avisos, QStringList{c.mensajes.first() + u':' + Texto(3, 21) + u' ' +
-                                        QString::number(c.largo)})
+        EXPECT_EQ(r.avisos,
+                  QStringList{c.mensajes.first() + u':' + Texto(3, 21) + u' ' + QString::number(c.largo)})
             << donde;
         QStringList escritos;
         for (const EscrituraLectura& e : r.escrituras)

@@ -1016,9 +1016,10 @@ void HojaEstudio::muestraEstadoCaptura()
         partes << QString::number(rechazadas_) + u' ' + Texto(0, 49);
     const QString estado = partes.join(QStringLiteral("; "));
     // The last refusal goes where there is room: under the grid and in the tooltip.
-    const QString detalle = RechazosCaptura() > 0 && !ultimoRechazo_.isEmpty()
-                                ? estado + QStringLiteral(". ") + Texto(3, 26) + u' ' + ultimoRechazo_.trimmed()
-                                : estado;
+    const QString detalle =
+        RechazosCaptura() > 0 && !ultimoRechazo_.isEmpty()
+            ? estado + QStringLiteral(". ") + Texto(3, 26) + u' ' + ultimoRechazo_.trimmed()
+            : estado;
     Label1[25]->setText(estado.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + estado);
     // A long port error wraps; the whole text on hover.
     Label1[25]->setToolTip(detalle.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + detalle);
