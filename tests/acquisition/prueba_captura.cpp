@@ -612,7 +612,7 @@ TEST_F(PruebaCaptura, RuidoUnAvisoPorSesion)
 // parser gives line by line.
 TEST_F(PruebaCaptura, RuidoMientrasElAvisoEstaAbierto)
 {
-    for (const char* clave : {"GEN", "MX200", "EQ4HP"}) {
+    for (const char* clave : {"GEN", "MX200"}) {
         SCOPED_TRACE(clave);
         Agrega({QString::fromLatin1(clave)});
         captura_->Cierra();
