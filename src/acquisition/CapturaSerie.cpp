@@ -171,6 +171,7 @@ QString CapturaSerie::AbrePuerto(const QString& conexion, int puerto)
     if (puerto_.abierto())
         Cierra();
     conexion_.clear();
+    NuevaSesion();
 
     const std::optional<PerfilConexion> perfil = LeePerfil(db_, conexion.left(8).trimmed());
     if (!perfil) {
@@ -288,6 +289,15 @@ void CapturaSerie::Cierra()
     descarta();
 }
 
+void CapturaSerie::NuevaSesion()
+{
+    cola_.clear();
+    rechazos_ = 0;
+    primerRechazo_.clear();
+    rechazoAvisado_ = false;
+    Q_EMIT rechazosCambiaron(0, QString());
+}
+
 void CapturaSerie::descarta()
 {
     cola_.clear();
@@ -394,7 +404,7 @@ void CapturaSerie::procesa()
         const int dados = int(mensajes.size()) - (hayMas ? 1 : 0);
         const int usados = qBound(1, r.mensajesUsados, int(mensajes.size()));
         if (usados > dados) { // waits for the message still arriving
-            avisaRechazos(avisos);
+            cuentaRechazos(avisos);
             return;
         }
         cola_.erase(cola_.begin(), cola_.begin() + usados);
@@ -405,24 +415,38 @@ void CapturaSerie::procesa()
         avisos += r.avisos;
         if (r.cierraPuerto) {
             Cierra();
-            avisaRechazos(avisos);
+            cuentaRechazos(avisos);
             Q_EMIT puertoCerrado();
             return;
         }
     }
     if (!cola_.isEmpty())
         pendiente_ = true;
-    avisaRechazos(avisos);
+    cuentaRechazos(avisos);
 }
 
-void CapturaSerie::avisaRechazos(const QStringList& avisos)
+// Refusals go to the count; the first of a session also gets a box, shown from the event loop
+// rather than from here, so that the port is read and its messages handled while it is up.
+void CapturaSerie::cuentaRechazos(const QStringList& avisos)
 {
     if (avisos.isEmpty())
         return;
-    QString texto = avisos.first();
-    if (avisos.size() > 1)
-        texto += QStringLiteral("\n(+") + QString::number(avisos.size() - 1) + Texto(3, 7);
-    avisa(texto, Icono::Aviso);
+    rechazos_ += int(avisos.size());
+    Q_EMIT rechazosCambiaron(rechazos_, avisos.last());
+    if (rechazoAvisado_)
+        return;
+    rechazoAvisado_ = true;
+    primerRechazo_ = avisos.first();
+    QTimer::singleShot(0, this, &CapturaSerie::avisaPrimerRechazo);
+}
+
+void CapturaSerie::avisaPrimerRechazo()
+{
+    if (primerRechazo_.isEmpty() || !avisador_) // a new session meanwhile
+        return;
+    const QString texto = primerRechazo_ + u'\n' + Texto(3, 22);
+    primerRechazo_.clear();
+    avisador_(Aviso{texto, Icono::Aviso, false});
 }
 
 void CapturaSerie::VenceEspera()

@@ -84,8 +84,16 @@ public:
     void PonEsperaMs(int ms) { espera_.setInterval(ms); }
 
     // Takes the instrument's connection and port into the shared state, then sets up and opens
-    // the port from the profile. Returns the capture label text.
+    // the port from the profile. Returns the capture label text. Opening the port starts a new
+    // capture session.
     QString AbrePuerto(const QString& conexion, int puerto);
+    // Another instrument on the same open port: the messages received and not yet read are
+    // dropped and the refusals are counted again.
+    void NuevaSesion();
+
+    // Messages refused by the device parser in this session. Refusals are counted, not shown one
+    // by one: only the first of a session gives a box, and the port is read meanwhile.
+    int Rechazos() const { return rechazos_; }
 
     // Dispatches one event of the port by its code.
     void EventoComm(int codigo);
@@ -103,6 +111,8 @@ Q_SIGNALS:
     void puertoCerrado();
     // The user answered Cancel to an unrecognised event.
     void finPrograma();
+    // The count of refused messages changed; 'ultimo' is the warning of the last one.
+    void rechazosCambiaron(int rechazos, const QString& ultimo);
 
 private:
     bool avisa(const QString& texto, Icono icono, bool conCancelar = false);
@@ -111,7 +121,8 @@ private:
     void tomaByte(uchar b);
     void completa();
     void procesa();
-    void avisaRechazos(const QStringList& avisos);
+    void cuentaRechazos(const QStringList& avisos);
+    void avisaPrimerRechazo();
     void descarta();
     void reanuda();
     void perdido(const QString& puerto);
@@ -135,6 +146,9 @@ private:
     QString conexion_;
     int numeroPuerto_ = 0;
     QString etiqueta_;
+    int rechazos_ = 0;
+    QString primerRechazo_;       // the warning of the first refusal, while its box is still to come
+    bool rechazoAvisado_ = false; // the box of this session was given
 };
 
 } // namespace kem

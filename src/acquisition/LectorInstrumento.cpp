@@ -193,12 +193,46 @@ QString SinBlancos(const QString& t)
     return s;
 }
 
-// The text is a number (blanks ignored) the statistics can hold.
+// The text, without blanks at its ends, is one number the statistics can hold.
 bool EsNumero(const QString& t)
 {
     static const QRegularExpression entero(QRegularExpression::anchoredPattern(ExpNumero().pattern()));
-    const QString s = SinBlancos(t);
+    const QString s = Recorta(t);
     return entero.match(s).hasMatch() && Acotado(s);
+}
+
+// The numbers of a text, in order.
+QStringList Numeros(const QString& t)
+{
+    QStringList r;
+    for (auto it = ExpNumero().globalMatch(t); it.hasNext();)
+        r.append(it.next().captured());
+    return r;
+}
+
+// A number of the message runs on past the end of the window of n characters from a, so the
+// window holds only part of it. (Its start is not looked at: fields such as a channel or a mark
+// may come right before the value.)
+bool CortaNumero(const QString& m, qsizetype a, qsizetype n)
+{
+    if (a < 1 || n <= 0)
+        return false;
+    const qsizetype borde = a - 1 + n; // the first character after the window, 0-based
+    if (borde >= m.size())
+        return false;
+    for (auto it = ExpNumero().globalMatch(m); it.hasNext();) {
+        const QRegularExpressionMatch c = it.next();
+        if (c.capturedStart() >= borde)
+            break;
+        if (c.capturedEnd() <= borde)
+            continue;
+        // The part left in the window must hold a digit (a label may end with the sign of the
+        // number that follows it).
+        for (qsizetype i = c.capturedStart(); i < borde; ++i)
+            if (m.at(i).isDigit())
+                return true;
+    }
+    return false;
 }
 
 // Letters, digits and the marks of signs, units and labels.
@@ -222,13 +256,14 @@ bool Valida(const QString& t, Clase clase)
         for (const char* especial : {"nan", "inf", "infinity"})
             if (palabra.compare(QLatin1String(especial), Qt::CaseInsensitive) == 0)
                 return false;
-    bool numero = false;
-    for (auto it = ExpNumero().globalMatch(SinBlancos(t)); it.hasNext();) {
-        numero = true;
-        if (!Acotado(it.next().captured()))
-            return false;
-    }
-    return numero || clase == Clase::Campo;
+    // A number split by blanks ("1 12.5", "236 7 0", "- 3") is not written: the cell would hold
+    // neither the number read without the blanks nor any other.
+    const QStringList numeros = Numeros(t);
+    if (numeros != Numeros(SinBlancos(t)))
+        return false;
+    if (!std::all_of(numeros.begin(), numeros.end(), Acotado))
+        return false;
+    return !numeros.isEmpty() || clase == Clase::Campo;
 }
 
 // ---- Device rules.
@@ -242,11 +277,16 @@ struct Entrada
 };
 
 // A single-message rule: nothing when the message is dropped, the value, or a refusal when the
-// characters a value is computed from are not a number.
+// characters a value is computed from are not a number or a number does not fit its window.
 struct NoEsNumero
 {
 };
-using Lectura = std::variant<std::monostate, QString, NoEsNumero>;
+struct NoCabe
+{
+    QString valor; // what the window holds
+    int largo = 0; // its characters
+};
+using Lectura = std::variant<std::monostate, QString, NoEsNumero, NoCabe>;
 const Lectura kOmite{};
 const Lectura kNoEsNumero{NoEsNumero{}};
 
@@ -265,6 +305,7 @@ struct Pieza
     QString valor;
     bool sinCanal = false;
     bool noEsNumero = false; // the characters of the value are not a number
+    int noCabe = 0;          // the window of the value, when a number runs out of it
 };
 
 enum class Comparacion
@@ -299,20 +340,52 @@ struct Continuo
     void (*lee)(const QString& m, ColaMensajes& cola, ResultadoLectura& r);
 };
 
-void Rechaza(ResultadoLectura& r, const QString& mensaje)
+QString Mostrado(const QString& mensaje)
 {
-    const QString mostrado = mensaje.size() > 80 ? mensaje.left(80) + QStringLiteral("...") : mensaje;
-    r.avisos.append(mostrado + u':' + Texto(3, 20));
+    return mensaje.size() > 80 ? mensaje.left(80) + QStringLiteral("...") : mensaje;
 }
 
-// Writes the values taken from one message when every one passes its check; otherwise none, and
-// the message is refused.
+void Rechaza(ResultadoLectura& r, const QString& mensaje)
+{
+    r.avisos.append(Mostrado(mensaje) + u':' + Texto(3, 20));
+}
+
+void RechazaNoCabe(ResultadoLectura& r, const QString& mensaje, int largo)
+{
+    r.avisos.append(Mostrado(mensaje) + u':' + Texto(3, 21) + u' ' + QString::number(largo));
+}
+
+// n characters from a; refused when a number of the message runs on past them.
+Lectura Ventana(const QString& m, qsizetype a, qsizetype n)
+{
+    if (CortaNumero(m, a, n))
+        return NoCabe{Medio(m, a, n), int(n)};
+    return Medio(m, a, n);
+}
+
+// The value without blanks at its ends.
+Lectura Recortada(const Lectura& l)
+{
+    if (const auto* v = std::get_if<QString>(&l))
+        return Recorta(*v);
+    if (const auto* c = std::get_if<NoCabe>(&l))
+        return NoCabe{Recorta(c->valor), c->largo};
+    return l;
+}
+
+// Writes the values taken from one message when every one passes its check and none was cut
+// by its window ('noCabe': the width of a window that cut one); otherwise none, and the message
+// is refused.
 void Entrega(ResultadoLectura& r, const QString& mensaje, const QStringList& valores, Clase clase,
-             bool columnaUno = false)
+             bool columnaUno = false, int noCabe = 0)
 {
     if (!std::all_of(valores.begin(), valores.end(),
                      [clase](const QString& v) { return Valida(v, clase); })) {
         Rechaza(r, mensaje);
+        return;
+    }
+    if (noCabe > 0) {
+        RechazaNoCabe(r, mensaje, noCabe);
         return;
     }
     for (const QString& v : valores)
@@ -326,6 +399,8 @@ void Entrega(ResultadoLectura& r, const QString& mensaje, const Lectura& l, Clas
         Entrega(r, mensaje, QStringList{*v}, clase, columnaUno);
     else if (std::holds_alternative<NoEsNumero>(l))
         Rechaza(r, mensaje);
+    else if (const auto* c = std::get_if<NoCabe>(&l))
+        Entrega(r, mensaje, QStringList{c->valor}, clase, columnaUno, c->largo);
 }
 
 // ---- Single-message rules.
@@ -337,7 +412,10 @@ Lectura LeeEntero(const Entrada& e)
 
 Lectura LeeSar81(const Entrada& e)
 {
-    return Caracter(e.m, 1) + Medio(e.m, 3, 8);
+    const Lectura valor = Ventana(e.m, 3, 8);
+    if (const auto* c = std::get_if<NoCabe>(&valor))
+        return NoCabe{Caracter(e.m, 1) + c->valor, c->largo};
+    return Caracter(e.m, 1) + std::get<QString>(valor);
 }
 
 Lectura LeeDxdTexto(const QString& m)
@@ -346,8 +424,8 @@ Lectura LeeDxdTexto(const QString& m)
     if (p < 1)
         return kOmite;
     if (Es(Caracter(m, p + 3), "+"))
-        return Medio(m, p + 4, 7);
-    return Medio(m, p + 3, 8);
+        return Ventana(m, p + 4, 7);
+    return Ventana(m, p + 3, 8);
 }
 
 Lectura LeeDxd(const Entrada& e)
@@ -355,17 +433,17 @@ Lectura LeeDxd(const Entrada& e)
     return LeeDxdTexto(e.m);
 }
 
-// Panametrics: a value above zero with a unit of millimetres or inches.
-Lectura Pana(const QString& valor, const QString& unidad)
+// Panametrics: a value above zero (n characters from a, trimmed) with a unit of millimetres or inches.
+Lectura Pana(const QString& m, qsizetype a, qsizetype n, const QString& unidad)
 {
-    if (Numero(valor) > 0 && (Es(unidad, "MM") || Es(unidad, "IN")))
-        return valor;
+    if (Numero(Recorta(Medio(m, a, n))) > 0 && (Es(unidad, "MM") || Es(unidad, "IN")))
+        return Recortada(Ventana(m, a, n));
     return kOmite;
 }
 
 Lectura LeeQc300(const Entrada& e)
 {
-    return e.m.size() >= 13 ? Lectura(Medio(e.m, 3, 10)) : kOmite;
+    return e.m.size() >= 13 ? Ventana(e.m, 3, 10) : kOmite;
 }
 
 Lectura LeeTload(const Entrada& e)
@@ -387,6 +465,8 @@ Lectura LeeIshid(const Entrada& e)
     const QString t = Medio(e.m, 3, 5);
     if (!EsNumero(t))
         return kNoEsNumero;
+    if (CortaNumero(e.m, 3, 5))
+        return NoCabe{t, 5};
     return FormatoGeneral(Numero(t) / 10);
 }
 
@@ -403,7 +483,7 @@ Lectura LeeKsco(const Entrada& e, const char* eje)
     const qsizetype p = Posicion(e.m, QLatin1String(eje));
     if (p < 1)
         return kOmite;
-    return Medio(e.m, p + 2, 9);
+    return Ventana(e.m, p + 2, 9);
 }
 
 // ---- Rules that read further messages.
@@ -423,7 +503,7 @@ void CadaMensaje(const QString& m, ColaMensajes& cola, ResultadoLectura& r, Lect
 void LeeSerieDp(const QString& m, ColaMensajes& cola, ResultadoLectura& r)
 {
     CadaMensaje(m, cola, r, [](const QString& x) -> Lectura {
-        return Es(Medio(x, 1, 3), "Y02") ? Lectura(Medio(x, 10, 9)) : kOmite;
+        return Es(Medio(x, 1, 3), "Y02") ? Ventana(x, 10, 9) : kOmite;
     });
 }
 
@@ -524,12 +604,21 @@ QVector<Pieza> Una(const QString& canal, const std::optional<QString>& valor)
     return {Pieza{canal, valor.value_or(QString()), false, !valor}};
 }
 
+QVector<Pieza> Una(const QString& canal, const Lectura& valor)
+{
+    if (const auto* c = std::get_if<NoCabe>(&valor))
+        return {Pieza{canal, c->valor, false, false, c->largo}};
+    return Una(canal, QString(std::get<QString>(valor)));
+}
+
 QVector<Pieza> LeeFocus(const Entrada& e, qsizetype desplazSegundo, const QString& canal)
 {
     const qsizetype p = Posicion(e.m, QStringLiteral("Nm"));
     if (p < 1)
         return {};
-    return {Pieza{canal, Medio(e.m, p - 5, 5)}, Pieza{canal, Medio(e.m, p + desplazSegundo, 8)}};
+    QVector<Pieza> r = Una(canal, Ventana(e.m, p - 5, 5));
+    r += Una(canal, Ventana(e.m, p + desplazSegundo, 8));
+    return r;
 }
 
 QVector<Pieza> LeeSylvac(const Entrada& e)
@@ -537,7 +626,8 @@ QVector<Pieza> LeeSylvac(const Entrada& e)
     const qsizetype p = Posicion(e.m, QStringLiteral("V"));
     if (p < 1)
         return Una(QString(), QString());
-    const QString valor = Es(Caracter(e.m, p + 13), "+") ? Medio(e.m, p + 14, 12) : Medio(e.m, p + 13, 13);
+    const Lectura valor =
+        Es(Caracter(e.m, p + 13), "+") ? Ventana(e.m, p + 14, 12) : Ventana(e.m, p + 13, 13);
     return Una(u'0' + Caracter(e.m, p + 1), valor);
 }
 
@@ -548,17 +638,17 @@ QVector<Pieza> LeeMux10(const Entrada& e)
 
 QVector<Pieza> LeeMig2(const Entrada& e)
 {
-    return Una(DosDigitos(Numero(Caracter(e.m, 1))), Medio(e.m, 3, 8));
+    return Una(DosDigitos(Numero(Caracter(e.m, 1))), Ventana(e.m, 3, 8));
 }
 
 QVector<Pieza> LeeMig1(const Entrada& e)
 {
-    return Una(DosDigitos(CanalMig1(e.m)), Medio(e.m, 10, 8));
+    return Una(DosDigitos(CanalMig1(e.m)), Ventana(e.m, 10, 8));
 }
 
 QVector<Pieza> LeeMux40(const Entrada& e)
 {
-    return Una(DosDigitos(CanalMux40(e.m)), Medio(e.m, 10, 8));
+    return Una(DosDigitos(CanalMux40(e.m)), Ventana(e.m, 10, 8));
 }
 
 QVector<Pieza> LeeMx8(const Entrada& e)
@@ -581,26 +671,25 @@ const Dispositivo kDispositivos[] = {
     {"FOWLE", Simple{LeeEntero, Clase::Lectura}},
     {"PRECI", Simple{LeeEntero, Clase::Lectura}},
     {"PSION", Simple{[](const Entrada& e) -> Lectura { return QuitaCaracter(e.m, 17); }, Clase::Lectura}},
-    {"OHAUG", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 1, 9); }}},
+    {"OHAUG", Simple{[](const Entrada& e) -> Lectura { return Ventana(e.m, 1, 9); }}},
     {"OHAU2", Simple{[](const Entrada& e) -> Lectura { return Recorta(e.m); }, Clase::Lectura}},
     {"AB520", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 2); }}},
-    {"SARE2", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 10, 10); }}},
-    {"ARITE", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 14, 8); }}},
-    {"RTDIG", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 18, 7); }}},
-    {"MARP1", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 19, 8); }}},
+    {"SARE2", Simple{[](const Entrada& e) -> Lectura { return Ventana(e.m, 10, 10); }}},
+    {"ARITE", Simple{[](const Entrada& e) -> Lectura { return Ventana(e.m, 14, 8); }}},
+    {"RTDIG", Simple{[](const Entrada& e) -> Lectura { return Ventana(e.m, 18, 7); }}},
+    {"MARP1", Simple{[](const Entrada& e) -> Lectura { return Ventana(e.m, 19, 8); }}},
     {"SAR81", Simple{LeeSar81}},
     {"SARMC", Simple{LeeSar81}},
-    {"XRITE", Simple{[](const Entrada& e) -> Lectura { return Medio(e.m, 4, 7); }}},
+    {"XRITE", Simple{[](const Entrada& e) -> Lectura { return Ventana(e.m, 4, 7); }}},
     {"TLOAD", Simple{LeeTload, Clase::Numero, true}},
     {"ISHID", Simple{LeeIshid}},
     {"METBD",
      Simple{[](const Entrada& e) { return Numero(e.m) > 0 ? Lectura(e.m) : kOmite; }, Clase::Lectura}},
-    {"PHARM", Simple{[](const Entrada& e) {
-         return Numero(Tramo(e.m, 1, 5)) > 0 ? Lectura(Medio(e.m, 6, 8)) : kOmite;
-     }}},
+    {"PHARM",
+     Simple{[](const Entrada& e) { return Numero(Tramo(e.m, 1, 5)) > 0 ? Ventana(e.m, 6, 8) : kOmite; }}},
     {"AFIII", Simple{[](const Entrada& e) {
          const QString c = Caracter(e.m, 1);
-         return Es(c, "P") || Es(c, "V") || Es(c, " ") ? Lectura(Medio(e.m, 2, 6)) : kOmite;
+         return Es(c, "P") || Es(c, "V") || Es(c, " ") ? Ventana(e.m, 2, 6) : kOmite;
      }}},
     {"BARC1", Simple{[](const Entrada& e) {
                          return e.m.contains(QLatin1String("TT=")) || e.m.contains(QLatin1String("C39"))
@@ -611,43 +700,47 @@ const Dispositivo kDispositivos[] = {
     {"QC300", Simple{LeeQc300}},
     {"QCIII", Simple{LeeQc300}},
     {"CHYJL", Simple{[](const Entrada& e) {
-         return Es(Recorta(Medio(e.m, 11, 2).toUpper()), "G") ? Lectura(Recorta(Medio(e.m, 1, 10))) : kOmite;
+         return Es(Recorta(Medio(e.m, 11, 2).toUpper()), "G") ? Recortada(Ventana(e.m, 1, 10)) : kOmite;
      }}},
     {"ST7DR", Simple{[](const Entrada& e) {
          const QString c = Caracter(e.m, 1);
-         return Es(c, "X") || Es(c, "Y") ? Lectura(Medio(e.m, 2, 11)) : kOmite;
+         return Es(c, "X") || Es(c, "Y") ? Ventana(e.m, 2, 11) : kOmite;
      }}},
     {"DXD", Simple{LeeDxd}},
     {"DXD2", Simple{[](const Entrada& e) -> Lectura {
          const Lectura psi = LeeDxdTexto(e.m);
          const auto* t = std::get_if<QString>(&psi);
-         if (!t)
+         const auto* cortado = std::get_if<NoCabe>(&psi);
+         if (!t && !cortado)
              return kOmite;
-         if (!EsNumero(*t))
+         if (!EsNumero(t ? *t : cortado->valor))
              return kNoEsNumero;
+         if (cortado)
+             return psi;
          return FormatoGeneral(Numero(*t) / 14.696 * 760 / 25.4);
      }}},
     {"LFPEAK", Simple{[](const Entrada& e) { return LeeLfpeak(e, 2); }}},
     {"LFPLUS", Simple{[](const Entrada& e) { return LeeLfpeak(e, 4); }}},
-    {"PANA1", Simple{[](const Entrada& e) {
-         return Pana(Recorta(Medio(e.m, 11, 8)), Recorta(Medio(e.m, 22, 4)).toUpper());
-     }}},
-    {"PANA2", Simple{[](const Entrada& e) { return Pana(Recorta(Medio(e.m, 14, 7)), Medio(e.m, 22, 2)); }}},
-    {"PANA3", Simple{[](const Entrada& e) { return Pana(Recorta(Medio(e.m, 25, 7)), Medio(e.m, 38, 2)); }}},
+    {"PANA1",
+     Simple{[](const Entrada& e) { return Pana(e.m, 11, 8, Recorta(Medio(e.m, 22, 4)).toUpper()); }}},
+    {"PANA2", Simple{[](const Entrada& e) { return Pana(e.m, 14, 7, Medio(e.m, 22, 2)); }}},
+    {"PANA3", Simple{[](const Entrada& e) { return Pana(e.m, 25, 7, Medio(e.m, 38, 2)); }}},
     {"METPM", Simple{[](const Entrada& e) {
          const qsizetype p = Posicion(e.m, QStringLiteral("S  "));
-         return p < 1 ? kOmite : Lectura(Medio(e.m, p + 3, 9));
+         return p < 1 ? kOmite : Ventana(e.m, p + 3, 9);
      }}},
     {"MSICS", Simple{[](const Entrada& e) {
          const qsizetype p = Posicion(e.m, QStringLiteral("S S"));
-         return p < 1 ? kOmite : Lectura(Medio(e.m, p + 4, 10));
+         return p < 1 ? kOmite : Ventana(e.m, p + 4, 10);
      }}},
     {"T8530", Simple{[](const Entrada& e) {
          QString t = Medio(e.m, 2, 8);
          const qsizetype coma = t.indexOf(u',');
          if (coma >= 0)
              t[coma] = u'.';
-         return Numero(t) > 0 ? Lectura(t) : kOmite;
+         if (Numero(t) <= 0)
+             return kOmite;
+         return CortaNumero(e.m, 2, 8) ? Lectura(NoCabe{t, 8}) : Lectura(t);
      }}},
     {"KSCOX", Simple{[](const Entrada& e) { return LeeKsco(e, "X"); }}},
     {"KSCOY", Simple{[](const Entrada& e) { return LeeKsco(e, "Y"); }}},
@@ -677,7 +770,7 @@ const Dispositivo kDispositivos[] = {
                  r.cierraPuerto = true;
                  return;
              }
-             Entrega(r, actual, QStringList{Medio(actual, 1, 8)}, Clase::Numero);
+             Entrega(r, actual, Ventana(actual, 1, 8), Clase::Numero);
              if (!cola.quedan())
                  return;
              actual = cola.siguiente();
@@ -687,7 +780,7 @@ const Dispositivo kDispositivos[] = {
     {"DP7", Continuo{LeeSerieDp}},
     {"QMATE", Continuo{[](const QString& m, ColaMensajes& cola, ResultadoLectura& r) {
          CadaMensaje(m, cola, r, [](const QString& x) -> Lectura {
-             return Es(Caracter(x, 2), " ") ? Lectura(Medio(x, 20, 10)) : kOmite;
+             return Es(Caracter(x, 2), " ") ? Ventana(x, 20, 10) : kOmite;
          });
      }}},
 
@@ -734,7 +827,7 @@ const Dispositivo kDispositivos[] = {
                               const qsizetype p = Posicion(e.m, QStringLiteral("*CONC"));
                               if (p < 1)
                                   return {};
-                              return Una(DosDigitos(Numero(Medio(e.m, q + 6, 2))), Medio(e.m, p + 11, 8));
+                              return Una(DosDigitos(Numero(Medio(e.m, q + 6, 2))), Ventana(e.m, p + 11, 8));
                           },
                           Comparacion::Numerica}},
     {"MIG-1", Multiplexor{LeeMig1, Comparacion::Numerica}},
@@ -746,11 +839,11 @@ const Dispositivo kDispositivos[] = {
                               const qsizetype p = Posicion(e.m.toUpper(), QStringLiteral("NET"));
                               if (p < 1)
                                   return {};
-                              return Una(DosDigitos(e.estado.PuertoActual), Medio(e.m, p + 3, 7));
+                              return Una(DosDigitos(e.estado.PuertoActual), Ventana(e.m, p + 3, 7));
                           },
                           Comparacion::Numerica}},
     {"TDLRF",
-     Multiplexor{[](const Entrada& e) { return Una(DosDigitos(e.estado.PuertoActual), Medio(e.m, 1, 5)); },
+     Multiplexor{[](const Entrada& e) { return Una(DosDigitos(e.estado.PuertoActual), Ventana(e.m, 1, 5)); },
                  Comparacion::Numerica}},
 };
 
@@ -774,6 +867,7 @@ void EscribeMultiplexor(const Multiplexor& mux, const Entrada& e, ResultadoLectu
     const QString canalInstrumento = CanalInstrumento(e.estado.ConexActual);
     QStringList valores;
     bool noEsNumero = false;
+    int noCabe = 0;
     for (const Pieza& pieza : mux.lee(e)) {
         QString valor = pieza.valor;
         if (!pieza.sinCanal) {
@@ -784,23 +878,30 @@ void EscribeMultiplexor(const Multiplexor& mux, const Entrada& e, ResultadoLectu
             valor = texto.mid(2);
         }
         noEsNumero = noEsNumero || pieza.noEsNumero;
+        if (noCabe == 0)
+            noCabe = pieza.noCabe;
         valores.append(valor);
     }
     if (noEsNumero)
         Rechaza(r, e.m);
     else
-        Entrega(r, e.m, valores, Clase::Numero);
+        Entrega(r, e.m, valores, Clase::Numero, false, noCabe);
 }
 
 void DecodificaTabla(const QString& m, const QVector<EntradaTablaCampos>& tabla, ResultadoLectura& r)
 {
     QStringList valores;
+    int noCabe = 0;
     for (const EntradaTablaCampos& c : tabla) {
         const qsizetype p = c.marca.isEmpty() ? 1 : Posicion(m, c.marca);
-        if (p >= 1)
-            valores.append(Medio(m, p + c.marca.size() + c.desplaz - 1, c.longitud));
+        if (p < 1)
+            continue;
+        const qsizetype desde = p + c.marca.size() + c.desplaz - 1;
+        if (noCabe == 0 && CortaNumero(m, desde, c.longitud))
+            noCabe = c.longitud;
+        valores.append(Medio(m, desde, c.longitud));
     }
-    Entrega(r, m, valores, Clase::Campo);
+    Entrega(r, m, valores, Clase::Campo, false, noCabe);
 }
 
 } // namespace

@@ -65,8 +65,10 @@ QStringList CodigosDispositivos();
 // A device that wants a further message when none is left reads an empty one. 'hora' is the time
 // of day (one device only accepts readings in a window of each ten minutes).
 // What a rule takes from a message is written only when it is a number the statistics can hold
-// (finite, and so is its square); devices that send their own text (whole-message devices, codes
-// without a rule, field tables) may add a label or a unit. A message that fails is not written and
+// (finite, and so is its square), exactly as it was checked: blanks may surround the number, never
+// split it. Devices that send their own text (whole-message devices, codes without a rule, field
+// tables) may add a label or a unit. A value taken from a fixed window of the message is refused
+// when a number of the message runs on past the window. A message that fails is not written and
 // gives one text in 'avisos'; the empty text is written as it is.
 ResultadoLectura LeeInstrumento(const EstadoAdquisicion& estado, const QStringList& mensajes,
                                 const QTime& hora);

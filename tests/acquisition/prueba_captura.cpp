@@ -17,7 +17,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <random>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kem;
@@ -79,6 +81,20 @@ public:
             else
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+    }
+    // Writes everything from another thread, as a device does while the program shows a box.
+    std::thread EnviaAparte(QByteArray b)
+    {
+        return std::thread([fd = maestro_, b = std::move(b)] {
+            qsizetype hecho = 0;
+            while (hecho < b.size()) {
+                const ssize_t n = ::write(fd, b.constData() + hecho, size_t(b.size() - hecho));
+                if (n > 0)
+                    hecho += n;
+                else
+                    ::usleep(200);
+            }
+        });
     }
     // What the program sent, within ms.
     QByteArray Recibido(int ms = 300)
@@ -550,21 +566,92 @@ TEST_F(PruebaCaptura, BytesCualesquiera)
             esperado.append(QChar(b));
     }
     ins_.Envia(ruido + "\r5\r");
-    ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty(); }));
-    EXPECT_EQ(escritos_, QStringList{QStringLiteral("5")});
-    EXPECT_EQ(Textos(), QStringList{esperado.left(80) + QStringLiteral("...:") + Texto(3, 20)});
-}
-
-// Line noise refused message by message gives one box per turn, not one per message.
-TEST_F(PruebaCaptura, RuidoUnAvisoPorTurno)
-{
-    Agrega({QStringLiteral("GEN"), QStringLiteral("9600"), 13});
-    Abre(QStringLiteral("GEN"));
-    ins_.Envia("x?1\r#%\r1e308\rnan\r5\r");
-    ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty(); }));
+    ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty() && !avisos_.isEmpty(); }));
     EXPECT_EQ(escritos_, QStringList{QStringLiteral("5")});
     EXPECT_EQ(Textos(),
-              QStringList{QStringLiteral("x?1:") + Texto(3, 20) + QStringLiteral("\n(+3") + Texto(3, 7)});
+              QStringList{esperado.left(80) + QStringLiteral("...:") + Texto(3, 20) + u'\n' + Texto(3, 22)});
+}
+
+// Refused messages are counted; only the first of a capture session gives a box. Opening the
+// port again, or another instrument on it, starts another session.
+TEST_F(PruebaCaptura, RuidoUnAvisoPorSesion)
+{
+    Agrega({QStringLiteral("GEN"), QStringLiteral("9600"), 13});
+    Agrega({QStringLiteral("OTRO"), QStringLiteral("9600"), 13});
+    QList<QPair<int, QString>> cuentas;
+    QObject::connect(captura_.get(), &CapturaSerie::rechazosCambiaron, [&](int n, const QString& ultimo) {
+        cuentas.append({n, ultimo});
+    });
+    Abre(QStringLiteral("GEN"));
+    ins_.Envia("x?1\r#%\r1e308\rnan\r5\r");
+    ASSERT_TRUE(Hasta([&] { return !escritos_.isEmpty() && !avisos_.isEmpty(); }));
+    ins_.Envia("1 10.318\r6\r");
+    ASSERT_TRUE(Hasta([&] { return escritos_.size() == 2; }));
+    Gira(50);
+    EXPECT_EQ(escritos_, (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("x?1:") + Texto(3, 20) + u'\n' + Texto(3, 22)});
+    EXPECT_EQ(captura_->Rechazos(), 5);
+    ASSERT_FALSE(cuentas.isEmpty());
+    EXPECT_EQ(cuentas.last(), qMakePair(5, QStringLiteral("1 10.318:") + Texto(3, 20)));
+
+    // The same instrument again keeps its session; another one starts a new one.
+    captura_->AbrePuerto(QStringLiteral("GEN"), 1);
+    ins_.Envia("#\r");
+    ASSERT_TRUE(Hasta([&] { return captura_->Rechazos() == 6; }));
+    captura_->AbrePuerto(QStringLiteral("OTRO"), 1);
+    EXPECT_EQ(captura_->Rechazos(), 0);
+    EXPECT_EQ(cuentas.last(), qMakePair(0, QString()));
+    ins_.Envia("##\r");
+    ASSERT_TRUE(Hasta([&] { return avisos_.size() == 2; }));
+    EXPECT_EQ(avisos_.last().texto, QStringLiteral("##:") + Texto(3, 20) + u'\n' + Texto(3, 22));
+    EXPECT_EQ(captura_->Rechazos(), 1);
+}
+
+// Twenty thousand lines of pseudo-random garbage: every line is read while the session's one
+// box is up (the user has not closed it), and what is written and refused is what the device
+// parser gives line by line.
+TEST_F(PruebaCaptura, RuidoMientrasElAvisoEstaAbierto)
+{
+    for (const char* clave : {"GEN", "MX200"}) {
+        SCOPED_TRACE(clave);
+        Agrega({QString::fromLatin1(clave)});
+        captura_->Cierra();
+        avisos_.clear();
+        escritos_.clear();
+        Abre(QString::fromLatin1(clave));
+        ins_.Recibido(50); // the wake-up command
+
+        std::mt19937 azar(26);
+        const QByteArray caracteres = "0123456789 .+-eE#?xX";
+        QByteArray datos;
+        int esperadoRechazos = 0;
+        QStringList esperadoEscritos;
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray linea;
+            for (int k = 1 + int(azar() % 24); k > 0; --k)
+                linea.append(azar() % 4 ? caracteres.at(int(azar() % caracteres.size()))
+                                        : char(32 + azar() % 224));
+            datos += linea + '\r';
+            const ResultadoLectura r =
+                LeeInstrumento(Adquisicion(), {QString::fromLatin1(linea)}, QTime(12, 0));
+            esperadoRechazos += int(r.avisos.size());
+            for (const EscrituraLectura& e : r.escrituras)
+                esperadoEscritos.append(e.valor);
+        }
+        ASSERT_GT(esperadoRechazos, 10000);
+        const auto todo = [&] {
+            return captura_->Rechazos() == esperadoRechazos && escritos_.size() == esperadoEscritos.size();
+        };
+        bool leidoConElAviso = false;
+        alAvisar_ = [&] { leidoConElAviso = Hasta(todo, 10000); };
+        std::thread dispositivo = ins_.EnviaAparte(datos);
+        EXPECT_TRUE(Hasta(todo, 10000)) << captura_->Rechazos() << " of " << esperadoRechazos;
+        dispositivo.join();
+        alAvisar_ = nullptr;
+        EXPECT_TRUE(leidoConElAviso);
+        EXPECT_EQ(avisos_.size(), 1);
+        EXPECT_EQ(escritos_, esperadoEscritos);
+    }
 }
 
 // A message longer than any device sends is dropped; the next one is read.

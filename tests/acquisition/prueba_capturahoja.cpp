@@ -8,6 +8,7 @@
 #include "GuardaEstudio.h"
 #include "Kem.h"
 #include "KemEstuL.h"
+#include "LectorInstrumento.h"
 #include "MediasRangos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
@@ -22,6 +23,7 @@
 #include <pty.h>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,7 +32,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <random>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kem;
@@ -69,6 +73,20 @@ public:
             else
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
+    }
+    // Writes everything from another thread, as a device does while the program shows a box.
+    std::thread EnviaAparte(QByteArray b)
+    {
+        return std::thread([fd = maestro_, b = std::move(b)] {
+            qsizetype hecho = 0;
+            while (hecho < b.size()) {
+                const ssize_t n = ::write(fd, b.constData() + hecho, size_t(b.size() - hecho));
+                if (n > 0)
+                    hecho += n;
+                else
+                    ::usleep(200);
+            }
+        });
     }
     QByteArray Recibido(int ms = 200)
     {
@@ -268,9 +286,71 @@ private Q_SLOTS:
         QCOMPARE(CapturaDeHoja(h), h.findChild<CapturaSerie*>());
         QCOMPARE(h.findChildren<CapturaSerie*>().size(), 1);
         const PasoLectura primero = h.OrdenLectura()[0];
-        ins.Envia("1 12.5\r"); // still read as before, now with the new device's rule
+        // Read with the new device's rule: a channel and a value apart by a blank are not one
+        // number, and the raw text never reaches a cell.
+        ins.Envia("1 12.5\r12.5 mm\r");
         QTRY_COMPARE(h.Paso(), 2);
-        QCOMPARE(h.celdas().Celda(celda(primero).x(), celda(primero).y()), QStringLiteral("1 12.5"));
+        QCOMPARE(h.celdas().Celda(celda(primero).x(), celda(primero).y()), QStringLiteral("12.5 mm"));
+        QCOMPARE(h.RechazosCaptura(), 1);
+        QTRY_COMPARE(mensajes, QStringList{QStringLiteral("1 12.5:") + Texto(3, 20) + u'\n' + Texto(3, 22)});
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("EQ4HP COM 1:9600,N,8,1\n1 ") + Texto(3, 23));
+        QCOMPARE(h.Label1[25]->toolTip(), h.Label1[25]->text() + QStringLiteral(". ") + Texto(3, 26) +
+                                              QStringLiteral(" 1 12.5:") + Texto(3, 20));
+    }
+
+    // Readings waiting from one instrument are never placed in a study of another: choosing
+    // another instrument drops them and says how many; the new instrument's readings wait and
+    // are placed alone.
+    void cambioDeInstrumentoConLecturasEnEspera()
+    {
+        Instrumento uno, dos;
+        carpeta->escribe("PUERTOS.VDK",
+                         "1," + uno.ruta().toLocal8Bit() + "\r\n2," + dos.ruta().toLocal8Bit() + "\r\n");
+        instrumento("V-004", "EQ4HP", 2);
+        KemEstuL h(g, db, AperturaDe(g));
+        prepara(h, "V-001");
+        const QVector<PasoLectura> orden = h.OrdenLectura();
+        h.SSTab1->setCurrentIndex(0); // the header: readings wait
+        for (int i = 0; i < 3; ++i)
+            uno.Envia("1 " + lectura(i).toLatin1() + "\r");
+        QTRY_COMPARE(h.LecturasEnEspera(), 3);
+
+        h.CInstr->setEditText("V-004");
+        h.TraeInstDescr();
+        QCOMPARE(h.LecturasEnEspera(), 0);
+        QCOMPARE(h.LecturasDescartadas(), 3);
+        const QString descartadas =
+            QStringLiteral("3 ") + Texto(3, 24) + QStringLiteral(" V-001 ") + Texto(3, 25);
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("EQ4HP COM 2:9600,N,8,1\n") + descartadas);
+        QTRY_VERIFY(!uno.Abierto());
+        uno.Envia("1 99.9\r"); // the old port is closed: nothing of it comes in
+
+        for (int i = 10; i < 12; ++i)
+            dos.Envia(lectura(i).toLatin1() + "\r");
+        QTRY_COMPARE(h.LecturasEnEspera(), 2);
+        // Looking the same instrument up again keeps what waits.
+        h.TraeInstDescr();
+        QCOMPARE(h.LecturasEnEspera(), 2);
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("EQ4HP COM 2:9600,N,8,1\n2 ") + Texto(0, 48) +
+                                           QStringLiteral("; ") + descartadas);
+        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS"); // screenshots: KEM_CAPTURAS=<folder>
+        if (!capturas.isEmpty()) {
+            QDir().mkpath(capturas);
+            h.resize(900, 640);
+            h.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&h));
+            h.grab().save(capturas + "/captura-cambio-instrumento.png");
+            h.hide();
+        }
+
+        h.SSTab1->setCurrentIndex(1);
+        QCOMPARE(h.LecturasEnEspera(), 0);
+        QTest::qWait(50);
+        for (int i = 0; i < 12; ++i) {
+            const QPoint c = celda(orden[i]);
+            QCOMPARE(h.celdas().Celda(c.x(), c.y()), i < 2 ? lectura(10 + i) : QString());
+        }
+        QVERIFY(mensajes.isEmpty());
     }
 
     // No reading is lost or overwritten: readings wait while the header is shown or a box is up
@@ -416,10 +496,81 @@ private Q_SLOTS:
         QCOMPARE(h.CInstr->count(), 4);
         prepara(h, "V-001");
         QVERIFY(!Adquisicion().ConexActual.isEmpty());
+        // A reading waits while the header is shown.
+        h.SSTab1->setCurrentIndex(0);
+        ins.Envia("1 " + lectura(0).toLatin1() + "\r");
+        QTRY_COMPARE(h.LecturasEnEspera(), 1);
+
+        // The instrument without a connection closes the port and drops what waits.
         h.CInstr->setEditText("V-010");
         h.TraeInstDescr();
-        QCOMPARE(h.Label1[25]->text(), Texto(0, 19));
+        QCOMPARE(h.Label1[25]->text(), Texto(0, 19) + QStringLiteral("\n1 ") + Texto(3, 24) +
+                                           QStringLiteral(" V-001 ") + Texto(3, 25));
         QVERIFY(Adquisicion().ConexActual.isEmpty());
+        QCOMPARE(h.LecturasEnEspera(), 0);
+        QTRY_VERIFY(!ins.Abierto());
+        ins.Envia("1 12.4555\r");
+        h.SSTab1->setCurrentIndex(1);
+        QTest::qWait(100);
+        for (const PasoLectura& p : h.OrdenLectura())
+            QCOMPARE(h.celdas().Celda(celda(p).x(), celda(p).y()), QString());
+        QCOMPARE(h.LecturasEnEspera(), 0);
+
+        // Choosing the instrument again opens its port again.
+        h.CInstr->setEditText("V-001");
+        h.TraeInstDescr();
+        QCOMPARE(h.Label1[25]->text(), QStringLiteral("MX200 COM 1:9600,N,8,1"));
+        QTRY_VERIFY(ins.Abierto());
+    }
+
+    // Twenty thousand lines of line noise: counted on the capture label with one box for the
+    // capture session, read while that box is up; what was valid waits and is placed after it.
+    void ruidoSinCajas()
+    {
+        Instrumento ins;
+        mapa(ins.ruta());
+        KemEstuL h(g, db, AperturaDe(g));
+        prepara(h, "V-001");
+        QByteArray datos;
+        QStringList validas;
+        int esperado = 0;
+        std::mt19937 azar(14);
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray linea;
+            for (int k = 11 + int(azar() % 20); k > 0; --k) // the 8 characters of the value, at least
+                linea.append(char(32 + azar() % 224));
+            if (i % 5000 == 0)
+                linea = "1 " + lectura(i / 5000).toLatin1(); // a few good readings among the noise
+            datos += linea + '\r';
+            const ResultadoLectura r =
+                LeeInstrumento(Adquisicion(), {QString::fromLatin1(linea)}, QTime(12, 0));
+            esperado += int(r.avisos.size());
+            for (const EscrituraLectura& e : r.escrituras)
+                validas.append(e.valor);
+        }
+        QVERIFY(esperado > 19000);
+        QCOMPARE(validas.size(), 4);
+
+        int cajas = 0, conLaCaja = -1;
+        Dialogos::PonRespondedor([&](const Dialogos::Peticion& p) {
+            mensajes.append(p.texto);
+            ++cajas;
+            QElapsedTimer t;
+            t.start();
+            while (h.RechazosCaptura() < esperado && t.elapsed() < 15000)
+                QTest::qWait(5);
+            conLaCaja = h.RechazosCaptura();
+            return QMessageBox::Ok;
+        });
+        std::thread instrumento = ins.EnviaAparte(datos);
+        QTRY_COMPARE_WITH_TIMEOUT(h.RechazosCaptura(), esperado, 15000);
+        instrumento.join();
+        QCOMPARE(conLaCaja, esperado);
+        QCOMPARE(cajas, 1);
+        QVERIFY(mensajes.first().endsWith(u'\n' + Texto(3, 22)));
+        QVERIFY(h.Label1[25]->text().contains(QString::number(esperado) + u' ' + Texto(3, 23)));
+        QTRY_COMPARE(h.LecturasEnEspera(), 0);
+        QVERIFY(EnSusCeldas(h, validas, 4));
     }
 
     // A profile that is not there: the message and a manual worksheet.

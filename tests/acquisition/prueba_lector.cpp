@@ -54,6 +54,12 @@ struct Caso
     Extra extra = {};
 };
 
+const QVector<EntradaTablaCampos> kTablaTres = {
+    {QString(), 1, 3, QStringLiteral("first")},
+    {QString(), 5, 1, QStringLiteral("second")},
+    {QString(), 7, 1, QStringLiteral("third")},
+};
+
 const QVector<EntradaTablaCampos> kTablaPeso = {
     {QString(), 1, 3, QStringLiteral("balance")},
     {QStringLiteral("W="), 1, 6, QStringLiteral("weight")},
@@ -72,7 +78,7 @@ const Caso kCasos[] = {
      {"1\x11"
       "2.5\x11"},
      {"12.5"}},
-    {"OHAUG", "", {"123456789012"}, {"123456789"}},
+    {"OHAUG", "", {"123456789 mm"}, {"123456789"}},
     {"OHAU2", "", {"  12.5  "}, {"12.5"}},
     {"AB520", "", {"A12.50"}, {"12.50"}},
     {"SARE2", "", {"123456789+012.34567ZZ"}, {"+012.34567"}},
@@ -96,7 +102,7 @@ const Caso kCasos[] = {
     {"ISHID", "", {"X212345"}, {}, {.hora = QTime(10, 0, 2)}},
     // Skip rules.
     {"METBD", "", {"12.5"}, {"12.5"}},
-    {"METBD", "", {"  + 3"}, {"  + 3"}}, // blanks inside the number are ignored
+    {"METBD", "", {"  +3 g "}, {"  +3 g "}}, // blanks around the number are written as they came
     {"METBD", "", {"-1"}, {}},
     {"METBD", "", {"abc"}, {}},
     {"PHARM", "", {"00012 4.56789X"}, {" 4.56789"}},
@@ -147,7 +153,7 @@ const Caso kCasos[] = {
     {"ZZZ", "", {"AB12.5"}, {"12.5"}, {.colInicio = 3}},
     {"ZZZ", "", {"AB12.5"}, {"AB12.5"}, {.colInicio = 0}},
     {"ZZZ", "", {"AB12.5"}, {""}, {.colInicio = 10}},
-    {"mx200", "", {"3 12.3456"}, {"3 12.3456"}},
+    {"mx200", "", {"3:12.3456"}, {"3:12.3456"}},
     // Devices that read further messages.
     {"AND", "", {"ST", "12.5", "13"}, {"12.5"}, {.usados = 2}},
     {"AND", "", {"OL", "99.9"}, {}, {.usados = 2}},
@@ -211,13 +217,15 @@ const Caso kCasos[] = {
     {"MX200", "02", {"3 12.3456"}, {}},
     {"MUX40", "14", {"x211xx5xx12.34567"}, {"12.34567"}},
     {"MUX40", "13", {"x211xx5xx12.34567"}, {}},
-    {"TODLR", "02", {"net 12.3456"}, {" 12.345"}, {.puerto = 2}},
+    {"TODLR", "02", {"net 12.345 kg"}, {" 12.345"}, {.puerto = 2}},
     {"TODLR", "03", {"NET 12.3456"}, {}, {.puerto = 2}},
     {"TODLR", "", {"GROSS 12.3"}, {}},
     {"TDLRF", "03", {"12.34xyz"}, {"12.34"}, {.puerto = 3}},
     // A field table replaces the device's own rule; every mark found writes.
     {"MX200", "", {"ABC W=12.345 T= 25.0"}, {"ABC", "12.345", "25.0"}, {.tabla = kTablaPeso}},
-    {"MX200", "", {"W=-1.5"}, {"W=-", "-1.5"}, {.tabla = kTablaPeso}},
+    {"MX200", "", {"W=-1.5"}, {"W=-", "-1.5"}, {.tabla = kTablaPeso}}, // a label may end with a sign
+    // A table takes given fields of a message whose numbers are only apart by blanks.
+    {"BAL", "", {"236 7 0"}, {"236", "7", "0"}, {.tabla = kTablaTres}},
 };
 
 // A message a device rule must refuse: nothing of it is written and one warning names it.
@@ -309,6 +317,59 @@ const Rechazo kRechazos[] = {
     {"ZZZ", "", {"-Infinity"}, {"-Infinity"}},
     {"MX200", "", {"ABC W=1e308 T= 25.0"}, {"ABC W=1e308 T= 25.0"}, {}, {.tabla = kTablaPeso}},
     {"MX200", "", {"nan W="}, {"nan W="}, {}, {.tabla = kTablaPeso}},
+    // Blanks may surround a number, never split it: what would be written is not what a check
+    // without the blanks passed.
+    {"EQ4HP", "", {"236 7 0"}, {"236 7 0"}},
+    {"EQ4HP", "", {"1 10.318"}, {"1 10.318"}},
+    {"FOWLE", "", {"66.3 3"}, {"66.3 3"}},
+    {"PRECI", "", {"12.5 e3 mm"}, {"12.5 e3 mm"}},
+    {"METBD", "", {"  + 3"}, {"  + 3"}},
+    {"mx200", "", {"3 12.3456"}, {"3 12.3456"}}, // no rule of its own: the whole message
+    {"MX200", "", {"1 12 3456"}, {"1 12 3456"}},
+    {"SAR81", "", {"+ 0012 345"}, {"+ 0012 345"}},
+    {"ISHID", "", {"E212 45"}, {"E212 45"}, {}, {.hora = QTime(10, 0, 2)}},
+    {"MX8N", "", {"01 12.5 3"}, {"01 12.5 3"}},
+    {"DL-10", "", {"1 2.5", "2.5"}, {"1 2.5"}, {"2.5"}, {.usados = 2}},
+    {"MX200", "", {"ABC W=12 34 T= 25.0"}, {"ABC W=12 34 T= 25.0"}, {}, {.tabla = kTablaPeso}},
+};
+
+// A value whose number runs on past the window the device rule takes: nothing is written and the
+// warning gives the window's width.
+struct NoCabe
+{
+    const char* codigo;
+    const char* canal;
+    QStringList mensajes;
+    int largo;
+    QStringList escritos = {};
+    Extra extra = {};
+};
+
+const NoCabe kNoCaben[] = {
+    {"MX200", "", {"1 999999999999999999999999999"}, 8},
+    {"MIG-2", "", {"3 12.345678"}, 8},
+    {"MX110", "", {"3 -12.3456e5"}, 8},
+    {"OHAUG", "", {"123456789012"}, 9},
+    {"SAR81", "", {"+ 0012.3456"}, 8},
+    {"ARITE", "", {"ABCDEFGHIJKLM12.345678"}, 8},
+    {"XRITE", "", {"L* 045.6789"}, 7},
+    {"ISHID", "", {"E2123456"}, 5, {}, {.hora = QTime(10, 0, 2)}},
+    {"PHARM", "", {"00012 4.567891"}, 8},
+    {"QC300", "", {"AB12345678901C"}, 10},
+    {"DXD", "", {"PS=+14.69601 psi"}, 7},
+    {"DXD2", "", {"PS=-1.500001"}, 8},
+    {"PANA1", "", {"ABCDEFGHIJ 12.34567xx mm "}, 8},
+    {"METPM", "", {"NET S  12.3456789"}, 9},
+    {"T8530", "", {"A0012,3456Z"}, 8},
+    {"KSCOX", "", {"X= 12.345678"}, 9},
+    {"TODLR", "", {"net 12.3456"}, 7},
+    {"TDLRF", "", {"12.345"}, 5},
+    {"MUX40", "", {"x211xx5xx12.345678"}, 8},
+    {"MIRAN", "", {"*STRT 05 *CONC      12.345678"}, 8},
+    {"FOCUS", "", {"1.234Nmabcdefghijklmnop07abcdefghijkl5.6789012"}, 8}, // the second value
+    {"DL-10", "", {"+12.34567", "2.5"}, 8, {"2.5"}, {.usados = 2}},
+    {"DP3DX", "", {"Y02abcdef12.3456789"}, 9},
+    {"MX200", "", {"ABC W=12.34567 T= 25.0"}, 6, {}, {.tabla = kTablaPeso}},
 };
 
 EstadoAdquisicion Estado(const char* codigo, const char* canal, const Extra& extra)
@@ -428,10 +489,19 @@ TEST(LectorInstrumento, RuidoEnCadaDispositivo)
                 t.remove(u' ');
                 if (t.isEmpty())
                     continue;
+                // What is written is a number as it stands, blanks only around it.
                 if (!conTexto.contains(codigo) && codigo != u"TABLA") {
-                    EXPECT_TRUE(acotado(t)) << donde << " wrote " << e.valor.toStdString();
+                    EXPECT_TRUE(acotado(e.valor.trimmed())) << donde << " wrote " << e.valor.toStdString();
                     continue;
                 }
+                // No number split by blanks in the device's own text.
+                const auto numeros = [&](const QString& x) {
+                    QStringList n;
+                    for (auto it = numero.globalMatch(x); it.hasNext();)
+                        n.append(it.next().captured());
+                    return n;
+                };
+                EXPECT_EQ(numeros(e.valor), numeros(t)) << donde << " wrote " << e.valor.toStdString();
                 for (QChar c : t)
                     EXPECT_TRUE(c.unicode() < 127 || c == QChar(0xB0) || c == QChar(0xB5))
                         << donde << " wrote " << e.valor.toStdString();
@@ -442,6 +512,30 @@ TEST(LectorInstrumento, RuidoEnCadaDispositivo)
     }
     EXPECT_GT(escritas, 1000);
     EXPECT_GT(avisos, 1000);
+}
+
+TEST(LectorInstrumento, ValoresQueNoCabenEnSuVentana)
+{
+    TablaTextos textos;
+    ASSERT_TRUE(InstalaTextosPrueba(textos));
+    ASSERT_FALSE(Texto(3, 21).isEmpty());
+    for (const NoCabe& c : kNoCaben) {
+        const ResultadoLectura r =
+            LeeInstrumento(Estado(c.codigo, c.canal, c.extra), c.mensajes, c.extra.hora);
+        const std::string donde = std::string(c.codigo) + " " + c.mensajes.join(u'|').toStdString();
+        EXPECT_EQ(r.avisos,
+                  QStringList{c.mensajes.first() + u':' + Texto(3, 21) + u' ' + QString::number(c.largo)})
+            << donde;
+        QStringList escritos;
+        for (const EscrituraLectura& e : r.escrituras)
+            escritos.append(e.valor);
+        EXPECT_EQ(escritos, c.escritos) << donde;
+        EXPECT_EQ(r.mensajesUsados, c.extra.usados) << donde;
+    }
+    // Another channel's message is dropped unseen, however long its value.
+    EXPECT_TRUE(LeeInstrumento(Estado("MX200", "02", {}), {QStringLiteral("3 12.345678")}, QTime(12, 0))
+                    .avisos.isEmpty());
+    InstalaTextos(nullptr, 1);
 }
 
 TEST(LectorInstrumento, CanalesDeMig1YMux40)

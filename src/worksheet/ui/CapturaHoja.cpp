@@ -29,7 +29,10 @@ CapturaSerie* CapturaDeHoja(HojaEstudio& hoja)
 QString AbrePuertoHoja(HojaEstudio& hoja, const QString& conexion, int puerto)
 {
     if (conexion.trimmed().isEmpty()) {
-        // Readings are typed: the shared state no longer names a connection.
+        // Readings are typed: the port of the previous instrument is closed and the shared state
+        // no longer names a connection.
+        if (CapturaSerie* captura = CapturaDeHoja(hoja))
+            captura->Cierra();
         Adquisicion().ConexActual.clear();
         return Texto(0, 19);
     }
@@ -47,6 +50,8 @@ QString AbrePuertoHoja(HojaEstudio& hoja, const QString& conexion, int puerto)
         captura->PonEscritor(
             [&hoja](const EscrituraLectura& w) { hoja.RecibeLectura(w.valor, w.columnaUno); });
         QObject::connect(captura, &CapturaSerie::finPrograma, qApp, [] { QCoreApplication::exit(0); });
+        QObject::connect(captura, &CapturaSerie::rechazosCambiaron, &hoja, &HojaEstudio::PonRechazosCaptura);
+        QObject::connect(&hoja, &HojaEstudio::instrumentoCambiado, captura, &CapturaSerie::NuevaSesion);
         QObject::connect(&hoja, &QDialog::finished, captura, &CapturaSerie::Cierra);
     }
     return captura->AbrePuerto(conexion, puerto);

@@ -503,8 +503,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     captura->setFrameShadow(QFrame::Sunken);
     captura->setWordWrap(true);
     captura->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // At most three lines (the port and the capture status); the whole text is its tooltip.
-    captura->setMaximumHeight(captura->fontMetrics().lineSpacing() * 3 + 2 * captura->frameWidth() + 2);
+    // At most four lines (the port and the capture status); the whole text is its tooltip.
+    captura->setMaximumHeight(captura->fontMetrics().lineSpacing() * 4 + 2 * captura->frameWidth() + 2);
     Label1[25] = captura;
     g->addWidget(captura, f2++, 3);
     fila = qMax(fila, f2);
@@ -837,6 +837,19 @@ void HojaEstudio::TraeInstDescr()
             CInstr->setCurrentIndex(i);
         }
         instrTraido_ = CInstr->currentText();
+        // What waits from one instrument is never placed in a study of another; an instrument
+        // without a connection has its port closed and nothing waits for it.
+        const QString instrumento = inst.existe ? inst.clave : clave;
+        if (instrumento != instrCaptura_ || conexion.trimmed().isEmpty()) {
+            descartadas_ = int(pendientes_.size());
+            instrDescartadas_ = instrCaptura_;
+            pendientes_.clear();
+            reintento_->stop();
+            rechazosCaptura_ = rechazosHoja_ = 0;
+            ultimoRechazo_.clear();
+            instrCaptura_ = instrumento;
+            Q_EMIT instrumentoCambiado();
+        }
         etiquetaPuerto_ = abridorPuerto() ? abridorPuerto()(*this, conexion.trimmed(), puerto) : Texto(0, 19);
         muestraEstadoCaptura();
     });
@@ -939,7 +952,9 @@ bool HojaEstudio::RecibeLectura(const QString& valor, bool columnaUno)
             return;
         if (NumeroInutilizable(valor)) {
             QApplication::beep();
-            Dialogos::Muestra(this, valor.trimmed() + QStringLiteral(": ") + Texto(0, 70), Icono::Aviso);
+            ++rechazosHoja_;
+            ultimoRechazo_ = valor.trimmed() + QStringLiteral(": ") + Texto(0, 70);
+            muestraEstadoCaptura();
             return;
         }
         if (!pendientes_.isEmpty() || !rejillaDisponible()) {
@@ -1001,17 +1016,36 @@ bool HojaEstudio::colocaLectura(const QString& valor, bool columnaUno)
     return true;
 }
 
+void HojaEstudio::PonRechazosCaptura(int rechazos, const QString& ultimo)
+{
+    rechazosCaptura_ = rechazos;
+    if (!ultimo.isEmpty())
+        ultimoRechazo_ = ultimo;
+    muestraEstadoCaptura();
+}
+
 void HojaEstudio::muestraEstadoCaptura()
 {
     QStringList partes;
     if (!pendientes_.isEmpty())
         partes << QString::number(pendientes_.size()) + u' ' + Texto(0, 48);
+    if (descartadas_ > 0)
+        partes << QString::number(descartadas_) + u' ' + Texto(3, 24) + u' ' + instrDescartadas_ + u' ' +
+                      Texto(3, 25);
+    if (RechazosCaptura() > 0)
+        partes << QString::number(RechazosCaptura()) + u' ' + Texto(3, 23);
     if (rechazadas_ > 0)
         partes << QString::number(rechazadas_) + u' ' + Texto(0, 49);
     const QString estado = partes.join(QStringLiteral("; "));
+    // The last refusal goes where there is room: under the grid and in the tooltip.
+    const QString detalle =
+        RechazosCaptura() > 0 && !ultimoRechazo_.isEmpty()
+            ? estado + QStringLiteral(". ") + Texto(3, 26) + u' ' + ultimoRechazo_.trimmed()
+            : estado;
     Label1[25]->setText(estado.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + estado);
-    Label1[25]->setToolTip(Label1[25]->text()); // a long port error wraps; the whole text on hover
-    lblEstadoCaptura->setText(estado);
+    // A long port error wraps; the whole text on hover.
+    Label1[25]->setToolTip(detalle.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + detalle);
+    lblEstadoCaptura->setText(detalle);
     lblEstadoCaptura->setVisible(!estado.isEmpty());
 }
 

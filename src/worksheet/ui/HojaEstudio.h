@@ -112,9 +112,17 @@ public:
     // cell being edited) wait and are placed in order as soon as it can. When every cell of the
     // order holds a reading, further readings are refused (one beep each) until the user moves
     // the cursor. False when refused.
+    // Readings waiting from one instrument are never placed in a study of another: choosing
+    // another instrument, or one without a connection, drops them and the capture status says
+    // how many.
     bool RecibeLectura(const QString& valor, bool columnaUno = false);
     int LecturasEnEspera() const { return int(pendientes_.size()); }
     int LecturasRechazadas() const { return rechazadas_; }
+    int LecturasDescartadas() const { return descartadas_; }
+    // The device parser's refusals since the port was opened, and the warning of the last one:
+    // counted in the capture status, not shown one by one.
+    void PonRechazosCaptura(int rechazos, const QString& ultimo);
+    int RechazosCaptura() const { return rechazosCaptura_ + rechazosHoja_; }
     // Places the waiting readings when the grid can take them.
     void ColocaPendientes();
     // The capture line of the header: the port opener's label and the capture status.
@@ -155,6 +163,11 @@ public:
     // Runs an event handler under the error guard: an error is reported in the box of the routine
     // (silent numbers aside) and the wait cursor is put back.
     void Protege(const QString& rutina, const std::function<void()>& f);
+
+Q_SIGNALS:
+    // Another instrument was chosen (or one without a connection): what the capture holds from
+    // the previous one is to be dropped.
+    void instrumentoCambiado();
 
 protected:
     void Inicia(); // loads the record; the subclass constructor ends with it
@@ -219,6 +232,12 @@ private:
     };
     QVector<LecturaPendiente> pendientes_;
     int rechazadas_ = 0;
+    QString instrCaptura_;     // the instrument the waiting readings come from
+    int descartadas_ = 0;      // readings dropped on the last change of instrument
+    QString instrDescartadas_; // the instrument they came from
+    int rechazosCaptura_ = 0;  // refused by the device parser
+    int rechazosHoja_ = 0;     // refused here: numbers the computations cannot use
+    QString ultimoRechazo_;
     bool navegado_ = false;             // the user moved the cursor since the last reading
     CuentasHoja cuentasOrden_{0, 0, 0}; // the counts the reading order was drawn for
     QString etiquetaPuerto_;
