@@ -462,8 +462,9 @@ QString AvisoConflicto(const QString& clave, const QVector<CampoEnConflicto>& ca
         return QStringLiteral("\u00ab") + t + QStringLiteral("\u00bb");
     };
     for (const CampoEnConflicto& c : campos)
-        texto += QStringLiteral("\n    ") + c.columna + QStringLiteral(": ") + Texto(0, 186) + u' ' +
-                 muestra(c.mio) + QStringLiteral(", ") + Texto(0, 187) + u' ' + muestra(c.suyo);
+        texto += QStringLiteral("\n    ") + c.columna + QStringLiteral("\n        ") + Texto(0, 186) +
+                 QStringLiteral(": ") + muestra(c.mio) + QStringLiteral("\n        ") + Texto(0, 187) +
+                 QStringLiteral(": ") + muestra(c.suyo);
     return texto + QStringLiteral("\n\n") + Texto(0, 188) + u'\n' + Texto(0, 189) + u'\n' + Texto(0, 104);
 }
 
