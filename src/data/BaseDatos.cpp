@@ -147,10 +147,10 @@ QStringList IndicesQueFaltan(QSqlDatabase& db)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // PostgreSQL: only the tables this user may index (their owner's); the names fold to lower case.
-    const bool leido =
-        servidor ? q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ANY "
-                                         "(current_schemas(false))"))
-                 : q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    const bool leido = servidor
+                           ? q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ANY "
+                                                   "(current_schemas(false))"))
+                           : q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
     if (!leido)
         return {};
     while (q.next())

@@ -435,7 +435,8 @@ void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campo
         QVariantMap fusionado = actual;
         for (const auto& c : fusion.escribe)
             if (const ColumnaEsquema* col = rs.tabla().columna(c.first))
-                fusionado.insert(col->nombre, ValorLeido(*col, ValorParaColumna(*col, c.second, Motor::SQLite)));
+                fusionado.insert(col->nombre,
+                                 ValorLeido(*col, ValorParaColumna(*col, c.second, Motor::SQLite)));
         for (const auto& c : derivados(fusionado, fusion.tomaSuyos))
             rs.Pon(c.first, c.second);
     }

@@ -174,7 +174,8 @@ using CamposDerivados = std::function<CamposRegistroDatos(const QVariantMap& fus
 // caller keeps it only once the transaction is confirmed.
 void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
                      const CamposRegistroDatos& campos, const std::optional<QVariantMap>& cargado,
-                     QVariantMap* guardado = nullptr, ResuelveConflictos resuelve = ResuelveConflictos::Pregunta,
+                     QVariantMap* guardado = nullptr,
+                     ResuelveConflictos resuelve = ResuelveConflictos::Pregunta,
                      const CamposDerivados& derivados = {});
 // The question of a save that EscribeRegistro stopped for a record deleted or added meanwhile
 // (error kErrRegistroEliminado or kErrRegistroCambiado), after the key: Yes overwrites, No keeps

@@ -263,7 +263,8 @@ TEST_P(Datos, DosUsuariosGuardanUnInstrumento)
         // A changes Marca; B, who loaded it before, changes Modelo: both stay, B is asked nothing.
         const QVariantMap deA = carga(db), deB = carga(otra);
         GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca A"}, {"INSTMODEL", "M1"}}, deA);
-        GuardaInstrumento(otra, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Acme"}, {"INSTMODEL", "Modelo B"}}, deB);
+        GuardaInstrumento(otra, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Acme"}, {"INSTMODEL", "Modelo B"}},
+                          deB);
         EXPECT_EQ(campo("INSTMARCA"), "Marca A");
         EXPECT_EQ(campo("INSTMODEL"), "Modelo B");
 
@@ -271,7 +272,8 @@ TEST_P(Datos, DosUsuariosGuardanUnInstrumento)
         const QVariantMap deA2 = carga(db), deB2 = carga(otra);
         GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca A2"}, {"INSTMODEL", "Modelo B"}},
                           deA2);
-        const CamposInstrumento deLaB{{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca B"}, {"INSTMODEL", "Modelo B2"}};
+        const CamposInstrumento deLaB{
+            {"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca B"}, {"INSTMODEL", "Modelo B2"}};
         try {
             GuardaInstrumento(otra, deLaB, deB2);
             ADD_FAILURE() << "written unasked";
@@ -423,8 +425,11 @@ TEST(Fusion, TresVias)
         return m;
     };
     // This user's window as a save gives it: texts as typed, numbers as texts.
-    const CamposRegistroDatos mismos{{"INSTCLAVE", "V-1"}, {"instmarca", "Acme "}, {"INSTMODEL", "M1"},
-                                     {"INSTRCALM", "6"}, {"INSTULCAL", QDate(2026, 1, 10)}};
+    const CamposRegistroDatos mismos{{"INSTCLAVE", "V-1"},
+                                     {"instmarca", "Acme "},
+                                     {"INSTMODEL", "M1"},
+                                     {"INSTRCALM", "6"},
+                                     {"INSTULCAL", QDate(2026, 1, 10)}};
     const auto mios = [&](const QString& columna, const QVariant& v) {
         CamposRegistroDatos c = mismos;
         for (auto& [n, valor] : c)
@@ -444,35 +449,141 @@ TEST(Fusion, TresVias)
         QStringList conflictos;
         bool tomaSuyos;
     } casos[] = {
-        {"nobody changed it", base, base, mismos, ResuelveConflictos::Pregunta, Estado::Escribe, {}, {}, false},
-        {"only mine", base, base, mios("INSTMODEL", "M2"), ResuelveConflictos::Pregunta, Estado::Escribe,
-         {"INSTMODEL"}, {}, false},
-        {"only theirs", base, con({{"INSTMARCA", "Otra"}}), mismos, ResuelveConflictos::Pregunta,
-         Estado::Escribe, {}, {}, true},
-        {"they Marca, I Modelo", base, con({{"INSTMARCA", "Otra"}}), mios("INSTMODEL", "M2"),
-         ResuelveConflictos::Pregunta, Estado::Escribe, {"INSTMODEL"}, {}, true},
-        {"both the same value", base, con({{"INSTRCALM", 12.0}}), mios("INSTRCALM", "12.0"),
-         ResuelveConflictos::Pregunta, Estado::Escribe, {"INSTRCALM"}, {}, false},
-        {"both Marca", base, con({{"INSTMARCA", "Otra"}}), mios("INSTMARCA", "Mia"),
-         ResuelveConflictos::Pregunta, Estado::Conflicto, {}, {"INSTMARCA"}, false},
-        {"both a date", base, con({{"INSTULCAL", QDate(2026, 2, 1)}}), mios("INSTULCAL", QDate(2026, 3, 1)),
-         ResuelveConflictos::Pregunta, Estado::Conflicto, {}, {"INSTULCAL"}, false},
-        {"both Marca, mine", base, con({{"INSTMARCA", "Otra"}, {"INSTMODEL", "M3"}}), mios("INSTMARCA", "Mia"),
-         ResuelveConflictos::Mios, Estado::Escribe, {"instmarca"}, {}, true},
-        {"both Marca, theirs", base, con({{"INSTMARCA", "Otra"}}), mios("INSTMARCA", "Mia"),
-         ResuelveConflictos::Suyos, Estado::Escribe, {}, {}, true},
-        {"emptied by them", base, con({{"INSTRCALM", QVariant()}}), mios("INSTRCALM", "7"),
-         ResuelveConflictos::Pregunta, Estado::Conflicto, {}, {"INSTRCALM"}, false},
-        {"not compared", std::nullopt, con({{"INSTMARCA", "Otra"}}), mismos, ResuelveConflictos::Pregunta,
-         Estado::Escribe, {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"}, {}, false},
-        {"new record", QVariantMap(), {}, mismos, ResuelveConflictos::Pregunta, Estado::Escribe,
-         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"}, {}, false},
-        {"added by them", QVariantMap(), base, mismos, ResuelveConflictos::Pregunta, Estado::Agregado, {}, {},
+        {"nobody changed it",
+         base,
+         base,
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {},
+         {},
          false},
-        {"deleted by them", base, {}, mios("INSTMODEL", "M2"), ResuelveConflictos::Pregunta, Estado::Borrado,
-         {}, {}, false},
-        {"deleted by them, mine", base, {}, mios("INSTMODEL", "M2"), ResuelveConflictos::Mios, Estado::Escribe,
-         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"}, {}, false},
+        {"only mine",
+         base,
+         base,
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTMODEL"},
+         {},
+         false},
+        {"only theirs",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {},
+         {},
+         true},
+        {"they Marca, I Modelo",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTMODEL"},
+         {},
+         true},
+        {"both the same value",
+         base,
+         con({{"INSTRCALM", 12.0}}),
+         mios("INSTRCALM", "12.0"),
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTRCALM"},
+         {},
+         false},
+        {"both Marca",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mios("INSTMARCA", "Mia"),
+         ResuelveConflictos::Pregunta,
+         Estado::Conflicto,
+         {},
+         {"INSTMARCA"},
+         false},
+        {"both a date",
+         base,
+         con({{"INSTULCAL", QDate(2026, 2, 1)}}),
+         mios("INSTULCAL", QDate(2026, 3, 1)),
+         ResuelveConflictos::Pregunta,
+         Estado::Conflicto,
+         {},
+         {"INSTULCAL"},
+         false},
+        {"both Marca, mine",
+         base,
+         con({{"INSTMARCA", "Otra"}, {"INSTMODEL", "M3"}}),
+         mios("INSTMARCA", "Mia"),
+         ResuelveConflictos::Mios,
+         Estado::Escribe,
+         {"instmarca"},
+         {},
+         true},
+        {"both Marca, theirs",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mios("INSTMARCA", "Mia"),
+         ResuelveConflictos::Suyos,
+         Estado::Escribe,
+         {},
+         {},
+         true},
+        {"emptied by them",
+         base,
+         con({{"INSTRCALM", QVariant()}}),
+         mios("INSTRCALM", "7"),
+         ResuelveConflictos::Pregunta,
+         Estado::Conflicto,
+         {},
+         {"INSTRCALM"},
+         false},
+        {"not compared",
+         std::nullopt,
+         con({{"INSTMARCA", "Otra"}}),
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"},
+         {},
+         false},
+        {"new record",
+         QVariantMap(),
+         {},
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"},
+         {},
+         false},
+        {"added by them",
+         QVariantMap(),
+         base,
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Agregado,
+         {},
+         {},
+         false},
+        {"deleted by them",
+         base,
+         {},
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Pregunta,
+         Estado::Borrado,
+         {},
+         {},
+         false},
+        {"deleted by them, mine",
+         base,
+         {},
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Mios,
+         Estado::Escribe,
+         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"},
+         {},
+         false},
     };
     for (const auto& c : casos) {
         const FusionRegistro f = FusionaRegistro(inst, c.cargado, c.actual, c.mios, c.resuelve);
@@ -487,8 +598,8 @@ TEST(Fusion, TresVias)
         EXPECT_EQ(f.tomaSuyos, c.tomaSuyos) << c.caso;
     }
     // A conflict carries both values for the question.
-    const FusionRegistro f = FusionaRegistro(inst, base, con({{"INSTMARCA", "Otra"}}), mios("INSTMARCA", "Mia"),
-                                             ResuelveConflictos::Pregunta);
+    const FusionRegistro f = FusionaRegistro(inst, base, con({{"INSTMARCA", "Otra"}}),
+                                             mios("INSTMARCA", "Mia"), ResuelveConflictos::Pregunta);
     ASSERT_EQ(f.conflictos.size(), 1);
     EXPECT_EQ(f.conflictos[0].mio.toString(), "Mia");
     EXPECT_EQ(f.conflictos[0].suyo.toString(), "Otra");

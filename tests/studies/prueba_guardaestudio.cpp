@@ -220,7 +220,10 @@ TEST_P(Guardado, GuardadosSimultaneosSeOrdenan)
 TEST_P(Guardado, OtroUsuarioCambioElRegistro)
 {
     GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
-                  {{"ESTUNUMER", "RR-001"}, {"ESTUTOLER", "0.5 "}, {"ESTUA101", 1.11}, {"ESTUB101", 9.8},
+                  {{"ESTUNUMER", "RR-001"},
+                   {"ESTUTOLER", "0.5 "},
+                   {"ESTUA101", 1.11},
+                   {"ESTUB101", 9.8},
                    {"ESTURRERR", 10.0}},
                   std::nullopt);
     const auto carga = [](QSqlDatabase db, const QString& numero) {
@@ -239,7 +242,10 @@ TEST_P(Guardado, OtroUsuarioCambioElRegistro)
         deLaPrimera.resultados = {"ESTURRERR"};
         QVariantMap guardada;
         GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
-                      {{"ESTUNUMER", "RR-001"}, {"ESTUTOLER", "0.5"}, {"ESTUA101", 1.91}, {"ESTUB101", 9.8},
+                      {{"ESTUNUMER", "RR-001"},
+                       {"ESTUTOLER", "0.5"},
+                       {"ESTUA101", 1.91},
+                       {"ESTUB101", 9.8},
                        {"ESTURRERR", 20.0}},
                       std::nullopt, primera, &guardada, &deLaPrimera);
         EXPECT_FALSE(deLaPrimera.tomoSuyos);
@@ -257,7 +263,10 @@ TEST_P(Guardado, OtroUsuarioCambioElRegistro)
         };
         const ActualizacionInstrumento act{"V-001", QDate(2026, 8, 31), QDate(2027, 3, 2), "Suya"};
         GuardaEstudio(otra, "ESTU", "ESTUNUMER",
-                      {{"ESTUNUMER", "RR-001"}, {"ESTUTOLER", "0.7"}, {"ESTUA101", 1.11}, {"ESTUB101", 9.9},
+                      {{"ESTUNUMER", "RR-001"},
+                       {"ESTUTOLER", "0.7"},
+                       {"ESTUA101", 1.11},
+                       {"ESTUB101", 9.9},
                        {"ESTURRERR", 30.0}},
                       act, segunda, nullptr, &deLaSegunda);
         EXPECT_TRUE(deLaSegunda.tomoSuyos);

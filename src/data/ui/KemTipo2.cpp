@@ -170,7 +170,8 @@ void KemTipo2::bAceptar_Click()
             CamposRegistroDatos campos;
             for (int i = 0; i < kCampos; ++i)
                 campos.append({columnaDe(i), Text1[i]->text()});
-            const FusionRegistro fusion = FusionaRegistro(rs.tabla(), cargado, rs.Instantanea(), campos, resuelve);
+            const FusionRegistro fusion =
+                FusionaRegistro(rs.tabla(), cargado, rs.Instantanea(), campos, resuelve);
             ExigeEscribible(fusion, kTabla + QStringLiteral(": ") + clave);
             if (rs.Cuenta() == 0)
                 rs.AgregaNuevo();

@@ -103,8 +103,9 @@ FinGuardado GuardaComparando(QWidget* padre, const QString& clave,
     bool conflicto = false;
     QString pregunta;
     try {
-        return escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Pregunta) ? FinGuardado::Escrito
-                                                                                       : FinGuardado::Cancelado;
+        return escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Pregunta)
+                   ? FinGuardado::Escrito
+                   : FinGuardado::Cancelado;
     } catch (const ErrorConflicto& e) {
         pregunta = AvisoConflicto(clave, e.campos());
         conflicto = true;
@@ -114,10 +115,11 @@ FinGuardado GuardaComparando(QWidget* padre, const QString& clave,
         pregunta = AvisoRegistroCambiado(clave, e.numero());
     }
     switch (Dialogos::Muestra(padre, pregunta, Icono::Pregunta,
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Mios) ? FinGuardado::Escrito
-                                                                                   : FinGuardado::Cancelado;
+                                                                                  : FinGuardado::Cancelado;
     case QMessageBox::No:
         // Fields both changed keep the other user's values; this user's other changes are written.
         if (conflicto && !escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Suyos))

@@ -653,7 +653,8 @@ ResultadoEstudio HojaEstudio::calculaRegistro(const QVariantMap& registro) const
             v = c->minimo == c->maximo ? c->minimo : qBound(c->minimo, v, c->maximo);
         return v;
     };
-    const CuentasHoja cuentas{cuenta(def.indiceOperadores), cuenta(def.indicePartes), cuenta(def.indiceIntentos)};
+    const CuentasHoja cuentas{cuenta(def.indiceOperadores), cuenta(def.indicePartes),
+                              cuenta(def.indiceIntentos)};
     const std::unique_ptr<DisenoRejilla> diseno = piezas_.otroDiseno();
     ArregloCeldas celdas;
     diseno->Dimensiona(celdas, cuentas);
@@ -661,7 +662,8 @@ ResultadoEstudio HojaEstudio::calculaRegistro(const QVariantMap& registro) const
     diseno->Ajusta(celdas, cuentas);
     Criterios criterios;
     const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
-    return piezas_.calcula(celdas, entrada, e.hay() ? nullptr : &criterios, BaseVigente(estado_, criterios, e));
+    return piezas_.calcula(celdas, entrada, e.hay() ? nullptr : &criterios,
+                           BaseVigente(estado_, criterios, e));
 }
 
 EntradaHoja HojaEstudio::Entrada() const
