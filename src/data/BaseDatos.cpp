@@ -140,22 +140,53 @@ ParametrosConexion LeeCadenaConexion(const QString& cadena)
     return p;
 }
 
-void AseguraIndices(QSqlDatabase& db)
+QStringList IndicesQueFaltan(QSqlDatabase& db)
 {
-    const QStringList hay = db.tables(QSql::Tables);
-    for (const TablaEsquema& t : EsquemaKem()) {
-        bool esta = false;
-        for (const QString& h : hay)
-            esta = esta || h.compare(t.nombre, Qt::CaseInsensitive) == 0;
-        if (!esta)
-            continue;
-        const QStringList sql = SqlCreaTabla(t, MotorDe(db));
-        for (qsizetype i = 1; i < sql.size(); ++i) {
-            // A file or user that cannot write keeps the database as it is.
+    const bool servidor = MotorDe(db) == Motor::PostgreSQL;
+    QSet<QString> indices, tablas;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // PostgreSQL: only the tables this user may index (their owner's); the names fold to lower case.
+    const bool leido = servidor
+                           ? q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ANY "
+                                                   "(current_schemas(false))"))
+                           : q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    if (!leido)
+        return {};
+    while (q.next())
+        indices.insert(q.value(0).toString().toUpper());
+    if (!(servidor ? q.exec(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ANY "
+                                           "(current_schemas(false)) AND pg_has_role(tableowner, 'MEMBER')"))
+                   : q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))))
+        return {};
+    while (q.next())
+        tablas.insert(q.value(0).toString().toUpper());
+    QStringList faltan;
+    for (const TablaEsquema& t : EsquemaKem())
+        if (tablas.contains(t.nombre.toUpper()))
+            for (const QStringList& indice : t.indices)
+                if (!indices.contains(NombreIndice(t, indice).toUpper()))
+                    faltan.append(SqlCreaIndice(t, indice));
+    return faltan;
+}
+
+int AseguraIndices(QSqlDatabase& db)
+{
+    int creados = 0;
+    for (const QString& sql : IndicesQueFaltan(db)) {
+        // One at a time, each waiting for other sessions at most as a save waits; a file or user
+        // that cannot write keeps the database as it is.
+        try {
+            Transaccion t(db);
             QSqlQuery q(db);
-            q.exec(sql[i]);
+            if (!q.exec(sql))
+                continue;
+            t.confirma();
+            ++creados;
+        } catch (const ErrorDatos&) {
         }
     }
+    return creados;
 }
 
 QSqlDatabase AbreBaseDatos(const QString& cadena)
@@ -185,7 +216,7 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
             db.setDatabaseName(archivo);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kEsperaBloqueoMs));
             bool ok = db.open();
             porque = db.lastError().text();
             if (ok) {
@@ -196,10 +227,8 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
                 ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
                 porque = q.lastError().databaseText();
             }
-            if (ok) {
-                AseguraIndices(db);
+            if (ok)
                 return db;
-            }
             db.close();
         }
         QSqlDatabase::removeDatabase(nombre);
@@ -222,10 +251,8 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
             db.setUserName(p.usuario);
             db.setPassword(p.claveBD);
             db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-            if (db.open()) {
-                AseguraIndices(db);
+            if (db.open())
                 return db;
-            }
             fallo = db.lastError();
         }
         QSqlDatabase::removeDatabase(nombre);
@@ -437,9 +464,16 @@ bool empiezaTransaccion(QSqlDatabase& db, QSqlError& error)
         error = q.lastError();
         return false;
     }
-    if (db.transaction())
+    if (!db.transaction()) {
+        error = db.lastError();
+        return false;
+    }
+    // A row another session holds is waited for a few seconds, not for as long as it holds it.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(kEsperaBloqueoMs)))
         return true;
-    error = db.lastError();
+    error = q.lastError();
+    db.rollback();
     return false;
 }
 

@@ -17,8 +17,12 @@ ParametrosConexion LeeCadenaConexion(const QString& cadena);
 // connection that no longer answers is re-opened in place, so every copy works again.
 // Throws ErrorDatos when the file or the server cannot be reached.
 QSqlDatabase AbreBaseDatos(const QString& cadena);
-// Creates the indexes of the schema a database of older make lacks (at open); failures are ignored.
-void AseguraIndices(QSqlDatabase& db);
+// The statements that create the indexes of the schema a database lacks, read from its catalogue;
+// on PostgreSQL only for the tables this user owns (nobody else may index them).
+QStringList IndicesQueFaltan(QSqlDatabase& db);
+// Creates those indexes (at start-up, by a user who may write), each in a transaction of its own;
+// failures are ignored. Returns how many were created.
+int AseguraIndices(QSqlDatabase& db);
 // Closes the shared connection of a text (before the file is replaced, for example).
 void CierraBaseDatos(const QString& cadena);
 
@@ -59,7 +63,12 @@ bool PreparaBaseLocal(const QString& rutaBD);
 // why it could not be opened) when the connection is lost and cannot be opened again.
 bool Ejecuta(QSqlDatabase db, QSqlQuery& q, const QString& sql, const QVariantList& valores = {});
 
-// A transaction that rolls back unless committed.
+// How long a write waits for a row or file another session holds before it fails with
+// kErrRegistroBloqueado (SQLite's busy timeout; PostgreSQL's lock_timeout in every transaction).
+inline constexpr int kEsperaBloqueoMs = 5000;
+
+// A transaction that rolls back unless committed; it waits for another session's locks at most
+// kEsperaBloqueoMs.
 class Transaccion
 {
 public:

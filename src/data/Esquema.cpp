@@ -254,10 +254,19 @@ QStringList SqlCreaTabla(const TablaEsquema& t, Motor motor)
     QStringList sql{QStringLiteral("CREATE TABLE ") + t.nombre + QStringLiteral(" (") +
                     columnas.join(QStringLiteral(", ")) + QStringLiteral(")")};
     for (const QStringList& indice : t.indices)
-        sql.append(QStringLiteral("CREATE INDEX IF NOT EXISTS IX_") + t.nombre + u'_' + indice.first() +
-                   QStringLiteral(" ON ") + t.nombre + QStringLiteral(" (") +
-                   indice.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        sql.append(SqlCreaIndice(t, indice));
     return sql;
+}
+
+QString NombreIndice(const TablaEsquema& t, const QStringList& indice)
+{
+    return QStringLiteral("IX_") + t.nombre + u'_' + indice.first();
+}
+
+QString SqlCreaIndice(const TablaEsquema& t, const QStringList& indice)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + NombreIndice(t, indice) + QStringLiteral(" ON ") +
+           t.nombre + QStringLiteral(" (") + indice.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
 } // namespace kem

@@ -56,5 +56,8 @@ const TablaEsquema* TablaKem(const QString& nombre); // case-insensitive
 
 // SQL that creates a table and its indexes on one engine.
 QStringList SqlCreaTabla(const TablaEsquema& tabla, Motor motor);
+// The name of an extra index of a table ("IX_<table>_<first column>") and its CREATE statement.
+QString NombreIndice(const TablaEsquema& tabla, const QStringList& indice);
+QString SqlCreaIndice(const TablaEsquema& tabla, const QStringList& indice);
 
 } // namespace kem

@@ -85,12 +85,13 @@ bool ExisteInstrumento(QSqlDatabase db, const QString& clave)
 }
 
 void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos,
-                       const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
+                       const std::optional<QVariantMap>& cargado, QVariantMap* guardado,
+                       ResuelveConflictos resuelve)
 {
     Transaccion tr(db);
     QVariantMap escrito;
     EscribeRegistro(db, QStringLiteral("INST"), QStringLiteral("INSTCLAVE"), campos, cargado,
-                    guardado ? &escrito : nullptr);
+                    guardado ? &escrito : nullptr, resuelve);
     tr.confirma();
     if (guardado)
         *guardado = escrito;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Recordset.h"
+
 #include <optional>
 #include <QDate>
 #include <QPair>
@@ -45,10 +47,11 @@ PreguntaGuardado PreguntaAlGuardar(const QString& modo, bool existe, const QStri
 using CamposInstrumento = QVector<QPair<QString, QVariant>>;
 bool ExisteInstrumento(QSqlDatabase db, const QString& clave); // throws ErrorDatos
 // Writes the record with the key of INSTCLAVE (added when missing) in one transaction; nothing is
-// written when it fails. Throws ErrorDatos. cargado and guardado as for EscribeRegistro: when
-// another user changed or deleted the record since it was loaded, nothing is written.
+// written when it fails. Throws ErrorDatos. cargado, guardado and resuelve as for EscribeRegistro:
+// merged with another user's changes since the record was loaded.
 void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos,
                        const std::optional<QVariantMap>& cargado = std::nullopt,
-                       QVariantMap* guardado = nullptr);
+                       QVariantMap* guardado = nullptr,
+                       ResuelveConflictos resuelve = ResuelveConflictos::Pregunta);
 
 } // namespace kem

@@ -339,9 +339,83 @@ EstadoCargado ComparaConCargado(const Recordset& releido, const std::optional<QV
     return EstadoCargado::Igual;
 }
 
+FusionRegistro FusionaRegistro(const TablaEsquema& tabla, const std::optional<QVariantMap>& cargado,
+                               const QVariantMap& actual, const CamposRegistroDatos& mios,
+                               ResuelveConflictos resuelve)
+{
+    using Estado = FusionRegistro::Estado;
+    FusionRegistro f;
+    // Not compared, nothing to compare with, or the user's word to write it whole.
+    if (!cargado || (actual.isEmpty() && cargado->isEmpty()) ||
+        ((actual.isEmpty() || cargado->isEmpty()) && resuelve == ResuelveConflictos::Mios)) {
+        f.escribe = mios;
+        return f;
+    }
+    if (actual.isEmpty() || cargado->isEmpty()) {
+        f.estado = actual.isEmpty() ? Estado::Borrado : Estado::Agregado;
+        return f;
+    }
+    const auto valor = [](const QVariantMap& m, const QString& columna) {
+        for (auto i = m.cbegin(); i != m.cend(); ++i)
+            if (i.key().compare(columna, Qt::CaseInsensitive) == 0)
+                return std::optional<QVariant>(i.value());
+        return std::optional<QVariant>();
+    };
+    for (const auto& [columna, dado] : mios) {
+        const ColumnaEsquema* col = tabla.columna(columna);
+        const std::optional<QVariant> base = valor(*cargado, columna);
+        if (!col || !base) {
+            f.escribe.append({columna, dado});
+            continue;
+        }
+        // As the column stores it, as Pon converts it.
+        const QVariant mio = ValorLeido(*col, ValorParaColumna(*col, dado, Motor::SQLite));
+        const QVariant suyo = valor(actual, columna).value_or(QVariant());
+        const bool cambieYo = !mismoValor(*col, mio, *base), cambioOtro = !mismoValor(*col, suyo, *base);
+        if (!cambieYo) {
+            f.tomaSuyos = f.tomaSuyos || cambioOtro;
+            continue;
+        }
+        if (!cambioOtro || mismoValor(*col, mio, suyo)) {
+            f.escribe.append({columna, dado});
+            continue;
+        }
+        switch (resuelve) {
+        case ResuelveConflictos::Mios:
+            f.escribe.append({columna, dado});
+            break;
+        case ResuelveConflictos::Suyos:
+            f.tomaSuyos = true;
+            break;
+        case ResuelveConflictos::Pregunta:
+            f.conflictos.append({col->nombre, mio, suyo});
+            break;
+        }
+    }
+    if (!f.conflictos.isEmpty()) {
+        f.estado = Estado::Conflicto;
+        f.escribe.clear();
+    }
+    return f;
+}
+
+void ExigeEscribible(const FusionRegistro& fusion, const QString& registro)
+{
+    switch (fusion.estado) {
+    case FusionRegistro::Estado::Escribe:
+        return;
+    case FusionRegistro::Estado::Conflicto:
+        throw ErrorConflicto(registro, fusion.conflictos);
+    case FusionRegistro::Estado::Borrado:
+        throw ErrorDatos(kErrRegistroEliminado, registro);
+    case FusionRegistro::Estado::Agregado:
+        throw ErrorDatos(kErrRegistroCambiado, registro);
+    }
+}
+
 void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
-                     const QVector<QPair<QString, QVariant>>& campos,
-                     const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
+                     const CamposRegistroDatos& campos, const std::optional<QVariantMap>& cargado,
+                     QVariantMap* guardado, ResuelveConflictos resuelve, const CamposDerivados& derivados)
 {
     QVariant clave;
     for (const auto& c : campos)
@@ -349,18 +423,23 @@ void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campo
             clave = c.second;
     Recordset rs(db, tabla);
     rs.AbreParaActualizar(Filtro::Clave(campoClave, clave));
-    switch (ComparaConCargado(rs, cargado)) {
-    case EstadoCargado::Igual:
-        break;
-    case EstadoCargado::Cambiado:
-        throw ErrorDatos(kErrRegistroCambiado, tabla + QStringLiteral(": ") + clave.toString());
-    case EstadoCargado::Borrado:
-        throw ErrorDatos(kErrRegistroEliminado, tabla + QStringLiteral(": ") + clave.toString());
-    }
+    const QVariantMap actual = rs.Instantanea();
+    FusionRegistro fusion = FusionaRegistro(rs.tabla(), cargado, actual, campos, resuelve);
+    ExigeEscribible(fusion, tabla + QStringLiteral(": ") + clave.toString());
     if (rs.EOF_())
         rs.AgregaNuevo();
-    for (const auto& c : campos)
+    for (const auto& c : fusion.escribe)
         rs.Pon(c.first, c.second);
+    if (derivados) {
+        // The record as it will be stored, for the columns computed from it.
+        QVariantMap fusionado = actual;
+        for (const auto& c : fusion.escribe)
+            if (const ColumnaEsquema* col = rs.tabla().columna(c.first))
+                fusionado.insert(col->nombre,
+                                 ValorLeido(*col, ValorParaColumna(*col, c.second, Motor::SQLite)));
+        for (const auto& c : derivados(fusionado, fusion.tomaSuyos))
+            rs.Pon(c.first, c.second);
+    }
     rs.Actualiza();
     if (guardado) {
         rs.Requery(); // as stored, not as typed
@@ -372,6 +451,27 @@ QString AvisoRegistroCambiado(const QString& clave, long error)
 {
     return clave + u'\n' + Texto(0, error == kErrRegistroEliminado ? 101 : 100) + QStringLiteral("\n\n") +
            Texto(0, 102) + u'\n' + Texto(0, 103) + u'\n' + Texto(0, 104);
+}
+
+QString AvisoConflicto(const QString& clave, const QVector<CampoEnConflicto>& campos)
+{
+    QString texto = clave + u'\n' + Texto(0, 185) + u'\n';
+    const auto muestra = [](const QVariant& v) {
+        QString t = TextoDeValor(v).trimmed();
+        if (t.size() > 60)
+            t = t.left(57) + QStringLiteral("...");
+        return QStringLiteral("\u00ab") + t + QStringLiteral("\u00bb");
+    };
+    for (const CampoEnConflicto& c : campos)
+        texto += QStringLiteral("\n    ") + c.columna + QStringLiteral("\n        ") + Texto(0, 186) +
+                 QStringLiteral(": ") + muestra(c.mio) + QStringLiteral("\n        ") + Texto(0, 187) +
+                 QStringLiteral(": ") + muestra(c.suyo);
+    return texto + QStringLiteral("\n\n") + Texto(0, 188) + u'\n' + Texto(0, 189) + u'\n' + Texto(0, 104);
+}
+
+QString AvisoRegistroBloqueado(const QString& clave)
+{
+    return clave + u'\n' + Texto(0, 190);
 }
 
 } // namespace kem

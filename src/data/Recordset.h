@@ -4,6 +4,7 @@
 #include "Esquema.h"
 #include "Filtro.h"
 
+#include <functional>
 #include <optional>
 #include <QPair>
 #include <QSqlDatabase>
@@ -12,6 +13,9 @@
 #include <QVector>
 
 namespace kem {
+
+// Columns and values of a record to write.
+using CamposRegistroDatos = QVector<QPair<QString, QVariant>>;
 
 // The records of one table that meet a filter, in memory, with a current record, an edit
 // buffer and the moves of a classic recordset. Record windows and worksheets read and write
@@ -98,16 +102,89 @@ enum class EstadoCargado
 // Numbers compare as numbers, dates as dates, texts without the spaces around them.
 EstadoCargado ComparaConCargado(const Recordset& releido, const std::optional<QVariantMap>& cargado);
 
-// Inside a save's transaction: re-reads the record of the key in campos (locked), throws ErrorDatos
-// kErrRegistroCambiado or kErrRegistroEliminado before writing when it is not the one loaded (see
-// ComparaConCargado), else writes it (added when missing; otherwise only the columns given change).
+// How a save settles the columns that both this user and another one changed since it was loaded.
+enum class ResuelveConflictos
+{
+    Pregunta, // nothing is written while there is any: the user is asked
+    Mios,     // this user's values are written
+    Suyos,    // the other user's values stay
+};
+
+// A column that both users changed, to different values, since the record was loaded.
+struct CampoEnConflicto
+{
+    QString columna;
+    QVariant mio;  // as this user has it
+    QVariant suyo; // as the other user stored it
+};
+
+// The three-way merge of a save with the record as it is stored now.
+struct FusionRegistro
+{
+    enum class Estado
+    {
+        Escribe,   // write 'escribe'
+        Conflicto, // 'conflictos' wait for the user's word
+        Borrado,   // another user deleted the record
+        Agregado,  // another user added the record this window was adding
+    } estado = Estado::Escribe;
+    CamposRegistroDatos escribe;
+    QVector<CampoEnConflicto> conflictos;
+    // Some column given keeps another user's value that differs from this user's.
+    bool tomaSuyos = false;
+};
+
+// Merges what a save writes ('mios') with the stored record ('actual', empty when there is none)
+// against the record as loaded ('cargado': nullopt writes every column given; an empty map means
+// the window had no record). A column only this user changed is written; one only the other user
+// changed keeps its value; one both changed to different values is a conflict, settled by
+// 'resuelve'. A record deleted or added meanwhile is written whole only with Mios. Values compare
+// as ComparaConCargado compares them.
+FusionRegistro FusionaRegistro(const TablaEsquema& tabla, const std::optional<QVariantMap>& cargado,
+                               const QVariantMap& actual, const CamposRegistroDatos& mios,
+                               ResuelveConflictos resuelve);
+
+// A save stopped by columns that both users changed (number kErrRegistroCambiado).
+class ErrorConflicto : public ErrorDatos
+{
+public:
+    ErrorConflicto(const QString& descripcion, QVector<CampoEnConflicto> campos)
+        : ErrorDatos(kErrRegistroCambiado, descripcion), campos_(std::move(campos))
+    {
+    }
+    const QVector<CampoEnConflicto>& campos() const { return campos_; }
+
+private:
+    QVector<CampoEnConflicto> campos_;
+};
+
+// Throws what stops a merge from being written (ErrorConflicto, or ErrorDatos kErrRegistroEliminado
+// or kErrRegistroCambiado for a record deleted or added meanwhile), naming 'registro'.
+void ExigeEscribible(const FusionRegistro& fusion, const QString& registro);
+
+// The columns a save computes from the others (a study's results): never merged nor asked about.
+// Given the record as it will be stored and whether it keeps another user's values, returns them.
+using CamposDerivados = std::function<CamposRegistroDatos(const QVariantMap& fusionado, bool tomaSuyos)>;
+
+// Inside a save's transaction: re-reads the record of the key in campos (locked) and merges campos
+// with it (FusionaRegistro against cargado, conflicts settled by resuelve; ExigeEscribible throws
+// before anything is written), then writes the merge (added when missing; otherwise only the
+// columns that change). derivados, when given, adds its columns to what is written.
 // guardado, when given, receives the record as stored, for the next save to compare with; the
 // caller keeps it only once the transaction is confirmed.
 void EscribeRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
-                     const QVector<QPair<QString, QVariant>>& campos,
-                     const std::optional<QVariantMap>& cargado, QVariantMap* guardado = nullptr);
-// The question of a save that EscribeRegistro stopped (error kErrRegistroCambiado or
-// kErrRegistroEliminado), after the key: Yes overwrites, No keeps theirs and reloads, Cancel leaves it.
+                     const CamposRegistroDatos& campos, const std::optional<QVariantMap>& cargado,
+                     QVariantMap* guardado = nullptr,
+                     ResuelveConflictos resuelve = ResuelveConflictos::Pregunta,
+                     const CamposDerivados& derivados = {});
+// The question of a save that EscribeRegistro stopped for a record deleted or added meanwhile
+// (error kErrRegistroEliminado or kErrRegistroCambiado), after the key: Yes overwrites, No keeps
+// theirs and reloads, Cancel leaves it.
 QString AvisoRegistroCambiado(const QString& clave, long error);
+// The question of a save stopped by conflicts: each column with both values, then the answers (Yes
+// writes this user's values, No keeps the other user's, Cancel leaves it).
+QString AvisoConflicto(const QString& clave, const QVector<CampoEnConflicto>& campos);
+// The line a window shows when a save found the record locked by another user.
+QString AvisoRegistroBloqueado(const QString& clave);
 
 } // namespace kem

@@ -139,9 +139,24 @@ bool Kem::Arranca()
     FrmContra prompt(estado_, canal, this);
     if (prompt.exec() != FrmContra::Aceptado)
         return false;
-    if (CompruebaConexion())
+    if (CompruebaConexion()) {
+        PreparaIndices();
         AvisaVencimientos(QDate::currentDate());
+    }
     return true;
+}
+
+void Kem::PreparaIndices()
+{
+    // Only a user who may write adds the indexes the database lacks, once at start-up.
+    if (estado_.NivelAcceso != u"W")
+        return;
+    try {
+        QSqlDatabase db = AbreBaseDatos(estado_.CadenaConexion);
+        AseguraIndices(db);
+    } catch (const ErrorDatos&) {
+        // The lists report an unreachable database when they are opened.
+    }
 }
 
 bool Kem::CompruebaConexion()

@@ -31,6 +31,8 @@ public:
     // After the password, with a server: opens the connection; when it fails, says why and opens
     // the connection window. False then.
     bool CompruebaConexion();
+    // Creates the indexes the database lacks, when the user may write.
+    void PreparaIndices();
 
     // After the password: the due-date reminders, when there are any and the user has not turned them
     // off. Null when none is shown.

@@ -17,7 +17,7 @@ int MetodoEstudio::Grafica(const QString& nombre) const
 
 PiezasHoja MetodoEstudio::Piezas() const
 {
-    return {definicion(), diseno(), calcula, graficas, graficaPorOmision};
+    return {definicion(), diseno(), calcula, graficas, graficaPorOmision, diseno};
 }
 
 const QVector<MetodoEstudio>& Metodos()

@@ -47,28 +47,62 @@ bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoC
 
 bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoClave,
                    const CamposRegistro& campos, const std::optional<ActualizacionInstrumento>& inst,
-                   const std::optional<QVariantMap>& cargado, QVariantMap* guardado)
+                   const std::optional<QVariantMap>& cargado, QVariantMap* guardado, FusionEstudio* fusion)
 {
+    const auto esResultado = [&](const QString& columna) {
+        return fusion && fusion->resultados.contains(columna, Qt::CaseInsensitive);
+    };
+    CamposRegistro entradas, resultados;
+    for (const auto& c : campos)
+        (esResultado(c.first) ? resultados : entradas).append(c);
+    std::optional<ActualizacionInstrumento> actualizacion = inst;
+    bool tomoSuyos = false;
+    // The results follow the record as stored: those of this worksheet when it is what it shows,
+    // else computed again from the merge.
+    const CamposDerivados derivados = [&](const QVariantMap& fusionado, bool suyos) {
+        tomoSuyos = suyos;
+        if (!suyos)
+            return resultados;
+        CamposRegistro r;
+        if (fusion && fusion->recalcula) {
+            const ResultadoEstudio calculo = fusion->recalcula(fusionado);
+            if (actualizacion)
+                actualizacion->disposicion = calculo.Diagnostico().trimmed();
+            r = calculo.guardados;
+        }
+        for (const auto& [columna, valor] : resultados) {
+            bool esta = false;
+            for (const auto& c : r)
+                esta = esta || c.first.compare(columna, Qt::CaseInsensitive) == 0;
+            if (!esta)
+                r.append({columna, QVariant()});
+        }
+        return r;
+    };
+
     Transaccion tr(db);
     QVariantMap escrito;
-    EscribeRegistro(db, tabla, campoClave, campos, cargado, guardado ? &escrito : nullptr);
+    EscribeRegistro(db, tabla, campoClave, entradas, cargado, guardado ? &escrito : nullptr,
+                    fusion ? fusion->resuelve : ResuelveConflictos::Pregunta, derivados);
     bool instrumento = true;
-    if (inst) {
+    if (actualizacion) {
         Recordset ri(db, QStringLiteral("INST"));
-        ri.Abre(filtroInstrumento(inst->clave));
+        ri.Abre(filtroInstrumento(actualizacion->clave));
         // Deleted since the worksheet read it: the study is kept, the caller says so.
         instrumento = !ri.EOF_();
         if (instrumento) {
-            ri.Pon(QStringLiteral("INSTULKEM"), inst->ultimo);
+            ri.Pon(QStringLiteral("INSTULKEM"), actualizacion->ultimo);
             ri.Pon(QStringLiteral("INSTPRKEM"),
-                   inst->proximo.isValid() ? QVariant(inst->proximo) : QVariant());
-            ri.Pon(QStringLiteral("INSTDISPO"), inst->disposicion);
+                   actualizacion->proximo.isValid() ? QVariant(actualizacion->proximo) : QVariant());
+            ri.Pon(QStringLiteral("INSTDISPO"), actualizacion->disposicion);
             ri.Actualiza();
         }
     }
     tr.confirma();
     if (guardado)
         *guardado = escrito;
+    if (fusion)
+        fusion->tomoSuyos = tomoSuyos;
     return instrumento;
 }
 

@@ -200,30 +200,41 @@ private Q_SLOTS:
         QVERIFY(f.isVisible());
     }
 
-    // A profile changed or deleted by another user after the grid loaded it: the save is told and
-    // writes only what the user chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites.
+    // A profile changed or deleted by another user after the grid loaded it: a field only the other
+    // changed is kept unasked; a field both changed is asked about with both values: Cancel writes
+    // nothing, No (keep theirs) reloads, Yes overwrites.
     void otroUsuarioCambioElPerfil()
     {
         SCCCnx f(g, db);
-        const auto otroUsuario = [this](const char* baudios) {
+        const auto otroUsuario = [this](const char* columna, const char* valor) {
             Recordset rs(db, "CONE");
             rs.Abre(Filtro::Clave("CLAVE", "MX200"));
-            rs.Pon("BAUDI", baudios);
+            rs.Pon(columna, valor);
             rs.Actualiza();
         };
-        const auto baudios = [this] {
+        const auto leido = [this](const char* columna) {
             Recordset rs(db, "CONE");
             rs.Abre(Filtro::Clave("CLAVE", "MX200"));
-            return rs.EOF_() ? QString("<ninguno>") : rs.Texto("BAUDI");
+            return rs.EOF_() ? QString("<ninguno>") : rs.Texto(columna);
         };
+        const auto baudios = [&] { return leido("BAUDI"); };
+
+        // The other user changes the description, this window the baud rate: both stay.
+        escribe(f, 1, 3, "19200");
+        otroUsuario("DESCR", "Del otro");
+        QVERIFY(f.GuardaPendiente());
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(baudios(), "19200");
+        QCOMPARE(leido("DESCR"), "Del otro");
+        QCOMPARE(f.modelo()->data(f.modelo()->index(1, 1), Qt::DisplayRole).toString(), "Del otro");
+
         escribe(f, 1, 3, "2400");
-        otroUsuario("1200");
+        otroUsuario("BAUDI", "1200");
         respuesta = QMessageBox::Cancel;
         QVERIFY(!f.GuardaPendiente());
-        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("MX200", kErrRegistroCambiado)});
+        QCOMPARE(mensajes, QStringList{AvisoConflicto("MX200", {{"BAUDI", "2400", "1200"}})});
         QCOMPARE(baudios(), "1200");
         QCOMPARE(f.modelo()->FilaPendiente(), 1);
-        QCOMPARE(f.findChild<QLabel*>("lblGuardado")->text(), QString());
         respuesta = QMessageBox::No;
         QVERIFY(!f.GuardaPendiente());
         QCOMPARE(f.modelo()->FilaPendiente(), -1);
@@ -236,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(mensajes, QStringList());
         QVERIFY(f.findChild<QLabel*>("lblGuardado")->text().startsWith(Texto(0, 160) + ": MX200 ("));
         escribe(f, 1, 3, "4800");
-        otroUsuario("600");
+        otroUsuario("BAUDI", "600");
         respuesta = QMessageBox::Yes;
         QVERIFY(f.GuardaPendiente());
         QCOMPARE(baudios(), "4800");

@@ -8,13 +8,18 @@
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+#include <thread>
 
 using namespace kem;
 
@@ -236,10 +241,372 @@ TEST_P(Datos, ConsultaDeLista)
     EXPECT_EQ(lista.Cuenta(), 4); // a failed filter keeps the previous one
 }
 
+// Two users save one instrument on two connections: a field only one of them changed is kept, a
+// field both changed stops the save, naming it with both values, until the user settles it.
+TEST_P(Datos, DosUsuariosGuardanUnInstrumento)
+{
+    QSqlDatabase db = base.db();
+    GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Acme"}, {"INSTMODEL", "M1"}});
+    const auto carga = [](QSqlDatabase d) {
+        Recordset rs(d, "INST");
+        rs.Abre(Filtro::Clave("INSTCLAVE", "INS-01"));
+        return rs.Instantanea();
+    };
+    const auto campo = [&](const char* columna) {
+        Recordset rs(db, "INST");
+        rs.Abre(Filtro::Clave("INSTCLAVE", "INS-01"));
+        return rs.Texto(columna);
+    };
+    {
+        QSqlDatabase otra = QSqlDatabase::cloneDatabase(db, "kem-otro-usuario");
+        ASSERT_TRUE(otra.open());
+        // A changes Marca; B, who loaded it before, changes Modelo: both stay, B is asked nothing.
+        const QVariantMap deA = carga(db), deB = carga(otra);
+        GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca A"}, {"INSTMODEL", "M1"}}, deA);
+        GuardaInstrumento(otra, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Acme"}, {"INSTMODEL", "Modelo B"}},
+                          deB);
+        EXPECT_EQ(campo("INSTMARCA"), "Marca A");
+        EXPECT_EQ(campo("INSTMODEL"), "Modelo B");
+
+        // Both change Marca; B changes Modelo too.
+        const QVariantMap deA2 = carga(db), deB2 = carga(otra);
+        GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca A2"}, {"INSTMODEL", "Modelo B"}},
+                          deA2);
+        const CamposInstrumento deLaB{
+            {"INSTCLAVE", "INS-01"}, {"INSTMARCA", "Marca B"}, {"INSTMODEL", "Modelo B2"}};
+        try {
+            GuardaInstrumento(otra, deLaB, deB2);
+            ADD_FAILURE() << "written unasked";
+        } catch (const ErrorConflicto& e) {
+            EXPECT_EQ(e.numero(), kErrRegistroCambiado);
+            ASSERT_EQ(e.campos().size(), 1);
+            EXPECT_EQ(e.campos()[0].columna, "INSTMARCA");
+            EXPECT_EQ(e.campos()[0].mio.toString(), "Marca B");
+            EXPECT_EQ(e.campos()[0].suyo.toString(), "Marca A2");
+        }
+        EXPECT_EQ(campo("INSTMARCA"), "Marca A2");
+        EXPECT_EQ(campo("INSTMODEL"), "Modelo B");
+        // Keeping theirs writes B's other change; taking B's overwrites Marca only.
+        GuardaInstrumento(otra, deLaB, deB2, nullptr, ResuelveConflictos::Suyos);
+        EXPECT_EQ(campo("INSTMARCA"), "Marca A2");
+        EXPECT_EQ(campo("INSTMODEL"), "Modelo B2");
+        GuardaInstrumento(otra, deLaB, deB2, nullptr, ResuelveConflictos::Mios);
+        EXPECT_EQ(campo("INSTMARCA"), "Marca B");
+        otra.close();
+    }
+    QSqlDatabase::removeDatabase("kem-otro-usuario");
+}
+
+// A save behind another session's lock gives up within a few seconds and says the record is locked.
+TEST_P(Datos, GuardadoTrasUnBloqueoNoEsperaSinFin)
+{
+    QSqlDatabase db = base.db();
+    GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}});
+    std::promise<void> bloqueado, terminado;
+    const QString conexion = db.connectionName();
+    const bool servidor = GetParam() == Motor::PostgreSQL;
+    std::thread otro([&] {
+        {
+            QSqlDatabase o = QSqlDatabase::cloneDatabase(conexion, "kem-bloqueo");
+            EXPECT_TRUE(o.open());
+            QSqlQuery q(o);
+            EXPECT_TRUE(q.exec(servidor ? "BEGIN" : "BEGIN IMMEDIATE"));
+            if (servidor)
+                EXPECT_TRUE(q.exec("SELECT * FROM INST FOR UPDATE"));
+            bloqueado.set_value();
+            terminado.get_future().wait_for(std::chrono::seconds(20));
+            q.exec("ROLLBACK");
+            o.close();
+        }
+        QSqlDatabase::removeDatabase("kem-bloqueo");
+    });
+    bloqueado.get_future().wait();
+    QElapsedTimer reloj;
+    reloj.start();
+    const long numero = numeroDeError([&] {
+        GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "X"}}, std::nullopt);
+    });
+    const qint64 ms = reloj.elapsed();
+    terminado.set_value();
+    otro.join();
+    EXPECT_EQ(numero, kErrRegistroBloqueado);
+    EXPECT_LT(ms, kEsperaBloqueoMs + 3000);
+    // Free again, the same save goes through.
+    GuardaInstrumento(db, {{"INSTCLAVE", "INS-01"}, {"INSTMARCA", "X"}}, std::nullopt);
+}
+
+// The indexes the catalogue lacks are created, and only those; none for a user who does not own the
+// tables; with every index present opening the database waits for nobody.
+TEST_P(Datos, IndicesSoloLosQueFaltan)
+{
+    QSqlDatabase db = base.db();
+    EXPECT_EQ(IndicesQueFaltan(db), QStringList());
+    const TablaEsquema& inst = *TablaKem("INST");
+    QStringList prcal;
+    for (const QStringList& indice : inst.indices)
+        if (indice.first() == "INSTPRCAL")
+            prcal = indice;
+    ASSERT_FALSE(prcal.isEmpty());
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("DROP INDEX " + NombreIndice(inst, prcal)));
+    }
+    EXPECT_EQ(IndicesQueFaltan(db), QStringList{SqlCreaIndice(inst, prcal)});
+    if (GetParam() == Motor::PostgreSQL) {
+        // A user who may only read: nothing to create, no "must be owner".
+        const QString rol = "kem_lector_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE ROLE " + rol + " LOGIN"));
+        ASSERT_TRUE(q.exec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + rol));
+        ParametrosConexion p = LeeCadenaConexion(base.cadena());
+        p.usuario = rol;
+        const QString cadena = ArmaCadenaConexion(p);
+        {
+            QSqlDatabase lector = AbreBaseDatos(cadena);
+            EXPECT_EQ(IndicesQueFaltan(lector), QStringList());
+            EXPECT_EQ(AseguraIndices(lector), 0);
+        }
+        CierraBaseDatos(cadena);
+        EXPECT_TRUE(q.exec("DROP OWNED BY " + rol));
+        EXPECT_TRUE(q.exec("DROP ROLE " + rol));
+    }
+    EXPECT_EQ(AseguraIndices(db), 1);
+    EXPECT_EQ(IndicesQueFaltan(db), QStringList());
+
+    if (GetParam() != Motor::PostgreSQL)
+        return;
+    // Another session writes the studies table: any CREATE INDEX would wait behind it (here for a
+    // second per statement, as the server is told for these connections).
+    QSqlDatabase otra = QSqlDatabase::cloneDatabase(db, "kem-escritor");
+    ASSERT_TRUE(otra.open());
+    {
+        QSqlQuery q(otra);
+        ASSERT_TRUE(q.exec("BEGIN"));
+        ASSERT_TRUE(q.exec("INSERT INTO ESTU (ESTUNUMER) VALUES ('E-1')"));
+    }
+    const QByteArray opciones = qgetenv("PGOPTIONS");
+    qputenv("PGOPTIONS", "-c lock_timeout=1000");
+    CierraBaseDatos(base.cadena());
+    QElapsedTimer reloj;
+    reloj.start();
+    const int creados = [&] {
+        QSqlDatabase nueva = base.db();
+        return AseguraIndices(nueva);
+    }();
+    const qint64 ms = reloj.elapsed();
+    qputenv("PGOPTIONS", opciones);
+    EXPECT_EQ(creados, 0);
+    EXPECT_LT(ms, 3000);
+    QSqlQuery(otra).exec("ROLLBACK");
+    otra.close();
+    otra = QSqlDatabase();
+    QSqlDatabase::removeDatabase("kem-escritor");
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, Datos, ::testing::Values(Motor::SQLite, Motor::PostgreSQL),
                          [](const auto& info) {
                              return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
                          });
+
+// The three-way merge of a save: the record as loaded, as stored now and as this user has it.
+TEST(Fusion, TresVias)
+{
+    const TablaEsquema& inst = *TablaKem("INST");
+    using Estado = FusionRegistro::Estado;
+    const QVariantMap base{{"INSTCLAVE", "V-1"},
+                           {"INSTMARCA", "Acme"},
+                           {"INSTMODEL", "M1"},
+                           {"INSTRCALM", 6.0},
+                           {"INSTULCAL", QDate(2026, 1, 10)}};
+    const auto con = [&](const QVariantMap& cambios) {
+        QVariantMap m = base;
+        for (auto i = cambios.cbegin(); i != cambios.cend(); ++i)
+            m.insert(i.key(), i.value());
+        return m;
+    };
+    // This user's window as a save gives it: texts as typed, numbers as texts.
+    const CamposRegistroDatos mismos{{"INSTCLAVE", "V-1"},
+                                     {"instmarca", "Acme "},
+                                     {"INSTMODEL", "M1"},
+                                     {"INSTRCALM", "6"},
+                                     {"INSTULCAL", QDate(2026, 1, 10)}};
+    const auto mios = [&](const QString& columna, const QVariant& v) {
+        CamposRegistroDatos c = mismos;
+        for (auto& [n, valor] : c)
+            if (n.compare(columna, Qt::CaseInsensitive) == 0)
+                valor = v;
+        return c;
+    };
+    const struct
+    {
+        const char* caso;
+        std::optional<QVariantMap> cargado;
+        QVariantMap actual;
+        CamposRegistroDatos mios;
+        ResuelveConflictos resuelve;
+        Estado estado;
+        QStringList escribe;
+        QStringList conflictos;
+        bool tomaSuyos;
+    } casos[] = {
+        {"nobody changed it",
+         base,
+         base,
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {},
+         {},
+         false},
+        {"only mine",
+         base,
+         base,
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTMODEL"},
+         {},
+         false},
+        {"only theirs",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {},
+         {},
+         true},
+        {"they Marca, I Modelo",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTMODEL"},
+         {},
+         true},
+        {"both the same value",
+         base,
+         con({{"INSTRCALM", 12.0}}),
+         mios("INSTRCALM", "12.0"),
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTRCALM"},
+         {},
+         false},
+        {"both Marca",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mios("INSTMARCA", "Mia"),
+         ResuelveConflictos::Pregunta,
+         Estado::Conflicto,
+         {},
+         {"INSTMARCA"},
+         false},
+        {"both a date",
+         base,
+         con({{"INSTULCAL", QDate(2026, 2, 1)}}),
+         mios("INSTULCAL", QDate(2026, 3, 1)),
+         ResuelveConflictos::Pregunta,
+         Estado::Conflicto,
+         {},
+         {"INSTULCAL"},
+         false},
+        {"both Marca, mine",
+         base,
+         con({{"INSTMARCA", "Otra"}, {"INSTMODEL", "M3"}}),
+         mios("INSTMARCA", "Mia"),
+         ResuelveConflictos::Mios,
+         Estado::Escribe,
+         {"instmarca"},
+         {},
+         true},
+        {"both Marca, theirs",
+         base,
+         con({{"INSTMARCA", "Otra"}}),
+         mios("INSTMARCA", "Mia"),
+         ResuelveConflictos::Suyos,
+         Estado::Escribe,
+         {},
+         {},
+         true},
+        {"emptied by them",
+         base,
+         con({{"INSTRCALM", QVariant()}}),
+         mios("INSTRCALM", "7"),
+         ResuelveConflictos::Pregunta,
+         Estado::Conflicto,
+         {},
+         {"INSTRCALM"},
+         false},
+        {"not compared",
+         std::nullopt,
+         con({{"INSTMARCA", "Otra"}}),
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"},
+         {},
+         false},
+        {"new record",
+         QVariantMap(),
+         {},
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Escribe,
+         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"},
+         {},
+         false},
+        {"added by them",
+         QVariantMap(),
+         base,
+         mismos,
+         ResuelveConflictos::Pregunta,
+         Estado::Agregado,
+         {},
+         {},
+         false},
+        {"deleted by them",
+         base,
+         {},
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Pregunta,
+         Estado::Borrado,
+         {},
+         {},
+         false},
+        {"deleted by them, mine",
+         base,
+         {},
+         mios("INSTMODEL", "M2"),
+         ResuelveConflictos::Mios,
+         Estado::Escribe,
+         {"INSTCLAVE", "instmarca", "INSTMODEL", "INSTRCALM", "INSTULCAL"},
+         {},
+         false},
+    };
+    for (const auto& c : casos) {
+        const FusionRegistro f = FusionaRegistro(inst, c.cargado, c.actual, c.mios, c.resuelve);
+        QStringList escribe, conflictos;
+        for (const auto& e : f.escribe)
+            escribe.append(e.first);
+        for (const CampoEnConflicto& e : f.conflictos)
+            conflictos.append(e.columna);
+        EXPECT_EQ(f.estado, c.estado) << c.caso;
+        EXPECT_EQ(escribe, c.escribe) << c.caso;
+        EXPECT_EQ(conflictos, c.conflictos) << c.caso;
+        EXPECT_EQ(f.tomaSuyos, c.tomaSuyos) << c.caso;
+    }
+    // A conflict carries both values for the question.
+    const FusionRegistro f = FusionaRegistro(inst, base, con({{"INSTMARCA", "Otra"}}),
+                                             mios("INSTMARCA", "Mia"), ResuelveConflictos::Pregunta);
+    ASSERT_EQ(f.conflictos.size(), 1);
+    EXPECT_EQ(f.conflictos[0].mio.toString(), "Mia");
+    EXPECT_EQ(f.conflictos[0].suyo.toString(), "Otra");
+    const QString pregunta = AvisoConflicto("V-1", f.conflictos);
+    EXPECT_TRUE(pregunta.contains("INSTMARCA") && pregunta.contains("Mia") && pregunta.contains("Otra"))
+        << pregunta.toStdString();
+}
 
 TEST(Conexion, FallasConMensajeClaro)
 {

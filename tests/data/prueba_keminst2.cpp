@@ -289,27 +289,43 @@ private Q_SLOTS:
         QCOMPARE(cuentaInst(), 2);
     }
 
-    // Windows opened on one instrument: a save after another's is told and writes only what the
-    // user chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites.
+    // Windows opened on one instrument: one changes Marca, the other Modelo, both are kept and nobody
+    // is asked; a field both changed is asked about with both values: Cancel writes nothing, No
+    // keeps theirs there and reloads, Yes takes this user's.
     void otroUsuarioCambioElInstrumento()
     {
         abre("Cambio", "V-001");
+        {
+            KemInst2 a(g, db), b(g, db);
+            a.Text1[2]->setText("Marca A");
+            a.bAceptar_Click();
+            b.Text1[3]->setText("Modelo B");
+            b.bAceptar_Click();
+            QCOMPARE(mensajes, QStringList());
+            QCOMPARE(b.result(), int(QDialog::Accepted));
+            QCOMPARE(campo("V-001", "INSTMARCA").toString(), "Marca A");
+            QCOMPARE(campo("V-001", "INSTMODEL").toString(), "Modelo B");
+        }
+
         KemInst2 uno(g, db), dos(g, db), tres(g, db);
         uno.Text1[1]->setText("Uno");
         uno.bAceptar_Click();
         QCOMPARE(uno.result(), int(QDialog::Accepted));
 
         dos.Text1[1]->setText("Dos");
+        dos.Text1[5]->setText("S-2");
         respuestas = {QMessageBox::Cancel};
         dos.bAceptar_Click();
-        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("V-001", kErrRegistroCambiado)});
+        QCOMPARE(mensajes, QStringList{AvisoConflicto("V-001", {{"INSTDESCR", "Dos", "Uno"}})});
         QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Uno");
         QVERIFY(dos.result() != QDialog::Accepted);
         respuestas = {QMessageBox::No};
         dos.bAceptar_Click();
         QCOMPARE(dos.Text1[1]->text(), "Uno");
+        QCOMPARE(dos.Text1[5]->text(), "S-2");
         QCOMPARE(dos.Text1[19]->text(), "MX200    03");
         QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Uno");
+        QCOMPARE(campo("V-001", "INSTSERIE").toString(), "S-2");
         mensajes.clear();
         dos.Text1[1]->setText("Dos");
         dos.bAceptar_Click();
@@ -321,6 +337,7 @@ private Q_SLOTS:
         tres.bAceptar_Click();
         QCOMPARE(mensajes.size(), 1);
         QCOMPARE(campo("V-001", "INSTDESCR").toString(), "Tres");
+        QCOMPARE(campo("V-001", "INSTSERIE").toString(), "S-2");
         QCOMPARE(tres.result(), int(QDialog::Accepted));
     }
 

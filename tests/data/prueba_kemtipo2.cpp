@@ -140,8 +140,9 @@ private Q_SLOTS:
         QCOMPARE(registros().first(), "MICRO|Micrómetro|");
     }
 
-    // Windows opened on one type: a save after another's is told and writes only what the user
-    // chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites.
+    // Windows opened on one type: a save keeps what another user changed meanwhile in other fields
+    // without a question; a field both changed is asked about with both values: Cancel writes
+    // nothing, No keeps theirs there (the other changes are written) and reloads, Yes takes this one.
     void otroUsuarioCambioElTipo()
     {
         g.ModoHoja = "Cambio";
@@ -153,24 +154,35 @@ private Q_SLOTS:
         dos.Text1[2]->setText("Otra");
         respuesta = QMessageBox::Cancel;
         dos.bAceptar_Click();
-        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("VERN", kErrRegistroCambiado)});
+        QCOMPARE(mensajes, QStringList{AvisoConflicto("VERN", {{"DESCR", "Dos", "Uno"}})});
         QCOMPARE(registros(), QStringList{"VERN|Uno|Mordazas planas"});
         respuesta = QMessageBox::No;
         dos.bAceptar_Click();
         QCOMPARE(dos.Text1[1]->text(), "Uno");
-        QCOMPARE(dos.Text1[2]->text(), "Mordazas planas");
-        QCOMPARE(registros(), QStringList{"VERN|Uno|Mordazas planas"});
+        QCOMPARE(dos.Text1[2]->text(), "Otra");
+        QCOMPARE(registros(), QStringList{"VERN|Uno|Otra"});
         mensajes.clear();
         dos.Text1[1]->setText("Dos");
         dos.bAceptar_Click();
         QCOMPARE(mensajes, QStringList());
-        QCOMPARE(registros(), QStringList{"VERN|Dos|Mordazas planas"});
+        QCOMPARE(registros(), QStringList{"VERN|Dos|Otra"});
 
         uno.Text1[1]->setText("Tres");
         respuesta = QMessageBox::Yes;
         uno.bAceptar_Click();
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(registros(), QStringList{"VERN|Tres|Mordazas planas"});
+        QCOMPARE(registros(), QStringList{"VERN|Tres|Otra"});
+
+        // Different fields: both kept, nobody asked.
+        mensajes.clear();
+        KemTipo2 tres(g, db), cuatro(g, db);
+        tres.Text1[2]->setText("Planas");
+        tres.bAceptar_Click();
+        cuatro.Text1[1]->setText("Cuatro");
+        cuatro.bAceptar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(registros(), QStringList{"VERN|Cuatro|Planas"});
+        QCOMPARE(cuatro.result(), int(QDialog::Accepted));
     }
 
     void consultaBloqueaTodo()

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Motores, LecturaVencimientos, ::testing::Values(Motor::
                              return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
                          });
 
-// A local file that lacks the date indexes gets them at open, and the query reads through them.
+// A local file that lacks the date indexes gets them at start-up, and the query reads through them.
 TEST(Vencimientos, IndicesDeFechaAlAbrir)
 {
     BasePrueba base(Motor::SQLite);
@@ -109,6 +109,7 @@ TEST(Vencimientos, IndicesDeFechaAlAbrir)
     }
     CierraBaseDatos(base.cadena());
     QSqlDatabase db = base.db();
+    EXPECT_EQ(AseguraIndices(db), 2);
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("SELECT count(*) FROM sqlite_master WHERE name IN "
                        "('IX_INST_INSTPRCAL', 'IX_INST_INSTPRKEM')"));

@@ -169,8 +169,8 @@ TEST_P(Guardado, BaseBloqueadaOSoloLecturaNoGuarda)
                          ".- INST: x\n\n" + Texto(0, 66));
 }
 
-// Two saves at the same moment: the second waits for the first to end and is then told of its
-// change, instead of failing on a locked database or comparing with what was there before.
+// Two saves of one reading at the same moment: the second waits for the first to end and is then
+// told of its change, instead of failing on a locked database or comparing with what was there before.
 TEST_P(Guardado, GuardadosSimultaneosSeOrdenan)
 {
     GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-002"}, {"ESTUA101", 9.933}},
@@ -203,8 +203,8 @@ TEST_P(Guardado, GuardadosSimultaneosSeOrdenan)
     });
     empezado.wait();
     try {
-        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-002"}, {"ESTUB101", 9.9}},
-                      std::nullopt, cargada);
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
+                      {{"ESTUNUMER", "RR-002"}, {"ESTUA101", 1.0}, {"ESTUB101", 9.9}}, std::nullopt, cargada);
         ADD_FAILURE() << "the second save overwrote the first";
     } catch (const ErrorDatos& e) {
         EXPECT_EQ(e.numero(), kErrRegistroCambiado) << e.descripcion().toStdString();
@@ -214,12 +214,17 @@ TEST_P(Guardado, GuardadosSimultaneosSeOrdenan)
     EXPECT_FALSE(estudio("RR-002", "ESTUB101").toDouble() == 9.9);
 }
 
-// Two copies of one study open on two connections: a save is told when the other changed, deleted
-// or added the record since it was loaded, and then writes nothing unless told to overwrite.
+// Two copies of one study open on two connections: a save keeps the readings only the other changed
+// and computes the results again from the merge; a reading both changed stops it, named with both
+// values, until the user settles it.
 TEST_P(Guardado, OtroUsuarioCambioElRegistro)
 {
     GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
-                  {{"ESTUNUMER", "RR-001"}, {"ESTUTOLER", "0.5 "}, {"ESTUA101", 9.933}, {"ESTUB101", 9.8}},
+                  {{"ESTUNUMER", "RR-001"},
+                   {"ESTUTOLER", "0.5 "},
+                   {"ESTUA101", 1.11},
+                   {"ESTUB101", 9.8},
+                   {"ESTURRERR", 10.0}},
                   std::nullopt);
     const auto carga = [](QSqlDatabase db, const QString& numero) {
         Recordset rs(db, "ESTU");
@@ -232,33 +237,72 @@ TEST_P(Guardado, OtroUsuarioCambioElRegistro)
         const QVariantMap primera = carga(base.db(), "RR-001"), segunda = carga(otra, "RR-001");
         ASSERT_FALSE(primera.isEmpty());
 
-        // The first saves A1; the second, saving B1 with the A1 it loaded, is told and writes nothing.
+        // The first changes reading A1 (1.11 -> 1.91), the second reading B1 and the tolerance.
+        FusionEstudio deLaPrimera;
+        deLaPrimera.resultados = {"ESTURRERR"};
         QVariantMap guardada;
-        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 9.999}},
-                      std::nullopt, primera, &guardada);
-        const CamposRegistro deLaSegunda = {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 9.933}, {"ESTUB101", 9.9}};
-        try {
-            GuardaEstudio(otra, "ESTU", "ESTUNUMER", deLaSegunda, std::nullopt, segunda);
-            ADD_FAILURE() << "the second save overwrote the first";
-        } catch (const ErrorDatos& e) {
-            EXPECT_EQ(e.numero(), kErrRegistroCambiado) << e.descripcion().toStdString();
-        }
-        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 9.999);
-        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUB101").toDouble(), 9.8);
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER",
+                      {{"ESTUNUMER", "RR-001"},
+                       {"ESTUTOLER", "0.5"},
+                       {"ESTUA101", 1.91},
+                       {"ESTUB101", 9.8},
+                       {"ESTURRERR", 20.0}},
+                      std::nullopt, primera, &guardada, &deLaPrimera);
+        EXPECT_FALSE(deLaPrimera.tomoSuyos);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTURRERR").toDouble(), 20.0);
 
-        // Saving again what it saved itself is no conflict: the record as stored compares equal.
-        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 9.999}},
-                      std::nullopt, guardada, &guardada);
-        // Reloaded, the second saves; told to overwrite, it writes without comparing.
-        GuardaEstudio(otra, "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUB101", 9.9}}, std::nullopt,
-                      carga(otra, "RR-001"));
-        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 9.999);
+        FusionEstudio deLaSegunda;
+        deLaSegunda.resultados = {"ESTURRERR"};
+        QVariantMap calculado;
+        deLaSegunda.recalcula = [&](const QVariantMap& r) {
+            calculado = r;
+            ResultadoEstudio x;
+            x.guardados = {{"ESTURRERR", r.value("ESTUA101").toDouble() + r.value("ESTUB101").toDouble()}};
+            x.etiquetas["Diagnostico"] = "Fusionado";
+            return x;
+        };
+        const ActualizacionInstrumento act{"V-001", QDate(2026, 8, 31), QDate(2027, 3, 2), "Suya"};
+        GuardaEstudio(otra, "ESTU", "ESTUNUMER",
+                      {{"ESTUNUMER", "RR-001"},
+                       {"ESTUTOLER", "0.7"},
+                       {"ESTUA101", 1.11},
+                       {"ESTUB101", 9.9},
+                       {"ESTURRERR", 30.0}},
+                      act, segunda, nullptr, &deLaSegunda);
+        EXPECT_TRUE(deLaSegunda.tomoSuyos);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 1.91);
         EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUB101").toDouble(), 9.9);
-        EXPECT_THROW(
-            GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}}, std::nullopt, guardada),
-            ErrorDatos);
-        GuardaEstudio(otra, "ESTU", "ESTUNUMER", deLaSegunda, std::nullopt, std::nullopt);
-        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 9.933);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUTOLER").toDouble(), 0.7);
+        // The results and the instrument's disposition are those of the merged readings.
+        EXPECT_DOUBLE_EQ(calculado.value("ESTUTOLER").toDouble(), 0.7);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTURRERR").toDouble(), 1.91 + 9.9);
+        EXPECT_EQ(instrumento("INSTDISPO").toString(), u"Fusionado");
+
+        // Both change reading A1: told with both values, nothing written.
+        const QVariantMap tercera = carga(base.db(), "RR-001"), cuarta = carga(otra, "RR-001");
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 2.5}},
+                      std::nullopt, tercera, &guardada);
+        const CamposRegistro deLaCuarta = {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 3.5}};
+        try {
+            GuardaEstudio(otra, "ESTU", "ESTUNUMER", deLaCuarta, std::nullopt, cuarta);
+            ADD_FAILURE() << "the second save overwrote the first";
+        } catch (const ErrorConflicto& e) {
+            EXPECT_EQ(e.numero(), kErrRegistroCambiado);
+            ASSERT_EQ(e.campos().size(), 1);
+            EXPECT_EQ(e.campos()[0].columna, u"ESTUA101");
+            EXPECT_DOUBLE_EQ(e.campos()[0].mio.toDouble(), 3.5);
+            EXPECT_DOUBLE_EQ(e.campos()[0].suyo.toDouble(), 2.5);
+        }
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 2.5);
+        // Saving again what it saved itself is no conflict: the record as stored compares equal.
+        GuardaEstudio(base.db(), "ESTU", "ESTUNUMER", {{"ESTUNUMER", "RR-001"}, {"ESTUA101", 2.5}},
+                      std::nullopt, guardada, &guardada);
+        // Told to take its own value, the second writes it.
+        FusionEstudio mios;
+        mios.resuelve = ResuelveConflictos::Mios;
+        GuardaEstudio(otra, "ESTU", "ESTUNUMER", deLaCuarta, std::nullopt, cuarta, nullptr, &mios);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUA101").toDouble(), 3.5);
+        EXPECT_DOUBLE_EQ(estudio("RR-001", "ESTUB101").toDouble(), 9.9);
 
         // Deleted by the other user: not written back unasked. Added by the other user while this
         // window had a new one: told too.
@@ -286,7 +330,8 @@ TEST_P(Guardado, OtroUsuarioCambioElRegistro)
     QSqlDatabase::removeDatabase("kem-otro-usuario");
 }
 
-// PostgreSQL: the row re-read by a save stays locked until it ends, so a second save waits.
+// PostgreSQL: the row re-read by a save stays locked until it ends, so a second save waits (a few
+// seconds at most, then it fails).
 TEST_P(Guardado, FilaBloqueadaDuranteElGuardado)
 {
     if (GetParam() != Motor::PostgreSQL)
@@ -295,8 +340,6 @@ TEST_P(Guardado, FilaBloqueadaDuranteElGuardado)
     {
         QSqlDatabase otra = QSqlDatabase::cloneDatabase(base.db(), "kem-otro-usuario");
         ASSERT_TRUE(otra.open());
-        QSqlQuery espera(otra);
-        ASSERT_TRUE(espera.exec("SET lock_timeout = '200ms'"));
         QSqlDatabase db = base.db();
         ASSERT_TRUE(db.transaction());
         Recordset rs(db, "ESTU");

@@ -407,8 +407,9 @@ private Q_SLOTS:
         }
     }
 
-    // Two windows on one study: a save after the other's is told and writes only what the user
-    // chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites; a deleted study likewise.
+    // Two windows on one study change the same field: the second save asks with both values and
+    // writes only what the user chooses: Cancel nothing, No (keep theirs) reloads, Yes overwrites; a
+    // deleted study is asked about as any missing key.
     void otroUsuarioCambioElEstudio()
     {
         {
@@ -425,8 +426,8 @@ private Q_SLOTS:
         mensajes.clear();
         respuestas = {QMessageBox::Cancel};
         dos.BGuardar_Click();
-        QCOMPARE(mensajes, QStringList{AvisoRegistroCambiado("E-100", kErrRegistroCambiado)});
-        QVERIFY(mensajes[0].startsWith("E-100\n" + Texto(0, 100) + "\n\n" + Texto(0, 102)));
+        QCOMPARE(mensajes, QStringList{AvisoConflicto("E-100", {{"ESTUREALI", "Dos", "Uno"}})});
+        QVERIFY(mensajes[0].startsWith("E-100\n" + Texto(0, 185)));
         // A save is said in the status line, without a box; a refused one says nothing there.
         auto lineaGuardado = [](QWidget& w) { return w.findChild<QLabel*>("lblGuardado")->text(); };
         QVERIFY(lineaGuardado(uno).startsWith(Texto(0, 160) + ": E-100 ("));
@@ -463,6 +464,46 @@ private Q_SLOTS:
         QCOMPARE(mensajes.size(), 2);
         QVERIFY(mensajes[1].startsWith("E-100\n" + Texto(0, 9)));
         QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Tres"));
+    }
+
+    // Two windows on one study change different readings: the second save keeps the first one's
+    // reading unasked, computes the results from the record as stored and shows it.
+    void dosUsuariosCambianLecturasDistintas()
+    {
+        {
+            KemEstuL h(g, db, AperturaDe(g));
+            llena(h);
+            h.BGuardar_Click();
+        }
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "E-100";
+        KemEstuL a(g, db, AperturaDe(g)), b(g, db, AperturaDe(g));
+        const int parte1 = mr::kColParte1;
+        a.celdas().PonCelda(FilaLecturaMR(1, 1, 2), parte1, "11.91");
+        a.BCalculo_Click();
+        a.BGuardar_Click();
+        QCOMPARE(estudio("E-100", "ESTUA101").toDouble(), 11.91);
+        b.celdas().PonCelda(FilaLecturaMR(2, 2, 2), parte1 + 1, "12.5");
+        b.Text1[3]->setText("Dos");
+        b.BCalculo_Click();
+        mensajes.clear();
+        b.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(estudio("E-100", "ESTUA101").toDouble(), 11.91);
+        QCOMPARE(estudio("E-100", "ESTUB202").toDouble(), 12.5);
+        QCOMPARE(estudio("E-100", "ESTUREALI").toString(), QString("Dos"));
+        // Shown as stored, so its next save starts from there.
+        QCOMPARE(b.celdas().Celda(FilaLecturaMR(1, 1, 2), parte1).toDouble(), 11.91);
+        QVERIFY(!b.Modificada());
+        // The results saved are those of the merged readings, as a window opened now computes them.
+        KemEstuL c(g, db, AperturaDe(g));
+        QVERIFY(!c.Resultado().guardados.isEmpty());
+        for (const auto& [columna, valor] : c.Resultado().guardados)
+            QVERIFY2(qFuzzyCompare(1 + estudio("E-100", columna).toDouble(), 1 + valor.toDouble()),
+                     qPrintable(columna));
+        b.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(estudio("E-100", "ESTUA101").toDouble(), 11.91);
     }
 
     // A failed transaction writes neither the study nor the instrument, and says so once.

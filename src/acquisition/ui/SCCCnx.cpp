@@ -323,34 +323,29 @@ bool SCCCnx::GuardaPendiente()
         Dialogos::Muestra(this, TextoClaveInvalida(*falla, Texto(24, 15), clave), Icono::Aviso);
         return false;
     }
-    // A stored row is compared with the record as loaded or last stored, to tell another user's
+    // A stored row is merged with the record as loaded or last stored, to keep another user's
     // changes; a new row is added, and the database refuses a key already taken.
-    const auto escribe = [&](bool compara) {
+    const auto escribe = [&](ResuelveConflictos resuelve) {
         Transaccion t(db_);
         Recordset rs(db_, kTabla);
+        const int n = int(fila.valores.size());
+        CamposRegistroDatos campos;
+        for (int i = 0; i < n && i < rs.tabla().columnas.size(); ++i)
+            campos.append({rs.tabla().columnas[i].nombre, fila.valores[i]});
+        FusionRegistro fusion;
+        fusion.escribe = campos;
         if (!fila.original.isEmpty()) {
             rs.AbreParaActualizar(Filtro::Clave(rs.tabla().clave, fila.original[0]));
-            std::optional<QVariantMap> cargado;
-            if (compara) {
-                cargado.emplace();
-                for (int i = 0; i < fila.original.size() && i < rs.tabla().columnas.size(); ++i)
-                    cargado->insert(rs.tabla().columnas[i].nombre, fila.original[i]);
-            }
-            const QString previa = TextoDeValor(fila.original[0]);
-            switch (ComparaConCargado(rs, cargado)) {
-            case EstadoCargado::Igual:
-                break;
-            case EstadoCargado::Cambiado:
-                throw ErrorDatos(kErrRegistroCambiado, kTabla + QStringLiteral(": ") + previa);
-            case EstadoCargado::Borrado:
-                throw ErrorDatos(kErrRegistroEliminado, kTabla + QStringLiteral(": ") + previa);
-            }
+            QVariantMap cargado;
+            for (int i = 0; i < fila.original.size() && i < rs.tabla().columnas.size(); ++i)
+                cargado.insert(rs.tabla().columnas[i].nombre, fila.original[i]);
+            fusion = FusionaRegistro(rs.tabla(), cargado, rs.Instantanea(), campos, resuelve);
+            ExigeEscribible(fusion, kTabla + QStringLiteral(": ") + TextoDeValor(fila.original[0]));
         }
         if (rs.EOF_())
             rs.AgregaNuevo();
-        const int n = int(fila.valores.size());
-        for (int i = 0; i < n; ++i)
-            rs.Pon(i, fila.valores[i]);
+        for (const auto& [columna, valor] : fusion.escribe)
+            rs.Pon(columna, valor);
         rs.Actualiza();
         QVector<QVariant> guardados(n);
         for (int i = 0; i < n; ++i)

@@ -489,9 +489,8 @@ void KemInst2::bAceptar_Click()
             {QStringLiteral("INSTDOCU2"), Text4[2]->toPlainText()},
             {QStringLiteral("INSTDOCU3"), Text4[3]->toPlainText()},
         };
-        const FinGuardado fin = GuardaComparando(this, clave, [&](bool compara) {
-            GuardaInstrumento(db_, campos, compara ? cargado : std::nullopt);
-        });
+        const FinGuardado fin = GuardaComparando(
+            this, clave, [&](ResuelveConflictos r) { GuardaInstrumento(db_, campos, cargado, nullptr, r); });
         if (fin == FinGuardado::Recargar)
             recarga(clave);
         if (fin != FinGuardado::Escrito)

@@ -163,26 +163,24 @@ void KemTipo2::bAceptar_Click()
                 cargado.reset();
         }
 
-        const auto escribe = [&](const std::optional<QVariantMap>& comparado) {
+        // Merged with what another user changed since the record was loaded.
+        const auto escribe = [&](ResuelveConflictos resuelve) {
             Transaccion t(db_);
             rs.AbreParaActualizar(filtro);
-            switch (ComparaConCargado(rs, comparado)) {
-            case EstadoCargado::Igual:
-                break;
-            case EstadoCargado::Cambiado:
-                throw ErrorDatos(kErrRegistroCambiado, kTabla + QStringLiteral(": ") + clave);
-            case EstadoCargado::Borrado:
-                throw ErrorDatos(kErrRegistroEliminado, kTabla + QStringLiteral(": ") + clave);
-            }
+            CamposRegistroDatos campos;
+            for (int i = 0; i < kCampos; ++i)
+                campos.append({columnaDe(i), Text1[i]->text()});
+            const FusionRegistro fusion =
+                FusionaRegistro(rs.tabla(), cargado, rs.Instantanea(), campos, resuelve);
+            ExigeEscribible(fusion, kTabla + QStringLiteral(": ") + clave);
             if (rs.Cuenta() == 0)
                 rs.AgregaNuevo();
-            for (int i = 0; i < kCampos; ++i)
-                rs.Pon(columnaDe(i), Text1[i]->text());
+            for (const auto& [columna, valor] : fusion.escribe)
+                rs.Pon(columna, valor);
             rs.Actualiza();
             t.confirma();
         };
-        switch (
-            GuardaComparando(this, clave, [&](bool compara) { escribe(compara ? cargado : std::nullopt); })) {
+        switch (GuardaComparando(this, clave, escribe)) {
         case FinGuardado::Escrito:
             break;
         case FinGuardado::Recargar:

@@ -80,25 +80,53 @@ void Dialogos::Error(QWidget* padre, const QString& modulo, const QString& rutin
     Muestra(padre, TextoError(modulo, rutina, numero, descripcion), Icono::Aviso);
 }
 
-FinGuardado GuardaComparando(QWidget* padre, const QString& clave, const std::function<void(bool)>& escribe)
+namespace {
+// A save that found the record locked by another user is said, never left waiting.
+bool escribeSinBloqueo(QWidget* padre, const QString& clave,
+                       const std::function<void(ResuelveConflictos)>& escribe, ResuelveConflictos r)
 {
     try {
-        escribe(true);
-        return FinGuardado::Escrito;
+        escribe(r);
+        return true;
+    } catch (const ErrorDatos& e) {
+        if (e.numero() != kErrRegistroBloqueado)
+            throw;
+        Dialogos::Muestra(padre, AvisoRegistroBloqueado(clave), Icono::Aviso);
+        return false;
+    }
+}
+} // namespace
+
+FinGuardado GuardaComparando(QWidget* padre, const QString& clave,
+                             const std::function<void(ResuelveConflictos)>& escribe)
+{
+    bool conflicto = false;
+    QString pregunta;
+    try {
+        return escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Pregunta)
+                   ? FinGuardado::Escrito
+                   : FinGuardado::Cancelado;
+    } catch (const ErrorConflicto& e) {
+        pregunta = AvisoConflicto(clave, e.campos());
+        conflicto = true;
     } catch (const ErrorDatos& e) {
         if (e.numero() != kErrRegistroCambiado && e.numero() != kErrRegistroEliminado)
             throw;
-        switch (Dialogos::Muestra(padre, AvisoRegistroCambiado(clave, e.numero()), Icono::Pregunta,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                  QMessageBox::Cancel)) {
-        case QMessageBox::Yes:
-            escribe(false);
-            return FinGuardado::Escrito;
-        case QMessageBox::No:
-            return FinGuardado::Recargar;
-        default:
+        pregunta = AvisoRegistroCambiado(clave, e.numero());
+    }
+    switch (Dialogos::Muestra(padre, pregunta, Icono::Pregunta,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                              QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Mios) ? FinGuardado::Escrito
+                                                                                  : FinGuardado::Cancelado;
+    case QMessageBox::No:
+        // Fields both changed keep the other user's values; this user's other changes are written.
+        if (conflicto && !escribeSinBloqueo(padre, clave, escribe, ResuelveConflictos::Suyos))
             return FinGuardado::Cancelado;
-        }
+        return FinGuardado::Recargar;
+    default:
+        return FinGuardado::Cancelado;
     }
 }
 

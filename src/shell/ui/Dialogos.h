@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mensajes.h"
+#include "Recordset.h"
 
 #include <functional>
 #include <QMessageBox>
@@ -41,16 +42,20 @@ public:
 // How a save that compares with the loaded record ended.
 enum class FinGuardado
 {
-    Escrito,  // written (as loaded, or overwritten on the user's word)
+    Escrito,  // written (merged with the other user's changes, or overwritten on the user's word)
     Recargar, // the user keeps the other user's version: the window shows it again
     Cancelado,
 };
 
-// Runs escribe(true), which writes only while the stored record still equals what was loaded and
-// otherwise throws kErrRegistroCambiado or kErrRegistroEliminado having written nothing. The user
-// is then asked: Yes overwrites (escribe(false)), No keeps the other version, Cancel does nothing.
+// Runs escribe(Pregunta), which merges with the stored record and writes, or throws having written
+// nothing: ErrorConflicto for fields both users changed, kErrRegistroEliminado or
+// kErrRegistroCambiado for a record deleted or added meanwhile. The user is then asked: Yes writes
+// with escribe(Mios); No keeps the other user's fields (escribe(Suyos) writes this user's other
+// changes; a deleted or added record is left as it is) and the window shows the record again;
+// Cancel does nothing. A record locked by another user is said (nothing written, Cancelado).
 // Other errors pass through.
-FinGuardado GuardaComparando(QWidget* padre, const QString& clave, const std::function<void(bool)>& escribe);
+FinGuardado GuardaComparando(QWidget* padre, const QString& clave,
+                             const std::function<void(ResuelveConflictos)>& escribe);
 
 // The line a window shows after a successful save: "Guardado: <clave> (hh:mm:ss)".
 QString LineaGuardado(const QString& clave);

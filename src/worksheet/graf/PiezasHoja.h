@@ -46,6 +46,8 @@ struct PiezasHoja
     CalculoEstudio calcula;
     QVector<GraficaEstudio> graficas;
     int graficaPorOmision = 0;
+    // Another grid design of the same shape, to compute a stored record apart from the window's.
+    std::function<std::unique_ptr<DisenoRejilla>()> otroDiseno;
 };
 
 } // namespace kem

@@ -633,6 +633,43 @@ CuentasHoja HojaEstudio::Cuentas() const
     return {cuenta(d.indiceOperadores), cuenta(d.indicePartes), cuenta(d.indiceIntentos)};
 }
 
+ResultadoEstudio HojaEstudio::calculaRegistro(const QVariantMap& registro) const
+{
+    if (!piezas_.otroDiseno)
+        return {};
+    const auto valor = [&registro](const QString& campo) {
+        for (auto i = registro.cbegin(); i != registro.cend(); ++i)
+            if (i.key().compare(campo, Qt::CaseInsensitive) == 0)
+                return i.value();
+        return QVariant();
+    };
+    const DefinicionHoja& def = piezas_.definicion;
+    EntradaHoja entrada;
+    for (const CampoCabecera& c : def.cabecera)
+        entrada.texto1.insert(c.indice, TextoDeValor(valor(c.campo)));
+    entrada.rutaConfig = estado_.RutaConfig;
+    // The counts as the header of that record gives them, within their limits.
+    const auto cuenta = [&](int indice) {
+        if (!def.Campo(indice))
+            return 1;
+        int v = CuentaTecleada(entrada.Texto(indice));
+        if (const CuentaCabecera* c = def.Cuenta(indice); c && c->maximo > 0)
+            v = c->minimo == c->maximo ? c->minimo : qBound(c->minimo, v, c->maximo);
+        return v;
+    };
+    const CuentasHoja cuentas{cuenta(def.indiceOperadores), cuenta(def.indicePartes),
+                              cuenta(def.indiceIntentos)};
+    const std::unique_ptr<DisenoRejilla> diseno = piezas_.otroDiseno();
+    ArregloCeldas celdas;
+    diseno->Dimensiona(celdas, cuentas);
+    diseno->CargaLecturas(celdas, valor);
+    diseno->Ajusta(celdas, cuentas);
+    Criterios criterios;
+    const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
+    return piezas_.calcula(celdas, entrada, e.hay() ? nullptr : &criterios,
+                           BaseVigente(estado_, criterios, e));
+}
+
 EntradaHoja HojaEstudio::Entrada() const
 {
     EntradaHoja e;
@@ -1298,12 +1335,18 @@ bool HojaEstudio::guarda()
             CamposEstudio(def, Entrada(), CInstr->currentText(), fecha, resultado_.guardados,
                           piezas_.diseno->CamposLecturas(celdas_, Cuentas()));
         QVariantMap guardado;
-        const FinGuardado fin = GuardaComparando(this, numero, [&](bool compara) {
+        FusionEstudio fusion;
+        for (const auto& c : resultado_.guardados)
+            fusion.resultados.append(c.first);
+        fusion.recalcula = [this](const QVariantMap& registro) { return calculaRegistro(registro); };
+        const FinGuardado fin = GuardaComparando(this, numero, [&](ResuelveConflictos resuelve) {
             CursorEspera espera;
-            instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion,
-                                        compara ? cargado : std::nullopt, &guardado);
+            fusion.resuelve = resuelve;
+            instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion, cargado,
+                                        &guardado, &fusion);
         });
-        if (fin == FinGuardado::Recargar)
+        // Merged with another user's values: shown as stored, so the next save starts from them.
+        if (fin == FinGuardado::Recargar || (fin == FinGuardado::Escrito && fusion.tomoSuyos))
             recarga(numero);
         if (fin != FinGuardado::Escrito)
             return false;

@@ -194,6 +194,8 @@ private:
     void cambiaBarra(int i, int valor);
     void muestraCalculo(const ErrorArchivo& criterios);
     EntradaHoja Entrada() const;
+    // The computation of a stored record (column -> value), apart from what the window shows.
+    ResultadoEstudio calculaRegistro(const QVariantMap& registro) const;
     int Cuenta(int indice) const; // a count field as a whole number within its limits
     void avisaError(const QString& rutina, long numero, const QString& descripcion);
     bool eventFilter(QObject* o, QEvent* e) override;
