@@ -507,8 +507,10 @@ ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entr
     r.sistemaReferencia = proporcion(sistemaRef);
     muestra("lblS", r.sistema);
     muestra("lblSR", r.sistemaReferencia);
-    if (!errorLimites.isEmpty())
+    if (!errorLimites.isEmpty()) {
         r.avisos << QStringLiteral("KemEstuAHT. Recalcular.\n") + Texto(0, 135) + u'\n' + errorLimites;
+        r.archivoIlegible = errorLimites;
+    }
 
     // Signal detection from the reference values of the parts.
     QVector<double> valores;
@@ -574,6 +576,7 @@ ResultadoEstudio ResultadoEstudioRiesgo(const ResultadoRiesgo& r)
     s.decimalesCorregidos = r.decimalesCorregidos;
     s.calculable = r.calculable;
     s.avisos = r.avisos;
+    s.archivoIlegible = r.archivoIlegible;
     s.etiquetas = r.etiquetas;
     s.fondos = r.fondos;
     // Labels of appraiser C and its kappas are plain when they show nothing.

@@ -86,6 +86,7 @@ struct ResultadoRiesgo
     QStringList decisionesInvalidas, valoresInvalidos;
     bool calculable = true;
     QStringList avisos;
+    QString archivoIlegible; // a data file the computation needs could not be read: its error
 
     Proporcion dentro[3], contraReferencia[3], sistema, sistemaReferencia;
     int falsosNegativos[3] = {}, falsosPositivos[3] = {}, mixtos[3] = {};

@@ -44,6 +44,8 @@ struct ResultadoEstudio
                                                   // TextoNoCalculable(), no colours, no disposition,
                                                   // and the saved results are null
     QStringList avisos;                           // warnings of the method, in order
+    QString archivoIlegible;                      // a data file some results need could not be read
+                                                  // (its error); those results are blank
     QMap<QString, QString> etiquetas;             // result texts by control name, "Diagnostico" included
     QMap<QString, std::optional<quint32>> fondos; // boxes coloured by their class (none: plain)
     QMap<QString, quint32> colorTexto;            // boxes whose text takes a colour

@@ -587,6 +587,13 @@ TEST(Kemcalc, RiesgoAtributos)
         EXPECT_EQ(m.estado, 2) << eleccion;
         EXPECT_FALSE(QFile::exists(pdf + eleccion));
     }
+
+    // Without the F files of the exact bounds the study is not computed as if it were: exit 2.
+    const Programa sinTablas;
+    const Salida f = sinTablas.Ejecuta({}, Json(o));
+    EXPECT_EQ(f.estado, 2) << f.out.constData();
+    EXPECT_TRUE(f.out.isEmpty());
+    EXPECT_TRUE(f.err.contains("F975.VDK") || f.err.contains("F025.VDK")) << f.err.constData();
 }
 
 // No result from a missing reading or a divisor that is not a number above 0: every method of the
