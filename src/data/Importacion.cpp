@@ -328,6 +328,11 @@ void copiaTabla(QSqlDatabase& db, const TablaLeida& t, ResumenTabla& r, ResumenI
                 escrito = ValorParaColumna(*c.destino,
                                            v.typeId() == QMetaType::Bool ? QVariant(v.toInt()) : v, motor);
             } catch (const ErrorDatos&) {
+                escrito = QVariant();
+            }
+            // A number the column cannot hold (infinite, or too large to compute with) is not stored.
+            if (escrito.isNull() ||
+                (c.destino->tipo == TipoColumna::Numero && !c.destino->NumeroCabe(escrito.toDouble()))) {
                 resumen.avisos.append({AvisoImportacion::TipoNoConvertible, dest.nombre, clave,
                                        c.destino->nombre, v.toString(), 0});
                 continue;

@@ -269,7 +269,7 @@ const QStringList kFuente3x{
     "'AARA')",
     "CREATE TABLE CALI (CALINumer TEXT, CALIINSTR TEXT, CALINMUES REAL, CALIP01 REAL, CALIR01 REAL, "
     "CALIR01B REAL, CALIR01C REAL, CALIP02 REAL, CALIR02 REAL, CALIA01 TEXT)",
-    "INSERT INTO CALI VALUES ('C-1', 'I-2', 1, 10, 10.01, 10.02, 9.99, 20, 20.5, 'A')",
+    "INSERT INTO CALI VALUES ('C-1', 'I-2', 1, 10, 10.01, 1e300, 9e999, 20, 20.5, 'A')",
 };
 
 class CopiaBase : public ::testing::TestWithParam<Motor>
@@ -340,14 +340,21 @@ TEST_P(CopiaBase, Version3SinEstabilidadCopiaLasOtrasCuatro)
         EXPECT_EQ(t.existentes, esperado[i].existentes) << t.tabla;
         EXPECT_EQ(t.sinClave, esperado[i].sinClave) << t.tabla;
     }
-    // 'doce' is not a number and the description is longer than the column: both told, the record added.
-    ASSERT_EQ(r.avisos.size(), 2);
+    // 'doce' is not a number and the description is longer than the column; 1e300 and an infinity
+    // are numbers no column holds: all told, the records added.
+    ASSERT_EQ(r.avisos.size(), 4);
     EXPECT_EQ(r.avisos[0].tipo, AvisoImportacion::TextoRecortado);
     EXPECT_EQ(r.avisos[0].clave, "I-1");
     EXPECT_EQ(r.avisos[0].ancho, 40);
     EXPECT_EQ(r.avisos[1].tipo, AvisoImportacion::TipoNoConvertible);
     EXPECT_EQ(r.avisos[1].columna, "INSTRCALD");
     EXPECT_EQ(r.avisos[1].valor, "doce");
+    for (int i : {2, 3}) {
+        EXPECT_EQ(r.avisos[i].tipo, AvisoImportacion::TipoNoConvertible);
+        EXPECT_EQ(r.avisos[i].clave, "C-1");
+    }
+    EXPECT_EQ(r.avisos[2].columna.toUpper(), "CALIR0102");
+    EXPECT_EQ(r.avisos[3].columna.toUpper(), "CALIR0103");
 
     EXPECT_EQ(registro("TIPO", "MIC").Texto("ATR01"), "Topes");
     Recordset i1 = registro("INST", "I-1");
@@ -367,8 +374,8 @@ TEST_P(CopiaBase, Version3SinEstabilidadCopiaLasOtrasCuatro)
 
     Recordset c1 = registro("CALI", "C-1");
     EXPECT_DOUBLE_EQ(c1.Valor("CaliR0101").toDouble(), 10.01);
-    EXPECT_DOUBLE_EQ(c1.Valor("CaliR0102").toDouble(), 10.02);
-    EXPECT_DOUBLE_EQ(c1.Valor("CaliR0103").toDouble(), 9.99);
+    EXPECT_EQ(c1.Texto("CaliR0102"), "");
+    EXPECT_EQ(c1.Texto("CaliR0103"), "");
     EXPECT_DOUBLE_EQ(c1.Valor("CaliP01").toDouble(), 10);
     EXPECT_EQ(c1.Texto("CaliP02"), ""); // one point only
     EXPECT_EQ(c1.Texto("CaliA01"), "A");
