@@ -79,16 +79,27 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
                                             .arg(n)
                                             .arg(nt));
 
-    // Readings x[k][p][t], 0-based; a cell that is not a usable number counts as 0, and one out of
-    // range leaves the results not computable.
+    // Readings x[k][p][t], 0-based; a cell that is not a usable number counts as 0 in the sums
+    // below, leaves the results not computable and empties every grid sum that depends on it.
     double x[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
-    bool valida[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    bool presente[kMaxOperadores][kMaxPartes][kMaxIntentos] = {}; // a usable number
+    // Readings missing from each trial row, cell, operator and part column.
+    int faltaIntento[kMaxOperadores][kMaxIntentos] = {}, faltaCelda[kMaxOperadores][kMaxPartes] = {};
+    int faltaOperador[kMaxOperadores] = {}, faltaParte[kMaxPartes] = {};
     CuentaLecturas lecturas;
     for (int k = 0; k < n; ++k)
         for (int t = 0; t < nt; ++t)
-            for (int p = 0; p < np; ++p)
-                x[k][p][t] = lecturas.Lee(celdas.Celda(FilaLecturaAnova(k + 1, t + 1, nt), p + kColParte1),
-                                          k + 1, t + 1, p + 1, &valida[k][p][t]);
+            for (int p = 0; p < np; ++p) {
+                const QString& texto = celdas.Celda(FilaLecturaAnova(k + 1, t + 1, nt), p + kColParte1);
+                bool valida = false;
+                x[k][p][t] = lecturas.Lee(texto, k + 1, t + 1, p + 1, &valida);
+                presente[k][p][t] = valida && !texto.trimmed().isEmpty();
+                const int falta = presente[k][p][t] ? 0 : 1;
+                faltaIntento[k][t] += falta;
+                faltaCelda[k][p] += falta;
+                faltaOperador[k] += falta;
+                faltaParte[p] += falta;
+            }
     VigiaFinitos finito = ApuntaLecturas(lecturas, r);
 
     // Totals: cells, operators, parts, trials per operator, grand.
@@ -115,25 +126,30 @@ ResultadoAnova RecalculaAnova(ArregloCeldas& celdas, const EntradaAnova& entrada
         r.decimalesCorregidos = textoDecimales;
     const QString fd = FormatoDecimales(d, 0), fd1 = FormatoDecimales(d, 1);
 
-    // Sums written back into the grid.
+    // Sums written back into the grid; one whose readings are not all usable numbers stays empty.
+    auto pon = [&](int fila, int col, int faltan, double v) {
+        celdas.PonCelda(fila, col, faltan == 0 ? FormatoNumero(v, fd) : QString());
+    };
+    int faltan = 0;
     for (int k = 0; k < n; ++k) {
         for (int t = 0; t < nt; ++t) {
             const int fila = FilaLecturaAnova(k + 1, t + 1, nt);
             for (int p = 0; p < np; ++p)
                 // Text that is not a number stays for the user to fix; a cell never measured stays empty.
-                if (valida[k][p][t] && !celdas.Celda(fila, p + kColParte1).trimmed().isEmpty())
+                if (presente[k][p][t])
                     celdas.PonCelda(fila, p + kColParte1, FormatoNumero(x[k][p][t], fd));
-            celdas.PonCelda(fila, kColSuma, FormatoNumero(intento[k][t], fd));
+            pon(fila, kColSuma, faltaIntento[k][t], intento[k][t]);
         }
         const int filaSuma = FilaLecturaAnova(k + 1, nt + 1, nt);
         for (int p = 0; p < np; ++p)
-            celdas.PonCelda(filaSuma, p + kColParte1, FormatoNumero(celda[k][p], fd));
-        celdas.PonCelda(filaSuma, kColSuma, FormatoNumero(operador[k], fd));
+            pon(filaSuma, p + kColParte1, faltaCelda[k][p], celda[k][p]);
+        pon(filaSuma, kColSuma, faltaOperador[k], operador[k]);
+        faltan += faltaOperador[k];
     }
     const int ultima = n * (nt + 2);
     for (int p = 0; p < np; ++p)
-        celdas.PonCelda(ultima, p + kColParte1, FormatoNumero(parte[p], fd));
-    celdas.PonCelda(ultima, kColSuma, FormatoNumero(total, fd));
+        pon(ultima, p + kColParte1, faltaParte[p], parte[p]);
+    pon(ultima, kColSuma, faltan, total);
 
     // Sums of squares, on the readings less the first one (the same sums, without the loss of
     // digits of large readings); the error term from the spread inside each cell, so identical

@@ -101,16 +101,27 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
                                             .arg(n)
                                             .arg(nt));
 
-    // Readings x[k][p][t], 0-based; a cell that is not a usable number counts as 0, and one out of
-    // range leaves the results not computable.
+    // Readings x[k][p][t], 0-based; a cell that is not a usable number counts as 0 in the sums
+    // below, leaves the results not computable and empties every grid cell that depends on it.
     double x[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
-    bool valida[kMaxOperadores][kMaxPartes][kMaxIntentos] = {};
+    bool presente[kMaxOperadores][kMaxPartes][kMaxIntentos] = {}; // a usable number
+    // Readings missing from each trial row, part of an operator, operator and part column.
+    int faltaIntento[kMaxOperadores][kMaxIntentos] = {}, faltaParte[kMaxOperadores][kMaxPartes] = {};
+    int faltaOperador[kMaxOperadores] = {}, faltaColumna[kMaxPartes] = {};
     CuentaLecturas lecturas;
     for (int k = 0; k < n; ++k)
         for (int t = 0; t < nt; ++t)
-            for (int p = 0; p < np; ++p)
-                x[k][p][t] = lecturas.Lee(celdas.Celda(FilaLecturaMR(k + 1, t + 1, nt), p + kColParte1),
-                                          k + 1, t + 1, p + 1, &valida[k][p][t]);
+            for (int p = 0; p < np; ++p) {
+                const QString& texto = celdas.Celda(FilaLecturaMR(k + 1, t + 1, nt), p + kColParte1);
+                bool valida = false;
+                x[k][p][t] = lecturas.Lee(texto, k + 1, t + 1, p + 1, &valida);
+                presente[k][p][t] = valida && !texto.trimmed().isEmpty();
+                const int falta = presente[k][p][t] ? 0 : 1;
+                faltaIntento[k][t] += falta;
+                faltaParte[k][p] += falta;
+                faltaOperador[k] += falta;
+                faltaColumna[p] += falta;
+            }
     VigiaFinitos finito = ApuntaLecturas(lecturas, r);
 
     // Sums, ranges and averages.
@@ -168,31 +179,36 @@ ResultadoMR RecalculaMR(ArregloCeldas& celdas, const EntradaMR& entrada, const C
         r.decimalesCorregidos = textoDecimales;
     const QString fd = FormatoDecimales(d, 0), fd1 = FormatoDecimales(d, 1), fd2 = FormatoDecimales(d, 2);
 
-    // Derived cells of the grid.
+    // Derived cells of the grid; one whose readings are not all usable numbers stays empty.
+    auto pon = [&](int fila, int col, int faltan, double v, const QString& formato) {
+        celdas.PonCelda(fila, col, faltan == 0 ? FormatoNumero(v, formato) : QString());
+    };
     double sumaMediasParte = 0;
+    int faltan = 0;
     for (int k = 0; k < n; ++k) {
         for (int t = 0; t < nt; ++t) {
             const int fila = FilaLecturaMR(k + 1, t + 1, nt);
             for (int p = 0; p < np; ++p)
                 // Text that is not a number stays for the user to fix; a cell never measured stays empty.
-                if (valida[k][p][t] && !celdas.Celda(fila, p + kColParte1).trimmed().isEmpty())
+                if (presente[k][p][t])
                     celdas.PonCelda(fila, p + kColParte1, FormatoNumero(x[k][p][t], fd));
-            celdas.PonCelda(fila, kColFila, FormatoNumero(sumaIntento[k][t] / np, fd1));
+            pon(fila, kColFila, faltaIntento[k][t], sumaIntento[k][t] / np, fd1);
         }
         const int filaMedia = FilaLecturaMR(k + 1, nt + 1, nt), filaRango = filaMedia + 1;
         for (int p = 0; p < np; ++p) {
-            celdas.PonCelda(filaMedia, p + kColParte1, FormatoNumero(sumaParte[k][p] / nt, fd1));
-            celdas.PonCelda(filaRango, p + kColParte1, FormatoNumero(rango[k][p], fd));
+            pon(filaMedia, p + kColParte1, faltaParte[k][p], sumaParte[k][p] / nt, fd1);
+            pon(filaRango, p + kColParte1, faltaParte[k][p], rango[k][p], fd);
         }
-        celdas.PonCelda(filaMedia, kColFila, FormatoNumero(mediaOperador[k], fd2));
-        celdas.PonCelda(filaRango, kColFila, FormatoNumero(rangoOperador[k], fd1));
+        pon(filaMedia, kColFila, faltaOperador[k], mediaOperador[k], fd2);
+        pon(filaRango, kColFila, faltaOperador[k], rangoOperador[k], fd1);
+        faltan += faltaOperador[k];
     }
     const int ultima = n * (nt + 3);
     for (int p = 0; p < np; ++p) {
-        celdas.PonCelda(ultima, p + kColParte1, FormatoNumero(mediaParte[p], fd1));
+        pon(ultima, p + kColParte1, faltaColumna[p], mediaParte[p], fd1);
         sumaMediasParte += mediaParte[p];
     }
-    celdas.PonCelda(ultima, kColFila, FormatoNumero(sumaMediasParte / np, fd2));
+    pon(ultima, kColFila, faltan, sumaMediasParte / np, fd2);
 
     QMap<QString, QString>& e = r.etiquetas;
     e[QStringLiteral("lblRP")] = Texto(9, 75) + u' ' + FormatoNumero(rPromedio, fd2);

@@ -75,7 +75,8 @@ public:
         if (rangosEnRojo_ && celdas.Celda(fila, bloques::kColRotulo).startsWith(u'R')) {
             bool ok = false;
             const double v = celdas.Celda(fila, col).toDouble(&ok);
-            return ok && v > r.valores.value(QStringLiteral("UCLR")) ? kRojo : kNegro;
+            const auto uclr = r.valores.constFind(QStringLiteral("UCLR"));
+            return ok && uclr != r.valores.cend() && v > *uclr ? kRojo : kNegro;
         }
         const QString t = celdas.Celda(fila, bloques::kColIntento);
         return t == u"1" || t == u"2" || t == u"3" ? kAzul : kNegro;
@@ -156,11 +157,12 @@ private:
     int n_ = 0;
 };
 
-// What every variables chart reads from the frame's data.
+// What every variables chart reads from the frame's data; no grid, so no chart, when the results
+// cannot be computed (the grid then has empty cells where a reading is missing).
 template <class D> D DatosDe(const DatosGrafica& g)
 {
     D d;
-    d.celdas = g.celdas;
+    d.celdas = g.resultado->calculable ? g.celdas : nullptr;
     d.operadores = g.resultado->cuentas.operadores;
     d.partes = g.resultado->cuentas.partes;
     if constexpr (requires { d.intentos; })
@@ -212,7 +214,9 @@ ResultadoEstudio CalculaMR(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.fondos = {{QStringLiteral("lblKemTol"), r.colorKemTol}, {QStringLiteral("lblKemVar"), r.colorKemVar}};
     s.colorTexto = {{QStringLiteral("lblLC"), r.lcRojo ? kRojo : kNegro}};
     s.colorDiagnostico = r.colorDiagnostico;
-    s.valores = {{QStringLiteral("UCLR"), r.limiteRangos}};
+    // No limit to colour the ranges against when the results cannot be computed.
+    if (r.calculable)
+        s.valores = {{QStringLiteral("UCLR"), r.limiteRangos}};
     s.guardados = Porcentajes(PorcentajesGuardadosMR(r, base), r.calculable);
     return s;
 }

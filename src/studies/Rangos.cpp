@@ -118,12 +118,19 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
                          QStringLiteral("the readings are not laid out for %1 operators").arg(n));
 
     // Averages and ranges of every part across the operators; a cell that is not a usable number
-    // counts as 0, and one out of range leaves the results not computable.
+    // counts as 0 in the sums below, leaves the results not computable and empties the average and
+    // range of its part.
     double x[kMaxOperadores][kMaxPartes] = {};
+    int faltaParte[kMaxPartes] = {};
     CuentaLecturas lecturas;
     for (int k = 1; k <= n; ++k)
-        for (int p = 0; p < np; ++p)
-            x[k - 1][p] = lecturas.Lee(celdas.Celda(FilaLecturaRangos(k), p + kColParte1), k, 1, p + 1);
+        for (int p = 0; p < np; ++p) {
+            const QString& texto = celdas.Celda(FilaLecturaRangos(k), p + kColParte1);
+            bool valida = false;
+            x[k - 1][p] = lecturas.Lee(texto, k, 1, p + 1, &valida);
+            if (!valida || texto.trimmed().isEmpty())
+                ++faltaParte[p];
+        }
     VigiaFinitos finito = ApuntaLecturas(lecturas, r);
 
     double media[kMaxPartes] = {}, rango[kMaxPartes] = {};
@@ -150,9 +157,12 @@ ResultadoRangos RecalculaRangos(ArregloCeldas& celdas, const EntradaRangos& entr
         r.decimalesCorregidos = textoDecimales;
     const QString fd = FormatoDecimales(d, 0), fd1 = FormatoDecimales(d, 1), fd2 = FormatoDecimales(d, 2);
 
+    auto pon = [&](int fila, int p, double v, const QString& formato) {
+        celdas.PonCelda(fila, p + kColParte1, faltaParte[p] == 0 ? FormatoNumero(v, formato) : QString());
+    };
     for (int p = 0; p < np; ++p) {
-        celdas.PonCelda(FilaMediasRangos(n), p + kColParte1, FormatoNumero(media[p], fd1));
-        celdas.PonCelda(FilaRangosRangos(n), p + kColParte1, FormatoNumero(rango[p], fd));
+        pon(FilaMediasRangos(n), p, media[p], fd1);
+        pon(FilaRangosRangos(n), p, rango[p], fd);
     }
 
     // The percentage needs a process variation and an n sigma above 0; without them it is not

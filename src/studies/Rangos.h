@@ -70,7 +70,7 @@ struct ResultadoRangos
     int operadores = 0, partes = 0;             // N, P used
     int decimales = 4;                          // clamped
     std::optional<QString> decimalesCorregidos; // new Text1(18) when it was out of 1..6
-    int lecturasInvalidas = 0;                  // cells that are not usable numbers (taken as 0)
+    int lecturasInvalidas = 0;                  // cells that are not usable numbers
     QStringList lecturasVacias;                 // names of the blank cells
     QStringList lecturasNoNumericas;            // names of the cells not usable, in reading order
     bool calculable = true; // false: a reading blank or out of range, or a result not finite; the

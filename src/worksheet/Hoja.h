@@ -32,7 +32,7 @@ enum class ClaseLectura
 double LeeLectura(const QString& texto, ClaseLectura& clase);
 
 // The readings of a computation as it takes them: the names of the blank cells and of the cells
-// that are not usable numbers. A blank cell or a number out of range makes the results not computable.
+// that are not usable numbers. Any of them makes the results not computable.
 struct CuentaLecturas
 {
     QStringList vacias;      // cell names ("A2 parte 3"), in reading order
@@ -73,8 +73,9 @@ template <class Resultado> VigiaFinitos ApuntaLecturas(const CuentaLecturas& l, 
     r.lecturasVacias = l.vacias;
     r.lecturasNoNumericas = l.noNumericas;
     VigiaFinitos vigia;
-    // A missing reading is not a zero: nothing is computed until every cell holds one.
-    if (l.fueraDeRango || !l.vacias.isEmpty())
+    // A missing or unusable reading is not a zero: nothing is computed until every cell holds a
+    // usable number.
+    if (!l.vacias.isEmpty() || !l.noNumericas.isEmpty())
         vigia.Invalida();
     return vigia;
 }

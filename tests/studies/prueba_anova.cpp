@@ -474,18 +474,19 @@ TEST_F(Anova, CasosLimite)
 
 TEST_F(Anova, LecturasQueNoSonNumeros)
 {
-    // A text that is not a number counts as 0 and stays as typed.
+    // A text that is not a number is not a zero either: it stays as typed, is named, and nothing
+    // is computed or saved.
     ArregloCeldas conTexto = Hoja(
         2, 2, {{"1.2", "abc", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
-    ArregloCeldas conCeros =
-        Hoja(2, 2, {{"1.2", "0", "2.0"}, {"1.1", "0", "2.1"}, {"1.3", "0.1", "2.2"}, {"1.2", "0.2", "2.0"}});
     const ResultadoAnova r = RecalculaAnova(conTexto, Entrada(2, 3, 2), &kCriterios);
-    const ResultadoAnova ceros = RecalculaAnova(conCeros, Entrada(2, 3, 2), &kCriterios);
     EXPECT_EQ(r.lecturasInvalidas, 1);
-    EXPECT_EQ(ceros.lecturasInvalidas, 0);
-    EXPECT_EQ(r.etiquetas, ceros.etiquetas);
+    EXPECT_EQ(r.lecturasNoNumericas, QStringList{NombreLectura(1, 1, 2)});
+    EXPECT_FALSE(r.calculable);
+    EXPECT_EQ(r.etiquetas.value(ControlAnova("lblPV", 3)), TextoNoCalculable());
+    EXPECT_EQ(r.etiquetas.value("Diagnostico"), "");
+    EXPECT_FALSE(r.colorDiagnostico);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
-    EXPECT_EQ(conTexto.Celda(0, kColSuma), "3.2000");
+    EXPECT_EQ(conTexto.Celda(0, kColSuma), "");
 
     // A blank cell is not a zero: it stays blank, is named, and nothing is computed or saved.
     ArregloCeldas conBlanco =
@@ -509,6 +510,44 @@ TEST_F(Anova, LecturasQueNoSonNumeros)
     EXPECT_THROW(RecalculaAnova(otra, Entrada(3, 2, 2), nullptr), ErrorDatos);
     EXPECT_THROW(RecalculaAnova(otra, Entrada(2, 2, 3), nullptr), ErrorDatos);
     EXPECT_EQ(otra.Celda(0, kColParte1), "1");
+}
+
+TEST_F(Anova, CeldasQueDependenDeUnaLecturaQueFaltaQuedanVacias)
+{
+    // A reading that is not a usable number empties exactly the sums computed from it: its trial
+    // row's sum, its operator-part sum, the operator's sum, the part's sum and the grand total.
+    // Every other cell keeps the value of the full study; no result is computed.
+    struct Caso
+    {
+        int k, t, p; // 1-based
+        const char* texto;
+    };
+    const Caso casos[] = {{1, 1, 1, ""}, {2, 2, 4, "abc"}, {3, 3, 10, "1e200"}, {2, 1, 7, " "}};
+    const int n = 3, nt = 3, np = 10;
+    ArregloCeldas completa = Hoja(n, nt, kEstudio);
+    ASSERT_TRUE(RecalculaAnova(completa, Entrada(n, np, nt), &kCriterios).calculable);
+    for (const Caso& c : casos) {
+        ArregloCeldas celdas = Hoja(n, nt, kEstudio);
+        const int filaLectura = FilaLecturaAnova(c.k, c.t, nt), colLectura = c.p - 1 + kColParte1;
+        celdas.PonCelda(filaLectura, colLectura, QString::fromUtf8(c.texto));
+        const ResultadoAnova r = RecalculaAnova(celdas, Entrada(n, np, nt), &kCriterios);
+        EXPECT_FALSE(r.calculable) << c.texto;
+        EXPECT_EQ(r.etiquetas.value(ControlAnova("lblPV", 3)), TextoNoCalculable()) << c.texto;
+        EXPECT_EQ(r.lecturasVacias.size() + r.lecturasNoNumericas.size(), 1) << c.texto;
+        const int filaSuma = FilaLecturaAnova(c.k, nt + 1, nt), ultima = n * (nt + 2);
+        const QSet<QPair<int, int>> vacias = {{filaLectura, kColSuma}, {filaSuma, colLectura},
+                                              {filaSuma, kColSuma},    {ultima, colLectura},
+                                              {ultima, kColSuma}};
+        for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
+            for (int col = celdas.ColMin(); col <= celdas.ColMax(); ++col) {
+                const QString esperado = fila == filaLectura && col == colLectura
+                                             ? QString::fromUtf8(c.texto)
+                                         : vacias.contains({fila, col}) ? QString()
+                                                                        : completa.Celda(fila, col);
+                EXPECT_EQ(celdas.Celda(fila, col), esperado)
+                    << c.k << c.t << c.p << " '" << c.texto << "' row " << fila << " col " << col;
+            }
+    }
 }
 
 TEST(TablaAnova, Rotulos)

@@ -247,7 +247,8 @@ private Q_SLOTS:
         QCOMPARE(h.celdas().FilaMax(), 3 * 5);
         QCOMPARE(h.celdas().Celda(FilaLecturaAnova(3, 2, 3), kColParte1), QString("7.5000"));
         QCOMPARE(h.celdas().Celda(FilaLecturaAnova(3, 3, 3), kColIntento), QString("3"));
-        QCOMPARE(h.celdas().Celda(FilaLecturaAnova(3, 4, 3), kColParte1), QString("7.5000")); // C's sum
+        // C's sum of part 1 waits for its other trials.
+        QCOMPARE(h.celdas().Celda(FilaLecturaAnova(3, 4, 3), kColParte1), QString());
         QCOMPARE(h.OrdenLectura().size(), 3 * 2 * 3);
         const PasoLectura primero = h.OrdenLectura()[0];
         QCOMPARE(h.Table2->FilaActual(), FilaLecturaAnova(primero.operador, primero.intento, 3));

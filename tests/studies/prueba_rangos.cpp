@@ -321,14 +321,18 @@ TEST(Rangos, CasosLimite)
 
 TEST(Rangos, LecturasQueNoSonNumeros)
 {
-    // A text that is not a number counts as 0 and stays as typed.
+    // A text that is not a number is not a zero either: it stays as typed, is named, and nothing
+    // is computed.
     ArregloCeldas conTexto = Hoja(2, {{"1.2", "abc", "2.0"}, {"1.1", "0.3", "0"}});
-    ArregloCeldas conCeros = Hoja(2, {{"1.2", "0", "2.0"}, {"1.1", "0.3", "0"}});
     const ResultadoRangos r = RecalculaRangos(conTexto, Entrada("2", 3), &kCriterios);
     EXPECT_EQ(r.lecturasInvalidas, 1);
-    EXPECT_EQ(r.etiquetas, RecalculaRangos(conCeros, Entrada("2", 3), &kCriterios).etiquetas);
+    EXPECT_EQ(r.lecturasNoNumericas, QStringList{NombreLectura(1, 1, 2)});
+    EXPECT_FALSE(r.calculable);
+    EXPECT_EQ(r.etiquetas.value("lblKem"), TextoNoCalculable());
+    EXPECT_EQ(r.etiquetas.value("Diagnostico"), "");
+    EXPECT_FALSE(r.colorKem);
     EXPECT_EQ(conTexto.Celda(0, kColParte1 + 1), "abc");
-    EXPECT_EQ(conTexto.Celda(5, kColParte1 + 1), "0.3000"); // |0.3 - 0|
+    EXPECT_EQ(conTexto.Celda(5, kColParte1 + 1), "");
 
     // A blank cell is not a zero: nothing is computed, and the cell is named.
     ArregloCeldas conBlanco = Hoja(2, {{"1.2", "0", "2.0"}, {"1.1", "0.3", " "}});
@@ -348,6 +352,39 @@ TEST(Rangos, LecturasQueNoSonNumeros)
     ArregloCeldas otra = Hoja(2, {{"1"}});
     EXPECT_THROW(RecalculaRangos(otra, Entrada("3", 1), nullptr), ErrorDatos);
     EXPECT_EQ(otra.Celda(4, kColParte1), "");
+}
+
+TEST(Rangos, CeldasQueDependenDeUnaLecturaQueFaltaQuedanVacias)
+{
+    // A reading that is not a usable number empties its part's average and range; every other
+    // cell keeps the value of the full study; no result is computed.
+    struct Caso
+    {
+        int k, p; // 1-based
+        const char* texto;
+    };
+    const Caso casos[] = {{1, 1, ""}, {3, 4, "abc"}, {5, 10, "1e200"}, {2, 7, " "}};
+    const int n = 5, np = 10;
+    ArregloCeldas completa = Hoja(n, kEstudio);
+    ASSERT_TRUE(RecalculaRangos(completa, Entrada("5", np), &kCriterios).calculable);
+    for (const Caso& c : casos) {
+        ArregloCeldas celdas = Hoja(n, kEstudio);
+        const int fila = FilaLecturaRangos(c.k), col = c.p - 1 + kColParte1;
+        celdas.PonCelda(fila, col, QString::fromUtf8(c.texto));
+        const ResultadoRangos r = RecalculaRangos(celdas, Entrada("5", np), &kCriterios);
+        EXPECT_FALSE(r.calculable) << c.texto;
+        EXPECT_EQ(r.etiquetas.value("lblKem"), TextoNoCalculable()) << c.texto;
+        EXPECT_EQ(r.lecturasVacias.size() + r.lecturasNoNumericas.size(), 1) << c.texto;
+        for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
+            for (int k = celdas.ColMin(); k <= celdas.ColMax(); ++k) {
+                const bool vacia = k == col && (f == FilaMediasRangos(n) || f == FilaRangosRangos(n));
+                const QString esperado = f == fila && k == col ? QString::fromUtf8(c.texto)
+                                         : vacia               ? QString()
+                                                               : completa.Celda(f, k);
+                EXPECT_EQ(celdas.Celda(f, k), esperado)
+                    << c.k << c.p << " '" << c.texto << "' row " << f << " col " << k;
+            }
+    }
 }
 
 TEST(TablaRangos, RotulosYAjuste)

@@ -1,6 +1,7 @@
 // What the three variables R&R worksheets share, run on each of them from the method table: typing
 // readings along the reading order, computing, saving, opening again, viewing, and kemcalc showing
 // exactly what the worksheet shows.
+#include "Colores.h"
 #include "CuadroGrafica.h"
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -162,9 +164,9 @@ private Q_SLOTS:
         QVERIFY(h->RecibeLectura("1.5"));
     }
 
-    // A text that is not a number is named and taken as 0; a blank cell has its own warning; a number
-    // too large to square leaves every result not computable, without colour or disposition, and
-    // the save stores null percentages.
+    // A text that is not a number is named and, like a blank cell (which has its own warning), leaves
+    // the results not computable; a number too large to square leaves every result not computable,
+    // without colour or disposition, and the save stores null percentages.
     void lecturasQueNoSonNumeros_data() { comoLoMuestraKemcalc_data(); }
     void lecturasQueNoSonNumeros()
     {
@@ -176,12 +178,22 @@ private Q_SLOTS:
         const int a1 = filaDe(*h, "A", "1"), b1 = filaDe(*h, "B", "1");
         QVERIFY(a1 >= 0 && b1 >= 0);
         const QString original = h->celdas().Celda(a1, 4);
+        // The chart is drawn from the grid only while the results can be computed.
+        auto dibuja = [&] {
+            QImage imagen(640, 480, QImage::Format_RGB32);
+            QPainter p(&imagen);
+            LienzoGraf l(p, QRectF(0, 0, 640, 480), LeeColores(g.RutaConfig + kArchivoColores, 1),
+                         g.FuenteGraf);
+            return h->DibujaGraficaActual(l);
+        };
+        QVERIFY(dibuja());
 
         h->celdas().PonCelda(a1, 4, "abc");
         h->BCalculo_Click();
         QCOMPARE(mensajes, QStringList{recalcular + Texto(0, 51) + "\nA1 " + Texto(0, 52) + " 2"});
-        QVERIFY(h->Resultado().calculable);
-        QVERIFY(!h->Diagnostico->text().isEmpty());
+        QVERIFY(!h->Resultado().calculable);
+        QCOMPARE(h->Diagnostico->text(), QString());
+        QVERIFY(!dibuja());
         // The same warning is not repeated on coming back to the readings; Cálculo says it again.
         h->SSTab1->setCurrentIndex(0);
         h->SSTab1->setCurrentIndex(1);
