@@ -68,6 +68,15 @@ double CuentaLecturas::Lee(const QString& texto, int k, int t, int p, bool* vali
     return v;
 }
 
+QString ListaCeldas(const QStringList& nombres)
+{
+    constexpr int kNombradas = 12;
+    if (nombres.size() <= kNombradas)
+        return nombres.join(QStringLiteral(", "));
+    return nombres.mid(0, kNombradas).join(QStringLiteral(", ")) + u' ' +
+           Texto(0, 172).arg(nombres.size() - kNombradas);
+}
+
 QString NombreLectura(int k, int t, int p)
 {
     return QChar(u'A' + k - 1) + QString::number(t) + u' ' + Texto(0, 52) + u' ' + QString::number(p);

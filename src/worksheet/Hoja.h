@@ -44,6 +44,10 @@ struct CuentaLecturas
     double Lee(const QString& texto, int k, int t, int p, bool* valida = nullptr);
 };
 
+// Cell names for a warning: all of them up to twelve; past that the first twelve and how many more,
+// so a box stays within the screen.
+QString ListaCeldas(const QStringList& nombres);
+
 // The name of the cell of operator k, trial t, part p (1-based) in the language of the texts:
 // the operator letter, the trial, the word for part and its number ("A2 parte 3").
 QString NombreLectura(int k, int t, int p);

@@ -1,4 +1,5 @@
 #include "Hoja.h"
+#include "Textos.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -128,4 +129,15 @@ TEST(Hoja, OrdenAleatorioEsPermutacionPorPasada)
     int llamada = 0;
     const QVector<PasoLectura> fijo = OrdenAleatorio(1, 3, 2, [&llamada] { return (llamada++ % 3) / 3.0; });
     EXPECT_EQ(fijo.size(), 6);
+}
+
+TEST(Hoja, ListaCeldasLargaNombraDoceYCuentaLasDemas)
+{
+    QStringList nombres;
+    for (int p = 1; p <= 90; ++p)
+        nombres << QStringLiteral("A1 parte %1").arg(p);
+    EXPECT_EQ(ListaCeldas(nombres.mid(0, 12)), nombres.mid(0, 12).join(QStringLiteral(", ")));
+    const QString larga = ListaCeldas(nombres);
+    EXPECT_EQ(larga, nombres.mid(0, 12).join(QStringLiteral(", ")) + u' ' + kem::Texto(0, 172).arg(78));
+    EXPECT_FALSE(larga.contains(QStringLiteral("parte 13")));
 }

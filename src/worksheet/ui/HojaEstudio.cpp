@@ -734,11 +734,10 @@ void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
     const int lecturas =
         r.celdasLectura > 0 ? r.celdasLectura : r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
     if (!r.lecturasVacias.isEmpty() && r.lecturasVacias.size() < lecturas)
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' +
-                      r.lecturasVacias.join(QStringLiteral(", "));
+        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' + ListaCeldas(r.lecturasVacias);
     if (!r.lecturasNoNumericas.isEmpty())
         avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
-                      r.lecturasNoNumericas.join(QStringLiteral(", "));
+                      ListaCeldas(r.lecturasNoNumericas);
     avisos += r.avisos;
     if (criterios.hay() && criterios.numero != kErrNoEncontrado)
         avisos << TextoError(piezas_.definicion.nombre, QStringLiteral("Recalcular"), criterios.numero,
