@@ -198,7 +198,8 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
         Falla(QStringLiteral("the results cannot be computed: blank readings: %1")
                   .arg(res.lecturasVacias.join(QStringLiteral(", "))));
     if (!res.archivoIlegible.isEmpty())
-        Falla(QStringLiteral("a data file of the settings folder cannot be read: %1").arg(res.archivoIlegible));
+        Falla(
+            QStringLiteral("a data file of the settings folder cannot be read: %1").arg(res.archivoIlegible));
     if (!res.lecturasNoNumericas.isEmpty())
         Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
     if (!res.calculable && !res.avisos.isEmpty())

@@ -535,15 +535,16 @@ TEST_F(Anova, CeldasQueDependenDeUnaLecturaQueFaltaQuedanVacias)
         EXPECT_EQ(r.etiquetas.value(ControlAnova("lblPV", 3)), TextoNoCalculable()) << c.texto;
         EXPECT_EQ(r.lecturasVacias.size() + r.lecturasNoNumericas.size(), 1) << c.texto;
         const int filaSuma = FilaLecturaAnova(c.k, nt + 1, nt), ultima = n * (nt + 2);
-        const QSet<QPair<int, int>> vacias = {{filaLectura, kColSuma}, {filaSuma, colLectura},
-                                              {filaSuma, kColSuma},    {ultima, colLectura},
+        const QSet<QPair<int, int>> vacias = {{filaLectura, kColSuma},
+                                              {filaSuma, colLectura},
+                                              {filaSuma, kColSuma},
+                                              {ultima, colLectura},
                                               {ultima, kColSuma}};
         for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
             for (int col = celdas.ColMin(); col <= celdas.ColMax(); ++col) {
-                const QString esperado = fila == filaLectura && col == colLectura
-                                             ? QString::fromUtf8(c.texto)
-                                         : vacias.contains({fila, col}) ? QString()
-                                                                        : completa.Celda(fila, col);
+                const QString esperado = fila == filaLectura && col == colLectura ? QString::fromUtf8(c.texto)
+                                         : vacias.contains({fila, col})           ? QString()
+                                                                                  : completa.Celda(fila, col);
                 EXPECT_EQ(celdas.Celda(fila, col), esperado)
                     << c.k << c.t << c.p << " '" << c.texto << "' row " << fila << " col " << col;
             }

@@ -538,16 +538,15 @@ TEST_F(MediasRangos, CeldasQueDependenDeUnaLecturaQueFaltaQuedanVacias)
         EXPECT_EQ(r.etiquetas.value("lblKemVar"), TextoNoCalculable()) << c.texto;
         EXPECT_EQ(r.lecturasVacias.size() + r.lecturasNoNumericas.size(), 1) << c.texto;
         const int filaMedia = FilaLecturaMR(c.k, nt + 1, nt), ultima = n * (nt + 3);
-        const QSet<QPair<int, int>> vacias = {
-            {filaLectura, kColFila}, {filaMedia, colLectura},    {filaMedia, kColFila},
-            {filaMedia + 1, colLectura}, {filaMedia + 1, kColFila}, {ultima, colLectura},
-            {ultima, kColFila}};
+        const QSet<QPair<int, int>> vacias = {{filaLectura, kColFila},   {filaMedia, colLectura},
+                                              {filaMedia, kColFila},     {filaMedia + 1, colLectura},
+                                              {filaMedia + 1, kColFila}, {ultima, colLectura},
+                                              {ultima, kColFila}};
         for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
             for (int col = celdas.ColMin(); col <= celdas.ColMax(); ++col) {
-                const QString esperado = fila == filaLectura && col == colLectura
-                                             ? QString::fromUtf8(c.texto)
-                                         : vacias.contains({fila, col}) ? QString()
-                                                                        : completa.Celda(fila, col);
+                const QString esperado = fila == filaLectura && col == colLectura ? QString::fromUtf8(c.texto)
+                                         : vacias.contains({fila, col})           ? QString()
+                                                                                  : completa.Celda(fila, col);
                 EXPECT_EQ(celdas.Celda(fila, col), esperado)
                     << c.k << c.t << c.p << " '" << c.texto << "' row " << fila << " col " << col;
             }

@@ -734,7 +734,8 @@ void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
     const int lecturas =
         r.celdasLectura > 0 ? r.celdasLectura : r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
     if (!r.lecturasVacias.isEmpty() && r.lecturasVacias.size() < lecturas)
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' + ListaCeldas(r.lecturasVacias);
+        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' +
+                      ListaCeldas(r.lecturasVacias);
     if (!r.lecturasNoNumericas.isEmpty())
         avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
                       ListaCeldas(r.lecturasNoNumericas);
