@@ -12,6 +12,11 @@
 #include "CarpetaPrueba.h"
 
 #include <memory>
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTabWidget>
 
 // Starts a temporary program folder as the program does and installs its texts; with the local
 // database when asked.
@@ -90,4 +95,33 @@ inline bool PuedeEditar(kem::HojaEstudio& h, int fila, int col, const QString& t
     bool cancelar = false;
     Q_EMIT h.Table2->antesDeEditar(fila, col, tecla, cancelar);
     return !cancelar;
+}
+
+// Shows every tab of a worksheet in turn: the first visible, unwrapped label whose text does not fit,
+// as "tab t, name "line": p pixels in w", or empty when every label shows its whole text. With a
+// folder in 'capturas', a picture of each tab is kept there as <window>-<idioma>-<tab>.png.
+inline QString TextoQueNoCabe(kem::HojaEstudio& h, const QString& capturas = {}, int idioma = 0)
+{
+    for (int t = 0; t < h.SSTab1->count(); ++t) {
+        h.SSTab1->setCurrentIndex(t);
+        QApplication::processEvents();
+        QWidget* pagina = h.SSTab1->widget(t);
+        if (!capturas.isEmpty())
+            h.grab().save(QDir(capturas).filePath(
+                QStringLiteral("%1-%2-%3.png").arg(h.objectName()).arg(idioma).arg(t)));
+        for (QLabel* l : pagina->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(pagina) || l->wordWrap() || l->text().isEmpty())
+                continue;
+            const QFontMetrics fm(l->font());
+            const int ancho = l->contentsRect().width() - 2 * l->margin();
+            for (const QString& linea : l->text().split(u'\n'))
+                if (fm.horizontalAdvance(linea) > ancho)
+                    return QStringLiteral("tab %1, %2 \"%3\": %4 pixels in %5")
+                        .arg(t)
+                        .arg(l->objectName(), linea)
+                        .arg(fm.horizontalAdvance(linea))
+                        .arg(ancho);
+        }
+    }
+    return {};
 }

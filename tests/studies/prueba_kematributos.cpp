@@ -502,21 +502,8 @@ private Q_SLOTS:
         h->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.get()));
         QVERIFY(h->Resultado().calculable);
-        for (int t = 0; t < h->SSTab1->count(); ++t) {
-            h->SSTab1->setCurrentIndex(t);
-            QApplication::processEvents();
-            QWidget* pagina = h->SSTab1->widget(t);
-            for (QLabel* l : pagina->findChildren<QLabel*>()) {
-                if (!l->isVisibleTo(pagina) || l->wordWrap() || l->text().isEmpty())
-                    continue;
-                const QFontMetrics fm(l->font());
-                const int ancho = l->contentsRect().width() - 2 * l->margin();
-                for (const QString& linea : l->text().split(u'\n'))
-                    QVERIFY2(
-                        fm.horizontalAdvance(linea) <= ancho,
-                        qPrintable(QStringLiteral("tab %1, %2 \"%3\"").arg(t).arg(l->objectName(), linea)));
-            }
-        }
+        const QString fuera = TextoQueNoCabe(*h);
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
         QCOMPARE(h->size(), TamanoTwips(13200, 8400));
     }
 

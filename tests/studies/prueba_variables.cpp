@@ -416,29 +416,8 @@ private Q_SLOTS:
         h->BCalculo_Click();
         QVERIFY(h->Resultado().calculable);
         QCOMPARE(mensajes, QStringList());
-        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS");
-        for (int t = 0; t < h->SSTab1->count(); ++t) {
-            h->SSTab1->setCurrentIndex(t);
-            QApplication::processEvents();
-            QWidget* pagina = h->SSTab1->widget(t);
-            if (!capturas.isEmpty())
-                QVERIFY(h->grab().save(QDir(capturas).filePath(
-                    QStringLiteral("%1-%2-%3.png").arg(h->objectName()).arg(idioma).arg(t))));
-            for (QLabel* l : pagina->findChildren<QLabel*>()) {
-                if (!l->isVisibleTo(pagina) || l->wordWrap() || l->text().isEmpty())
-                    continue;
-                const QFontMetrics fm(l->font());
-                const int m = l->margin();
-                const int ancho = l->contentsRect().width() - 2 * m;
-                for (const QString& linea : l->text().split(u'\n'))
-                    QVERIFY2(fm.horizontalAdvance(linea) <= ancho,
-                             qPrintable(QStringLiteral("tab %1, %2 \"%3\": %4 pixels in %5")
-                                            .arg(t)
-                                            .arg(l->objectName(), linea)
-                                            .arg(fm.horizontalAdvance(linea))
-                                            .arg(ancho)));
-            }
-        }
+        const QString fuera = TextoQueNoCabe(*h, qEnvironmentVariable("KEM_CAPTURAS"), idioma);
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
         // At the default size: the window did not grow to make room.
         QCOMPARE(h->size(), TamanoTwips(13200, 8400));
     }
