@@ -1,6 +1,7 @@
 #include "MediasRangos.h"
 
 #include "CarpetaPrueba.h"
+#include "CeldasPrueba.h"
 #include "ErrorDatos.h"
 #include "Hoja.h"
 #include "ImprimeQt.h"
@@ -542,14 +543,11 @@ TEST_F(MediasRangos, CeldasQueDependenDeUnaLecturaQueFaltaQuedanVacias)
                                               {filaMedia, kColFila},     {filaMedia + 1, colLectura},
                                               {filaMedia + 1, kColFila}, {ultima, colLectura},
                                               {ultima, kColFila}};
-        for (int fila = celdas.FilaMin(); fila <= celdas.FilaMax(); ++fila)
-            for (int col = celdas.ColMin(); col <= celdas.ColMax(); ++col) {
-                const QString esperado = fila == filaLectura && col == colLectura ? QString::fromUtf8(c.texto)
-                                         : vacias.contains({fila, col})           ? QString()
-                                                                                  : completa.Celda(fila, col);
-                EXPECT_EQ(celdas.Celda(fila, col), esperado)
-                    << c.k << c.t << c.p << " '" << c.texto << "' row " << fila << " col " << col;
-            }
+        EXPECT_EQ(
+            DiferenciasCeldas(celdas, completa, {filaLectura, colLectura}, QString::fromUtf8(c.texto), vacias)
+                .toStdString(),
+            "")
+            << c.k << c.t << c.p << " '" << c.texto << "'";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Rangos.h"
 
+#include "CeldasPrueba.h"
+
 #include "ErrorDatos.h"
 #include "Estadistica.h"
 #include "Hoja.h"
@@ -375,15 +377,11 @@ TEST(Rangos, CeldasQueDependenDeUnaLecturaQueFaltaQuedanVacias)
         EXPECT_FALSE(r.calculable) << c.texto;
         EXPECT_EQ(r.etiquetas.value("lblKem"), TextoNoCalculable()) << c.texto;
         EXPECT_EQ(r.lecturasVacias.size() + r.lecturasNoNumericas.size(), 1) << c.texto;
-        for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
-            for (int k = celdas.ColMin(); k <= celdas.ColMax(); ++k) {
-                const bool vacia = k == col && (f == FilaMediasRangos(n) || f == FilaRangosRangos(n));
-                const QString esperado = f == fila && k == col ? QString::fromUtf8(c.texto)
-                                         : vacia               ? QString()
-                                                               : completa.Celda(f, k);
-                EXPECT_EQ(celdas.Celda(f, k), esperado)
-                    << c.k << c.p << " '" << c.texto << "' row " << f << " col " << k;
-            }
+        const QSet<QPair<int, int>> vacias = {{FilaMediasRangos(n), col}, {FilaRangosRangos(n), col}};
+        EXPECT_EQ(DiferenciasCeldas(celdas, completa, {fila, col}, QString::fromUtf8(c.texto), vacias)
+                      .toStdString(),
+                  "")
+            << c.k << c.p << " '" << c.texto << "'";
     }
 }
 
