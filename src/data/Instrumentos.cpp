@@ -97,4 +97,103 @@ void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos,
         *guardado = escrito;
 }
 
+PoliticaInstrumento PoliticaRyR()
+{
+    return {QStringLiteral("INSTULKEM"), QStringLiteral("INSTPRKEM"), QStringLiteral("INSTDISPO"),
+            QStringLiteral("INSTRKEMM"), QStringLiteral("INSTRKEMD")};
+}
+
+PoliticaInstrumento PoliticaCalibracion()
+{
+    return {QStringLiteral("INSTULCAL"), QStringLiteral("INSTPRCAL"), QStringLiteral("INSTDISPC"),
+            QStringLiteral("INSTRCALM"), QStringLiteral("INSTRCALD")};
+}
+
+FichaInstrumento LeeFichaInstrumento(QSqlDatabase db, const QString& clave)
+{
+    FichaInstrumento f;
+    const QString k = clave.left(15).trimmed();
+    if (k.isEmpty())
+        return f;
+    Recordset rs(db, QStringLiteral("INST"));
+    rs.Abre({{{QStringLiteral("INSTCLAVE"), Comparacion::Como, k}}, false});
+    if (rs.EOF_())
+        return f;
+    f.existe = true;
+    f.clave = rs.Texto(QStringLiteral("INSTCLAVE"));
+    f.descripcion = rs.Texto(QStringLiteral("INSTDESCR"));
+    f.serie = rs.Texto(QStringLiteral("INSTSERIE"));
+    f.conexion = rs.Texto(QStringLiteral("INSTCONEX"));
+    f.puerto = int(rs.Valor(QStringLiteral("INSTPUERT")).toDouble());
+    f.asignado = rs.Texto(QStringLiteral("INSTASIGN"));
+    f.ubicacion = rs.Texto(QStringLiteral("INSTLOCAL"));
+    f.tipo = rs.Texto(QStringLiteral("INSTCLASI"));
+    return f;
+}
+
+QString TextoInstrumento(const FichaInstrumento& f)
+{
+    return f.clave.left(15).leftJustified(15, u' ') + u' ' + f.descripcion + u' ' + f.serie;
+}
+
+QStringList ElementosInstrumento(QSqlDatabase db)
+{
+    Recordset rs(db, QStringLiteral("INST"));
+    rs.Abre();
+    QStringList r;
+    for (rs.Primero(); !rs.EOF_(); rs.Siguiente()) {
+        FichaInstrumento f;
+        f.clave = rs.Texto(QStringLiteral("INSTCLAVE"));
+        f.descripcion = rs.Texto(QStringLiteral("INSTDESCR"));
+        f.serie = rs.Texto(QStringLiteral("INSTSERIE"));
+        r.append(TextoInstrumento(f));
+    }
+    return r;
+}
+
+namespace {
+Filtro filtroInstrumento(const QString& clave)
+{
+    return {{{QStringLiteral("INSTCLAVE"), Comparacion::Como, clave.trimmed()}}, false};
+}
+} // namespace
+
+InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave, const PoliticaInstrumento& politica)
+{
+    InstrumentoEstudio r;
+    r.politica = politica;
+    if (clave.trimmed().isEmpty())
+        return r;
+    Recordset rs(db, QStringLiteral("INST"));
+    rs.Abre(filtroInstrumento(clave));
+    if (rs.EOF_())
+        return r;
+    r.existe = true;
+    r.clave = rs.Texto(QStringLiteral("INSTCLAVE"));
+    const QVariant u = rs.Valor(politica.campoUltimo);
+    r.ultimoEstudio = u.typeId() == QMetaType::QDateTime ? u.toDateTime().date() : u.toDate();
+    r.meses = rs.Valor(politica.campoMeses).toDouble();
+    r.dias = rs.Valor(politica.campoDias).toDouble();
+    return r;
+}
+
+ActualizacionInstrumento ActualizacionPorEstudio(const InstrumentoEstudio& inst, const QDate& fecha,
+                                                 const QString& disposicion)
+{
+    return {inst.clave, fecha, Futuro(fecha, inst.meses, inst.dias), disposicion.trimmed(), inst.politica};
+}
+
+bool EscribeActualizacion(QSqlDatabase db, const ActualizacionInstrumento& a)
+{
+    Recordset ri(db, QStringLiteral("INST"));
+    ri.Abre(filtroInstrumento(a.clave));
+    if (ri.EOF_())
+        return false;
+    ri.Pon(a.politica.campoUltimo, a.ultimo);
+    ri.Pon(a.politica.campoProximo, a.proximo.isValid() ? QVariant(a.proximo) : QVariant());
+    ri.Pon(a.politica.campoDisposicion, a.disposicion);
+    ri.Actualiza();
+    return true;
+}
+
 } // namespace kem

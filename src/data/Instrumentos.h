@@ -54,4 +54,72 @@ void GuardaInstrumento(QSqlDatabase db, const CamposInstrumento& campos,
                        QVariantMap* guardado = nullptr,
                        ResuelveConflictos resuelve = ResuelveConflictos::Pregunta);
 
+// What a save writes into the instrument besides the study: the dates of the last and next study
+// of its kind and the disposition, with the interval the next date is computed from. The columns
+// are the inventory's (PoliticaRyR, PoliticaCalibracion).
+struct PoliticaInstrumento
+{
+    QString campoUltimo;      // last study date; a later one asks before it is replaced
+    QString campoProximo;     // next date due: Futuro of the interval
+    QString campoDisposicion; // the disposition
+    QString campoMeses, campoDias;
+    // The header field whose text is the disposition; -1: the computation's "Diagnostico".
+    int indiceDisposicion = -1;
+};
+PoliticaInstrumento PoliticaRyR();         // INSTULKEM, INSTPRKEM, INSTDISPO; INSTRKEMM, INSTRKEMD
+PoliticaInstrumento PoliticaCalibracion(); // INSTULCAL, INSTPRCAL, INSTDISPC; INSTRCALM, INSTRCALD
+
+// An instrument as a worksheet's lookup shows it.
+struct FichaInstrumento
+{
+    bool existe = false;
+    QString clave; // as stored
+    QString descripcion, serie;
+    QString conexion; // device code of its capture; empty: none
+    int puerto = 0;
+    QString asignado, ubicacion;
+    QString tipo; // INSTCLASI
+};
+// The instrument of a key (the first 15 characters, trimmed, compared without regard to case,
+// taken literally). Throws ErrorDatos.
+FichaInstrumento LeeFichaInstrumento(QSqlDatabase db, const QString& clave);
+// The text of an instrument in a worksheet's list: the key padded to 15 characters, its
+// description and serial number.
+QString TextoInstrumento(const FichaInstrumento& f);
+// Every instrument's text, in the order of the table. Throws ErrorDatos.
+QStringList ElementosInstrumento(QSqlDatabase db);
+
+// The instrument a study names, as the save needs it: the dates of its policy.
+struct InstrumentoEstudio
+{
+    bool existe = false;
+    QString clave;       // as stored
+    QDate ultimoEstudio; // the policy's last date
+    double meses = 0;    // its interval
+    double dias = 0;
+    PoliticaInstrumento politica;
+};
+
+// The instrument of a key (compared without regard to case, taken literally). Throws ErrorDatos.
+InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave,
+                                         const PoliticaInstrumento& politica = PoliticaRyR());
+
+// What a save writes into the instrument: the last and next dates and the disposition.
+struct ActualizacionInstrumento
+{
+    QString clave;
+    QDate ultimo;
+    QDate proximo;
+    QString disposicion;
+    PoliticaInstrumento politica;
+};
+
+// The update of an instrument for a study date: the next date is Futuro of its interval.
+ActualizacionInstrumento ActualizacionPorEstudio(const InstrumentoEstudio& inst, const QDate& fecha,
+                                                 const QString& disposicion);
+
+// Writes an update in the caller's transaction. False when the instrument no longer exists.
+// Throws ErrorDatos.
+bool EscribeActualizacion(QSqlDatabase db, const ActualizacionInstrumento& a);
+
 } // namespace kem

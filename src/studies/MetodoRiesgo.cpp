@@ -1,5 +1,6 @@
 // The attribute risk-analysis method as a row of the method table: its header, grid design and
 // computation.
+#include "DefinicionEstudio.h"
 #include "Metodos.h"
 #include "RiesgoAtributos.h"
 #include "Textos.h"

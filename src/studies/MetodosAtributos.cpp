@@ -1,5 +1,6 @@
 // The short and analytic attribute methods as rows of the method table: their grids, the
 // computations behind the frame's Recalcular and the gauge performance curve.
+#include "DefinicionEstudio.h"
 #include "Atributos.h"
 #include "GraficaCurvaAL.h"
 #include "Metodos.h"
@@ -216,7 +217,7 @@ MetodoEstudio MetodoAtributosCorto()
     MetodoEstudio m = FilaAtributos("AC", "KemEstuAC", "OpAtrCorto", QStringLiteral("Método Corto"));
     m.definicion = [] {
         using L = LugarCampo;
-        DefinicionHoja d;
+        DefinicionHoja d = DefinicionTablaEstudios();
         d.nombre = QStringLiteral("KemEstuAC");
         d.metodo = QStringLiteral("AC");
         d.seccion = 17;
@@ -253,7 +254,7 @@ MetodoEstudio MetodoAtributosAnalitico()
     MetodoEstudio m = FilaAtributos("AL", "KemEstuAL", "OpAtrAnali", QStringLiteral("Método Analítico"));
     m.definicion = [] {
         using L = LugarCampo;
-        DefinicionHoja d;
+        DefinicionHoja d = DefinicionTablaEstudios();
         d.nombre = QStringLiteral("KemEstuAL");
         d.metodo = QStringLiteral("AL");
         d.seccion = 18;

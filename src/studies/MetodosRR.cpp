@@ -1,5 +1,6 @@
 // The three variables R&R methods as rows of the method table: their grid designs, the computations
 // behind the frame's Recalcular and their charts.
+#include "DefinicionEstudio.h"
 #include "Anova.h"
 #include "BloquesOperador.h"
 #include "GraficasAnova.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Instrumentos.h"
+
+#include <optional>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -64,13 +67,6 @@ struct PestanaHoja
     int entrada; // caption, language entry in the worksheet's section
 };
 
-// What a save writes into the instrument besides the study.
-enum class ActualizaInstrumento
-{
-    Ninguna,
-    RyR // last and next R&R dates and disposition
-};
-
 // What differs between the worksheets that share the frame: names, header, tabs and options.
 // How the tabs of a worksheet sit on a printed page, in twips of its form: the tab area, the
 // margins, and the factors of the grid's rows and columns in portrait and landscape.
@@ -86,11 +82,13 @@ struct PaginaHoja
 struct DefinicionHoja
 {
     QString nombre; // form name, used in the error boxes
-    QString tabla = QStringLiteral("ESTU");
-    QString campoClave = QStringLiteral("ESTUNUMER");
-    QString campoFecha = QStringLiteral("ESTUFECHA");
-    QString campoInstr = QStringLiteral("ESTUINSTR");
-    QString campoMetodo = QStringLiteral("ESTUMETOD");
+    // The table a study is stored in: its key, date and instrument columns, and the method column
+    // with this worksheet's code (empty column: the table holds one method and has none).
+    QString tabla;
+    QString campoClave;
+    QString campoFecha;
+    QString campoInstr;
+    QString campoMetodo;
     QString metodo;
     int seccion = 9; // language section of the captions
     int entradaTitulo = 20;
@@ -105,7 +103,10 @@ struct DefinicionHoja
     QVector<DivisorCabecera> divisores;
     int indiceOperadores = 14, indicePartes = 15, indiceIntentos = 16, indiceDecimales = 18;
     bool ordenAleatorio = true; // steps through a random reading order
-    ActualizaInstrumento actualiza = ActualizaInstrumento::RyR;
+    // What a save writes into the instrument; none: the instrument is only named.
+    std::optional<PoliticaInstrumento> instrumento;
+    // The lookup shows the instrument's assignee and location in this label (Label1 index); -1: none.
+    int indiceUbicacion = -1, entradaUbicacion = 0;
     // The failed-save form of the method tables. The save is one transaction, so every worksheet
     // now shows the same box saying nothing was written; kept so the rows still state it.
     bool avisoGuardadoAlFinal = true;
@@ -123,14 +124,5 @@ struct DefinicionHoja
     QVector<DivisorCabecera> DivisoresNoPositivos(const QMap<int, QString>& texto) const;
     int IndicePestana(RolPestana rol) const; // -1 when the worksheet has no such tab
 };
-
-// The header of the variables R&R worksheets (study table ESTU): number, performer, product,
-// characteristic, units, tolerance and n sigma (both divisors), operators 1..3, parts 1..10, trials 2..3,
-// remarks, decimals, with their defaults in "Alta".
-DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
-
-// The header fields every study starts with, on labels 1, 4, 5 and 6: number, performer, product and
-// characteristic.
-QVector<CampoCabecera> CamposIdentificacion();
 
 } // namespace kem

@@ -7,37 +7,6 @@
 
 namespace kem {
 
-namespace {
-Filtro filtroInstrumento(const QString& clave)
-{
-    return {{{QStringLiteral("INSTCLAVE"), Comparacion::Como, clave.trimmed()}}, false};
-}
-} // namespace
-
-InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave)
-{
-    InstrumentoEstudio r;
-    if (clave.trimmed().isEmpty())
-        return r;
-    Recordset rs(db, QStringLiteral("INST"));
-    rs.Abre(filtroInstrumento(clave));
-    if (rs.EOF_())
-        return r;
-    r.existe = true;
-    r.clave = rs.Texto(QStringLiteral("INSTCLAVE"));
-    const QVariant u = rs.Valor(QStringLiteral("INSTULKEM"));
-    r.ultimoEstudio = u.typeId() == QMetaType::QDateTime ? u.toDateTime().date() : u.toDate();
-    r.meses = rs.Valor(QStringLiteral("INSTRKEMM")).toDouble();
-    r.dias = rs.Valor(QStringLiteral("INSTRKEMD")).toDouble();
-    return r;
-}
-
-ActualizacionInstrumento ActualizacionPorEstudio(const InstrumentoEstudio& inst, const QDate& fecha,
-                                                 const QString& disposicion)
-{
-    return {inst.clave, fecha, Futuro(fecha, inst.meses, inst.dias), disposicion.trimmed()};
-}
-
 bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave, const QVariant& clave)
 {
     Recordset rs(db, tabla);
@@ -86,17 +55,8 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
                     fusion ? fusion->resuelve : ResuelveConflictos::Pregunta, derivados);
     bool instrumento = true;
     if (actualizacion) {
-        Recordset ri(db, QStringLiteral("INST"));
-        ri.Abre(filtroInstrumento(actualizacion->clave));
         // Deleted since the worksheet read it: the study is kept, the caller says so.
-        instrumento = !ri.EOF_();
-        if (instrumento) {
-            ri.Pon(QStringLiteral("INSTULKEM"), actualizacion->ultimo);
-            ri.Pon(QStringLiteral("INSTPRKEM"),
-                   actualizacion->proximo.isValid() ? QVariant(actualizacion->proximo) : QVariant());
-            ri.Pon(QStringLiteral("INSTDISPO"), actualizacion->disposicion);
-            ri.Actualiza();
-        }
+        instrumento = EscribeActualizacion(db, *actualizacion);
     }
     tr.confirma();
     if (guardado)
@@ -126,7 +86,8 @@ CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabec
     for (const CampoCabecera& c : def.cabecera)
         if (c.indice != 0)
             campos.append({c.campo, cabecera.Texto(c.indice)});
-    campos.append({def.campoMetodo, def.metodo});
+    if (!def.campoMetodo.isEmpty())
+        campos.append({def.campoMetodo, def.metodo});
     campos.append({def.campoInstr, instrumento.left(15).trimmed()});
     campos.append({def.campoFecha, fecha});
     return campos + resultados + lecturas;

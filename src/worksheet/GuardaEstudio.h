@@ -17,32 +17,6 @@
 
 namespace kem {
 
-// The instrument a study names, as the save needs it.
-struct InstrumentoEstudio
-{
-    bool existe = false;
-    QString clave;       // as stored
-    QDate ultimoEstudio; // INSTULKEM
-    double meses = 0;    // INSTRKEMM
-    double dias = 0;     // INSTRKEMD
-};
-
-// The instrument of a key (compared without regard to case, taken literally). Throws ErrorDatos.
-InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave);
-
-// What a save writes into the instrument: last and next R&R dates and the disposition.
-struct ActualizacionInstrumento
-{
-    QString clave;
-    QDate ultimo;
-    QDate proximo;
-    QString disposicion;
-};
-
-// The R&R date update of an instrument for a study date: the next date is Futuro of the interval.
-ActualizacionInstrumento ActualizacionPorEstudio(const InstrumentoEstudio& inst, const QDate& fecha,
-                                                 const QString& disposicion);
-
 bool ExisteRegistro(QSqlDatabase db, const QString& tabla, const QString& campoClave,
                     const QVariant& clave); // throws ErrorDatos
 

@@ -1,5 +1,6 @@
 // The worksheet frame with a minimal method of its own: a new worksheet needs only its definition,
 // its grid design, its computation and its window. Also the frame's error guard.
+#include "DefinicionEstudio.h"
 #include "Dialogos.h"
 #include "ErrorDatos.h"
 #include "EstadoGlobal.h"
@@ -84,6 +85,7 @@ ResultadoEstudio Suma(ArregloCeldas& c, const EntradaHoja&, const Criterios*, co
 PiezasHoja Piezas()
 {
     PiezasHoja p;
+    p.definicion = DefinicionTablaEstudios();
     DefinicionHoja& d = p.definicion;
     d.nombre = QStringLiteral("KemSuma");
     d.metodo = QStringLiteral("S");
@@ -92,7 +94,7 @@ PiezasHoja Piezas()
                   {3, 4, 20, {}, QStringLiteral("ESTUREALI")},
                   {15, 14, 2, QStringLiteral("4"), QStringLiteral("ESTUNMUES"), LugarCampo::Derecha, true}};
     d.ordenAleatorio = false;
-    d.actualiza = ActualizaInstrumento::Ninguna;
+    d.instrumento.reset();
     p.diseno = std::make_unique<DisenoColumna>();
     p.calcula = &Suma;
     return p;

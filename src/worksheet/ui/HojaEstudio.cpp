@@ -486,6 +486,15 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     g->addWidget(dtpFecha, fila++, 3);
     g->addWidget(etiqueta(1, Texto(def.seccion, def.entradaInstr)), fila, 0);
     g->addWidget(CInstr, fila++, 1, 1, 3);
+    if (def.indiceUbicacion >= 0) {
+        g->addWidget(etiqueta(-1, Texto(def.seccion, def.entradaUbicacion)), fila, 0);
+        auto* ubicacion = new QLabel(pagina);
+        ubicacion->setObjectName(QStringLiteral("Label1_%1").arg(def.indiceUbicacion));
+        ubicacion->setFrameShape(QFrame::Panel);
+        ubicacion->setFrameShadow(QFrame::Sunken);
+        Label1[def.indiceUbicacion] = ubicacion;
+        g->addWidget(ubicacion, fila++, 1, 1, 3);
+    }
 
     // Two columns of fields: the identification on the left, the study counts on the right.
     const int inicio = fila;
@@ -552,18 +561,11 @@ void HojaEstudio::carga()
     PrenderBotones(false);
     fechaGuardada_ = dtpFecha->date();
 
-    // The instrument list.
-    {
-        Recordset inst(db_, QStringLiteral("INST"));
-        inst.Abre();
-        for (inst.Primero(); !inst.EOF_(); inst.Siguiente())
-            CInstr->addItem(ClaveRellena(inst.Texto(QStringLiteral("INSTCLAVE"))) + u' ' +
-                            inst.Texto(QStringLiteral("INSTDESCR")) + u' ' +
-                            inst.Texto(QStringLiteral("INSTSERIE")));
-        // Filling the list makes its first entry current: no instrument is chosen until the user does.
-        CInstr->setCurrentIndex(-1);
-        CInstr->setEditText(QStringLiteral(" "));
-    }
+    // The instrument list. Filling it makes its first entry current: no instrument is chosen until
+    // the user does.
+    CInstr->addItems(ElementosInstrumento(db_));
+    CInstr->setCurrentIndex(-1);
+    CInstr->setEditText(QStringLiteral(" "));
 
     if (apertura_.modo != u"Alta") {
         Recordset rs(db_, def.tabla);
@@ -853,21 +855,19 @@ void HojaEstudio::TraeInstDescr()
 {
     Protege(QStringLiteral("TraeInstDescr"), [this] {
         const QString clave = ClaveCombo(CInstr->currentText());
-        const InstrumentoEstudio inst = LeeInstrumentoEstudio(db_, clave);
-        QString conexion;
-        int puerto = 0;
+        const FichaInstrumento inst = LeeFichaInstrumento(db_, clave);
+        const QString conexion = inst.conexion;
+        const int puerto = inst.puerto;
         if (inst.existe) {
-            Recordset rs(db_, QStringLiteral("INST"));
-            rs.Abre(Filtro::Clave(QStringLiteral("INSTCLAVE"), inst.clave));
-            if (!rs.EOF_()) {
-                CInstr->setEditText(ClaveRellena(clave) + u' ' + rs.Texto(QStringLiteral("INSTDESCR")) +
-                                    u' ' + rs.Texto(QStringLiteral("INSTSERIE")));
-                conexion = rs.Texto(QStringLiteral("INSTCONEX"));
-                puerto = int(rs.Valor(QStringLiteral("INSTPUERT")).toDouble());
-            }
+            FichaInstrumento mostrada = inst;
+            mostrada.clave = clave; // as typed
+            CInstr->setEditText(TextoInstrumento(mostrada));
         } else {
             CInstr->setEditText(ClaveRellena(clave) + u' ' + Texto(0, 18));
         }
+        if (QLabel* l = Label1.value(piezas_.definicion.indiceUbicacion))
+            l->setText(inst.existe ? inst.asignado.trimmed() + QStringLiteral(" / ") + inst.ubicacion.trimmed()
+                                   : QString());
         // Its entry in the list becomes the current one, or leaving the box would choose it again.
         if (const int i = CInstr->findText(CInstr->currentText()); i >= 0 && i != CInstr->currentIndex()) {
             const QSignalBlocker b(CInstr);
@@ -1316,8 +1316,9 @@ bool HojaEstudio::guarda()
             !resultado_.calculable || !def.DivisoresNoPositivos(Entrada().texto1).isEmpty();
         sinResultadosGuardados = sinResultados;
         std::optional<ActualizacionInstrumento> actualizacion;
-        if (def.actualiza == ActualizaInstrumento::RyR) {
-            const InstrumentoEstudio inst = LeeInstrumentoEstudio(db_, ClaveCombo(CInstr->currentText()));
+        if (def.instrumento) {
+            const InstrumentoEstudio inst =
+                LeeInstrumentoEstudio(db_, ClaveCombo(CInstr->currentText()), *def.instrumento);
             bool cambia = inst.existe;
             if (inst.existe && inst.ultimoEstudio.isValid() && inst.ultimoEstudio > fecha) {
                 const QString pregunta = Texto(0, 21) + FormatoFecha(fecha) + Texto(0, 22) +
@@ -1327,8 +1328,11 @@ bool HojaEstudio::guarda()
                     Dialogos::Muestra(this, pregunta, Icono::Pregunta, QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::Yes) != QMessageBox::Yes;
             }
+            const QString disposicion = def.instrumento->indiceDisposicion >= 0
+                                            ? Texto1(def.instrumento->indiceDisposicion)
+                                            : resultado_.Diagnostico();
             if (cambia && !sinResultados)
-                actualizacion = ActualizacionPorEstudio(inst, fecha, resultado_.Diagnostico());
+                actualizacion = ActualizacionPorEstudio(inst, fecha, disposicion);
         }
 
         const CamposRegistro campos =
