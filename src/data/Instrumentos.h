@@ -97,7 +97,7 @@ struct InstrumentoEstudio
     QDate ultimoEstudio; // the policy's last date
     double meses = 0;    // its interval
     double dias = 0;
-    PoliticaInstrumento politica;
+    PoliticaInstrumento politica = PoliticaRyR();
 };
 
 // The instrument of a key (compared without regard to case, taken literally). Throws ErrorDatos.
@@ -111,7 +111,7 @@ struct ActualizacionInstrumento
     QDate ultimo;
     QDate proximo;
     QString disposicion;
-    PoliticaInstrumento politica;
+    PoliticaInstrumento politica = PoliticaRyR();
 };
 
 // The update of an instrument for a study date: the next date is Futuro of its interval.

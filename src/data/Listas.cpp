@@ -147,7 +147,7 @@ QString TextoDeFiltro(const Filtro& filtro)
     return partes.join(QStringLiteral(" and "));
 }
 
-std::optional<quint32> ColorResultado(double x, double limite1, double limite2, const QString& metodo)
+std::optional<quint32> ColorResultado(double x, double limite1, double limite2, bool ceroSinColor)
 {
     if (x > limite2)
         return kRojoLista;
@@ -155,8 +155,7 @@ std::optional<quint32> ColorResultado(double x, double limite1, double limite2, 
         return kAmarilloLista;
     if (x > 0)
         return kVerdeLista;
-    const QString m = metodo.trimmed();
-    if (m == u"C" || m == u"AC")
+    if (ceroSinColor)
         return std::nullopt;
     return kVerdeLista;
 }

@@ -49,8 +49,8 @@ inline constexpr quint32 kRojoLista = 0xFF5050;
 inline constexpr quint32 kAmarilloLista = 0xFFFF50;
 inline constexpr quint32 kVerdeLista = 0x50FF50;
 // Background of a result cell (R&R list): red above L2, yellow above L1, green above 0; at 0 or below
-// unchanged for methods "C" and "AC", green otherwise.
-std::optional<quint32> ColorResultado(double x, double limite1, double limite2, const QString& metodo);
+// unchanged for a method whose 0 is no result (ceroSinColor), green otherwise.
+std::optional<quint32> ColorResultado(double x, double limite1, double limite2, bool ceroSinColor);
 // Background of a due date: red when past, yellow within 30 days, green later; none for no date.
 std::optional<quint32> ColorVencimiento(const QDate& fecha, const QDate& hoy);
 

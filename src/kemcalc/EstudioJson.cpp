@@ -96,15 +96,14 @@ QString RegistroJson::TextoDe(const QString& campo) const
     Falla(QStringLiteral("%1 must be a text or a number").arg(campo));
 }
 
-QVariant RegistroJson::LecturaDe(const QString& campo) const
+QVariant RegistroJson::LecturaDe(const QString& campo, const QString& nombre) const
 {
     const QJsonValue v = campos_.value(campo.toUpper());
     if (v.isDouble()) {
         const double x = v.toDouble();
         if (!LecturaAceptable(x))
             Falla(QStringLiteral("reading %1 %2 = %3 is out of range: the results would not be finite")
-                      .arg(campo, NombreCampoLectura(campo),
-                           QString::number(x, 'g', QLocale::FloatingPointShortest)));
+                      .arg(campo, nombre, QString::number(x, 'g', QLocale::FloatingPointShortest)));
         return x;
     }
     if (v.isUndefined() || v.isNull())
@@ -112,39 +111,45 @@ QVariant RegistroJson::LecturaDe(const QString& campo) const
     Falla(QStringLiteral("reading %1 is not a number").arg(campo));
 }
 
-QString NombreCampoLectura(const QString& campo)
+EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r, const DefinicionHoja& def)
 {
-    // ESTU + operator letter + trial + two-digit part.
-    const QString c = campo.toUpper();
-    if (c.size() != 8 || !c.startsWith(QLatin1String("ESTU")))
-        return {};
-    return QStringLiteral("(operator %1, trial %2, part %3)").arg(c.at(4)).arg(c.at(5)).arg(c.mid(6).toInt());
-}
-
-EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r)
-{
+    const auto campo = [&](int indice) {
+        const CampoCabecera* c = def.Campo(indice);
+        return c ? r.TextoDe(c->campo) : QString();
+    };
     EncabezadoDatos e;
-    e.instrumento = r.TextoDe(QStringLiteral("ESTUINSTR")).leftJustified(15, u' ', true) + u' ';
-    e.producto = r.TextoDe(QStringLiteral("ESTUPRODU"));
-    e.caracteristica = r.TextoDe(QStringLiteral("ESTUCARAC"));
-    e.unidades = r.TextoDe(QStringLiteral("ESTUUNIDA"));
-    e.numero = r.TextoDe(QStringLiteral("ESTUNUMER"));
-    e.fecha = FechaKemcalc(QStringLiteral("ESTUFECHA"), r.TextoDe(QStringLiteral("ESTUFECHA")));
+    e.instrumento = r.TextoDe(def.campoInstr).leftJustified(15, u' ', true) + u' ';
+    e.producto = campo(4);
+    e.caracteristica = campo(5);
+    e.unidades = campo(6);
+    e.numero = r.TextoDe(def.campoClave);
+    e.fecha = FechaKemcalc(def.campoFecha, r.TextoDe(def.campoFecha));
     return e;
 }
 
-EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const QString& rutaConfig)
+const MetodoEstudio& MetodoDelRegistro(const RegistroJson& r)
 {
-    const QString codigo = r.Tiene(QStringLiteral("ESTUMETOD"))
-                               ? r.TextoDe(QStringLiteral("ESTUMETOD")).trimmed().toUpper()
-                               : QStringLiteral("L");
-    const MetodoEstudio* m = MetodoDeCodigo(codigo);
+    QString tabla;
+    for (const MetodoEstudio& m : Metodos())
+        if (tabla.isEmpty() && r.Tiene(m.definicion().campoClave))
+            tabla = m.tabla;
+    if (tabla.isEmpty())
+        for (const MetodoEstudio& m : Metodos())
+            if (tabla.isEmpty() && m.porOmision)
+                tabla = m.tabla;
+    const MetodoEstudio* m = MetodoDeCodigo(tabla, QString());
+    const QString columna = m ? m->definicion().campoMetodo : QString();
+    QString codigo = m ? m->codigo : QString();
+    if (!columna.isEmpty() && r.Tiene(columna)) {
+        codigo = r.TextoDe(columna).trimmed().toUpper();
+        m = codigo.isEmpty() ? nullptr : MetodoDeCodigo(tabla, codigo);
+    }
     if (!m)
         Falla(QStringLiteral("unknown method %1").arg(Comillas(codigo)));
     if (!m->Disponible()) {
         QStringList disponibles;
         for (const MetodoEstudio& otro : Metodos())
-            if (otro.Disponible())
+            if (otro.Disponible() && otro.tabla == m->tabla)
                 disponibles << otro.codigo;
         QString lista = disponibles.mid(0, disponibles.size() - 1).join(QStringLiteral(", "));
         lista += (lista.isEmpty() ? QString() : QStringLiteral(" and ")) +
@@ -152,6 +157,12 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
         Falla(QStringLiteral("unsupported method %1 (kemcalc evaluates the methods %2)")
                   .arg(Comillas(codigo), lista));
     }
+    return *m;
+}
+
+EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const QString& rutaConfig)
+{
+    const MetodoEstudio* m = &MetodoDelRegistro(r);
     const DefinicionHoja def = m->definicion();
 
     // The counts within the limits of the worksheet, in the order of its header.
@@ -183,14 +194,15 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
 
     EstudioEvaluado e;
     e.juegoColor = def.juegoColor;
-    e.encabezado = EncabezadoKemcalc(r);
+    e.encabezado = EncabezadoKemcalc(r, def);
     std::unique_ptr<DisenoRejilla> diseno = m->diseno();
     diseno->Dimensiona(e.celdas, cuentas);
     // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else;
     // judgements and joined decisions are texts.
     diseno->CargaLecturas(e.celdas, [&](const QString& campo) {
-        return diseno->LecturasDeTexto() || diseno->CampoTexto(campo) ? QVariant(r.TextoDe(campo))
-                                                                      : r.LecturaDe(campo);
+        return diseno->LecturasDeTexto() || diseno->CampoTexto(campo)
+                   ? QVariant(r.TextoDe(campo))
+                   : r.LecturaDe(campo, def.nombreCampo ? def.nombreCampo(campo) : QString());
     });
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
@@ -222,7 +234,7 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
             }
         Falla(QStringLiteral("the results cannot be computed: the readings are too large (the largest is "
                              "reading %1 %2 = %3)")
-                  .arg(campo, NombreCampoLectura(campo),
+                  .arg(campo, def.nombreCampo ? def.nombreCampo(campo) : QString(),
                        QString::number(r.LecturaDe(campo).toDouble(), 'g', QLocale::FloatingPointShortest)));
     }
     e.etiquetas = res.etiquetas;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Metodos.h"
+
 #include "ArregloCeldas.h"
 #include "Criterios.h"
 #include "Lienzo.h"
@@ -35,7 +37,8 @@ public:
     // null. Anything else throws.
     QString TextoDe(const QString& campo) const;
     // A reading: a number, or null when missing or null. Anything else throws.
-    QVariant LecturaDe(const QString& campo) const;
+    // 'nombre' says which reading the column holds, in messages.
+    QVariant LecturaDe(const QString& campo, const QString& nombre = {}) const;
     // Every value by its upper-case name.
     const QHash<QString, QJsonValue>& Campos() const { return campos_; }
 
@@ -59,8 +62,13 @@ struct EstudioEvaluado
     int juegoColor = 2; // colour set of the method's worksheet
 };
 
-// Computes the study of a record by the row of its method in the method table (ESTUMETOD; a
-// missing method is "L"): its header and counts, its grid design and its computation, with the
+// The row of the method table a record is of: its table is the first whose key column the record
+// has (none: the table of the method for records without a code), its method the code in the
+// table's method column (missing: the table's method for records without one). Throws ErrorKemcalc
+// for an unknown or unsupported method.
+const MetodoEstudio& MetodoDelRegistro(const RegistroJson& r);
+
+// Computes the study of a record by the row of its method in the method table: its header and counts, its grid design and its computation, with the
 // criteria ('criterios' null: no disposition). Throws ErrorKemcalc for an unknown or unsupported
 // method, counts that are not numbers or out of range, readings that are not numbers or out of
 // range (LecturaAceptable), results that would not be finite (naming the largest reading) and a
@@ -75,11 +83,9 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
 int CuentaKemcalc(const RegistroJson& r, const QString& campo, const QString& nombre, int minimo, int maximo);
 // A date column: "yyyy-MM-dd", alone or as the start of an ISO date-time; invalid when empty.
 QDate FechaKemcalc(const QString& campo, const QString& texto);
-// The header band of a study record (ESTUINSTR, ESTUPRODU, ... ESTUFECHA).
-EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r);
-
-// "(operator A, trial 2, part 3)" for a reading column ESTUA203; empty for any other name.
-QString NombreCampoLectura(const QString& campo);
+// The header band of a study record: its instrument, number and date columns and the header fields
+// of product (4), characteristic (5) and units (6) of its definition.
+EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r, const DefinicionHoja& def);
 
 // The output object: every result label by control name and "Tabla", the grid's cell texts.
 QByteArray SalidaJson(const EstudioEvaluado& e);

@@ -5,7 +5,7 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "ImpresionHoja.h"
-#include "KemEstuX.h"
+#include "HojasMetodo.h"
 #include "Metodos.h"
 #include "Recordset.h"
 #include "Rutas.h"
@@ -94,11 +94,9 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
     if (!DestinoArchivoRegular(salida, QStringLiteral("reports"), &destino, &noRegular))
         FallaKemcalc(noRegular);
 
-    const QString codigo = registro.Tiene(QStringLiteral("ESTUMETOD"))
-                               ? registro.TextoDe(QStringLiteral("ESTUMETOD")).trimmed().toUpper()
-                               : QStringLiteral("L");
-    const MetodoEstudio* metodo = MetodoDeCodigo(codigo);
-    if (!metodo || !HayHojaDe(codigo))
+    const MetodoEstudio* metodo = &MetodoDelRegistro(registro);
+    const QString codigo = metodo->codigo;
+    if (!HayHoja(metodo))
         FallaKemcalc(QStringLiteral("method %1 has no worksheet to print").arg(Comillas(codigo)));
     const DefinicionHoja def = metodo->definicion();
     if (def.soloHorizontal && eleccion != 3)
@@ -123,7 +121,10 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         QStringList mensajes;
         try {
             CreaTablas(db, TablasQueFaltan(db));
-            Guarda(db, def.tabla, registro, {{QStringLiteral("ESTUMETOD"), codigo}});
+            QVector<QPair<QString, QVariant>> metodoFijo;
+            if (!def.campoMetodo.isEmpty())
+                metodoFijo.append({def.campoMetodo, codigo});
+            Guarda(db, def.tabla, registro, metodoFijo);
             const QJsonValue inst = registro.Campos().value(QStringLiteral("INST"));
             if (!inst.isUndefined() && !inst.isNull()) {
                 if (!inst.isObject())
@@ -146,7 +147,7 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
             return QMessageBox::Ok;
         });
         std::unique_ptr<HojaEstudio> hoja =
-            CreaHojaEstudio(g, db, codigo, {QStringLiteral("Consulta"), numero}, nullptr);
+            CreaHoja(g, db, metodo, {QStringLiteral("Consulta"), numero}, nullptr);
         QString error = hoja ? QString() : QStringLiteral("no worksheet");
         for (const QString& m : std::as_const(mensajes)) {
             if (hoja && m.startsWith(hoja->objectName() + QStringLiteral(". Recalcular.")))

@@ -3,6 +3,7 @@
 #include "Criterios.h"
 #include "EstudioJson.h"
 #include "InformeKemcalc.h"
+#include "Metodos.h"
 #include "Rutas.h"
 #include "Textos.h"
 
@@ -28,10 +29,7 @@ const char* const kUso =
     R"USO(Usage: kemcalc [--criterios FILE] [--grafica NAME --salida FILE] [--programa DIR] [STUDY.json]
        kemcalc --informe reporte|grafica|ambos --salida FILE.pdf [--programa DIR] [STUDY.json]
 
-Computes one R&R study (variables: range method "C", average-and-range method "L",
-ANOVA method "A"; attributes: short method "AC", risk analysis "AR", analytic method
-"AL") and prints every result the worksheet shows as one JSON object (UTF-8) on
-standard output.
+@METODOS@
 
 Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
 whose keys are the column names of the study table (any case): header values as the
@@ -40,8 +38,8 @@ the judgements of "AC" (ESTUACA1, ESTUACA2, ESTUACB1, ESTUACB2) as texts of "A",
 or blank, one character per part. "AR": the decisions of each appraiser and trial
 (ESTUACA1 ... ESTUACC3) and the reference decisions (ESTUACRE) as texts of one "1"
 (accept) or "0" (reject) per part, the reference values of parts 1..50 in ESTUA101 ...
-ESTUA110, ESTUB101 ... ESTUE110. ESTUMETOD is "C", "L", "A", "AC", "AR" or "AL"; a
-record without ESTUMETOD is taken as "L". ESTUFECHA is "yyyy-MM-dd" or an ISO date-time.
+ESTUA110, ESTUB101 ... ESTUE110. ESTUFECHA is "yyyy-MM-dd" or an ISO date-time.
+@CODIGOS@
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
 "Diagnostico", an element of a control array as "lblPV(3)", ...), and "Tabla": the
@@ -50,12 +48,7 @@ rows of the computed grid, each an array of the texts of its columns.
 Options:
   --criterios FILE  acceptance criteria file (default: Vdk/KEMCRITE.VDK of the program
                     folder; when that one is missing there is no disposition)
-  --grafica NAME    draw a chart of the method. "L": "X-R Stacked", "X-R UnStacked",
-                    "Run Chart by Part", "Scatter Plot", "Whiskers Chart", "Error Chart",
-                    or StackProc, GVarProc, RunChartProc, ScatterProc, WhiskerProc,
-                    ErrorProc (any case). "A" and "C": GVarProc. "AL": "Curva"
-                    (or GPC, Grafica), the gauge performance curve
-  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica), or the
+@GRAFICAS@  --salida FILE     the chart file: .png, .pdf or .svg (needed with --grafica), or the
                     report file of --informe; a regular file, replaced atomically
                     (through a symbolic link: its target); a FIFO, device or folder is
                     refused
@@ -88,6 +81,72 @@ chart or a report goes to regular files only). Errors are one line on standard e
 A colour file that cannot be read gives the built-in colours and one warning line on
 standard error; so does each warning of the worksheet's computation with --informe.
 )USO";
+
+// Words of a paragraph in lines of at most 'ancho' characters, each after 'sangria'.
+QString Parrafo(const QString& texto, int ancho, const QString& sangria = {}, const QString& primera = {})
+{
+    QString r, linea = primera.isEmpty() ? sangria : primera;
+    bool vacia = true;
+    for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
+        if (!vacia && linea.size() + 1 + palabra.size() > ancho) {
+            r += linea + u'\n';
+            linea = sangria;
+            vacia = true;
+        }
+        linea += (vacia ? QString() : QStringLiteral(" ")) + palabra;
+        vacia = false;
+    }
+    return r + linea + u'\n';
+}
+
+// The help: the methods, their codes and their charts from the method table.
+QString Uso()
+{
+    QStringList metodos, codigos, graficas;
+    for (const QString& tabla : TablasDeMetodos()) {
+        QStringList deTabla;
+        const MetodoEstudio* omision = MetodoDeCodigo(tabla, QString());
+        QString columna;
+        for (const MetodoEstudio& m : Metodos()) {
+            if (m.tabla != tabla)
+                continue;
+            if (columna.isEmpty())
+                columna = m.definicion().campoMetodo;
+            metodos << m.ayuda + QStringLiteral(" \"") + m.codigo + u'"';
+            deTabla << u'"' + m.codigo + u'"';
+            if (m.graficas.isEmpty())
+                continue;
+            QStringList nombres, alias;
+            for (const GraficaEstudio& g : m.graficas) {
+                nombres << (g.nombre.contains(u' ') || !g.alias.isEmpty() ? u'"' + g.nombre + u'"' : g.nombre);
+                alias += g.alias;
+            }
+            graficas << u'"' + m.codigo + QStringLiteral("\": ") + nombres.join(QStringLiteral(", ")) +
+                            (alias.isEmpty() ? QString()
+                                             : QStringLiteral(" (or ") + alias.join(QStringLiteral(", ")) + u')') +
+                            u'.';
+        }
+        if (columna.isEmpty())
+            continue;
+        QString lista = deTabla.mid(0, deTabla.size() - 1).join(QStringLiteral(", "));
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(" or ")) + deTabla.value(deTabla.size() - 1);
+        codigos << columna + QStringLiteral(" is ") + lista + u';' +
+                       (omision ? QStringLiteral(" a record without ") + columna + QStringLiteral(" is taken as \"") +
+                                      omision->codigo + QStringLiteral("\".")
+                                : QString());
+    }
+    QString uso = QString::fromUtf8(kUso);
+    uso.replace(QStringLiteral("@METODOS@\n"),
+                Parrafo(QStringLiteral("Computes one study (") + metodos.join(QStringLiteral(", ")) +
+                            QStringLiteral(") and prints every result the worksheet shows as one JSON object "
+                                           "(UTF-8) on standard output."),
+                        86));
+    uso.replace(QStringLiteral("@CODIGOS@\n"), Parrafo(codigos.join(u' '), 86));
+    uso.replace(QStringLiteral("@GRAFICAS@"),
+                Parrafo(QStringLiteral("draw a chart of the method (any case). ") + graficas.join(u' '), 86,
+                        QString(20, u' '), QStringLiteral("  --grafica NAME    ")));
+    return uso;
+}
 
 [[noreturn]] void Falla(const QString& mensaje)
 {
@@ -148,7 +207,7 @@ int Ejecuta(QGuiApplication& app)
     if (!opciones.parse(app.arguments()))
         Falla(opciones.errorText());
     if (opciones.isSet(ayudaOp)) {
-        EscribeSalida(QByteArray(kUso));
+        EscribeSalida(Uso().toUtf8());
         return 0;
     }
     if (opciones.isSet(versionOp)) {

@@ -13,7 +13,30 @@ DefinicionHoja DefinicionTablaEstudios()
     d.campoInstr = QStringLiteral("ESTUINSTR");
     d.campoMetodo = QStringLiteral("ESTUMETOD");
     d.instrumento = PoliticaRyR();
+    // ESTU + operator letter + trial + two-digit part.
+    d.nombreCampo = [](const QString& campo) {
+        const QString c = campo.toUpper();
+        if (c.size() != 8 || !c.startsWith(QLatin1String("ESTU")))
+            return QString();
+        return QStringLiteral("(operator %1, trial %2, part %3)").arg(c.at(4)).arg(c.at(5)).arg(c.mid(6).toInt());
+    };
     return d;
+}
+
+MetodoEstudio FilaEstudios(const char* codigo, const char* ventana, const char* opcion, int grupo,
+                           const QString& textoOpcion, const char* ayuda)
+{
+    MetodoEstudio m;
+    m.tabla = QStringLiteral("ESTU");
+    m.codigo = QLatin1String(codigo);
+    m.ventana = QLatin1String(ventana);
+    m.lista = QStringLiteral("KemEstu1");
+    m.selector = QStringLiteral("KemEstuX");
+    m.opcion = QLatin1String(opcion);
+    m.grupo = grupo;
+    m.textoOpcion = textoOpcion;
+    m.ayuda = QLatin1String(ayuda);
+    return m;
 }
 
 QVector<CampoCabecera> CamposIdentificacion()

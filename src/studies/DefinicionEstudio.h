@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DefinicionHoja.h"
+#include "Metodos.h"
 
 namespace kem {
 
@@ -16,5 +17,10 @@ QVector<CampoCabecera> CamposIdentificacion();
 // tolerance and n sigma (both divisors), operators 1..3, parts 1..10, trials 2..3, remarks, decimals,
 // with their defaults in "Alta".
 DefinicionHoja DefinicionEstudioRR(const QString& nombre, const QString& metodo, int entradaMetodo);
+
+// A row of the method table for ESTU: listed by KemEstu1, offered by the selector KemEstuX in a
+// group (0 variables, 1 attributes).
+MetodoEstudio FilaEstudios(const char* codigo, const char* ventana, const char* opcion, int grupo,
+                           const QString& textoOpcion, const char* ayuda);
 
 } // namespace kem

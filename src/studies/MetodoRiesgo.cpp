@@ -91,12 +91,8 @@ ResultadoEstudio CalculaRiesgo(ArregloCeldas& celdas, const EntradaHoja& e, cons
 
 MetodoEstudio MetodoRiesgo()
 {
-    MetodoEstudio m;
-    m.codigo = QStringLiteral("AR");
-    m.ventana = QStringLiteral("KemEstuAHT");
-    m.opcion = QStringLiteral("OpAtrRisk");
-    m.grupo = 1;
-    m.textoOpcion = QStringLiteral("Métodos de Análisis de Riesgo");
+    MetodoEstudio m = FilaEstudios("AR", "KemEstuAHT", "OpAtrRisk", 1,
+                                   QStringLiteral("Métodos de Análisis de Riesgo"), "attributes risk analysis");
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuAHT"), QStringLiteral("AR"), 33);
         d.pestanas = {{RolPestana::Cabecera, 21}, {RolPestana::Lecturas, 22}, {RolPestana::Resultados, 23}};

@@ -29,13 +29,32 @@ const QVector<MetodoEstudio>& Metodos()
     return metodos;
 }
 
-const MetodoEstudio* MetodoDeCodigo(const QString& codigo)
+const MetodoEstudio* MetodoDeCodigo(const QString& tabla, const QString& codigo)
 {
-    const QString c = codigo.trimmed();
+    const QString t = tabla.trimmed(), c = codigo.trimmed();
     for (const MetodoEstudio& m : Metodos())
-        if (c.compare(m.codigo, Qt::CaseInsensitive) == 0)
+        if (t.compare(m.tabla, Qt::CaseInsensitive) == 0 &&
+            (c.isEmpty() ? m.porOmision : c.compare(m.codigo, Qt::CaseInsensitive) == 0))
             return &m;
     return nullptr;
+}
+
+QVector<const MetodoEstudio*> MetodosDeLista(const QString& lista)
+{
+    QVector<const MetodoEstudio*> r;
+    for (const MetodoEstudio& m : Metodos())
+        if (m.lista == lista)
+            r.append(&m);
+    return r;
+}
+
+QStringList TablasDeMetodos()
+{
+    QStringList r;
+    for (const MetodoEstudio& m : Metodos())
+        if (!r.contains(m.tabla))
+            r.append(m.tabla);
+    return r;
 }
 
 } // namespace kem

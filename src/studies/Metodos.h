@@ -10,14 +10,25 @@
 
 namespace kem {
 
-// One study method: a row of the method table. The method selector, kemcalc and the lists read it.
+// One study method: a row of the method table, keyed by its table and its stored code. The study
+// lists, the method selectors, kemcalc and its help read it; nothing else names a method.
 struct MetodoEstudio
 {
-    QString codigo;  // stored method code ("C", "L", "A", "AC", ...)
+    QString tabla;   // the table its studies are stored in (as its definition says)
+    QString codigo;  // stored method code ("C", "L", "A", "AC", ...); the table's only method may have none
     QString ventana; // worksheet form name
-    QString opcion;  // option of the method selector ("OpLargo")
-    int grupo = 0;   // group of the selector: 0 variables, 1 attributes
+    QString lista;   // the study list that opens it ("KemEstu1")
+    // The selector that offers it when a study is added ("KemEstuX"); empty: the list opens it directly.
+    QString selector;
+    QString opcion; // option of the selector ("OpLargo")
+    int grupo = 0;  // group of the selector: 0 variables, 1 attributes
     QString textoOpcion;
+    // A record of its table without a method code is of this method.
+    bool porOmision = false;
+    // A stored result of 0 is no result: the list leaves it uncoloured.
+    bool ceroSinColor = false;
+    // How kemcalc's help names it ("range method").
+    QString ayuda;
     // Empty for a method this version does not compute.
     std::function<DefinicionHoja()> definicion;
     std::function<std::unique_ptr<DisenoRejilla>()> diseno;
@@ -32,10 +43,15 @@ struct MetodoEstudio
     int Grafica(const QString& nombre) const;
 };
 
-// Every method, in the order of the selector.
+// Every method, in the order of the selectors.
 const QVector<MetodoEstudio>& Metodos();
-// The method of a stored code (trimmed, any case); null when unknown.
-const MetodoEstudio* MetodoDeCodigo(const QString& codigo);
+// The method of a table and a stored code (both trimmed, any case); an empty code gives the table's
+// method for records without one. Null when unknown.
+const MetodoEstudio* MetodoDeCodigo(const QString& tabla, const QString& codigo);
+// The methods a study list opens, in order.
+QVector<const MetodoEstudio*> MetodosDeLista(const QString& lista);
+// The tables of the method table, each once, in order.
+QStringList TablasDeMetodos();
 
 // The rows of the variables R&R methods.
 MetodoEstudio MetodoRangos();

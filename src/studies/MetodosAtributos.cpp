@@ -12,16 +12,6 @@ namespace {
 
 constexpr quint32 kNegro = 0x000000, kAzul = 0x0000FF;
 
-MetodoEstudio FilaAtributos(const char* codigo, const char* ventana, const char* opcion, const QString& texto)
-{
-    MetodoEstudio m;
-    m.codigo = QLatin1String(codigo);
-    m.ventana = QLatin1String(ventana);
-    m.opcion = QLatin1String(opcion);
-    m.grupo = 1;
-    m.textoOpcion = texto;
-    return m;
-}
 
 // Twenty parts in rows, the four judgements and the agreement flag in columns.
 class DisenoAC : public DisenoRejilla
@@ -214,7 +204,9 @@ bool DibujaCurvaAL(LienzoGraf& l, const DatosGrafica& g)
 
 MetodoEstudio MetodoAtributosCorto()
 {
-    MetodoEstudio m = FilaAtributos("AC", "KemEstuAC", "OpAtrCorto", QStringLiteral("Método Corto"));
+    MetodoEstudio m = FilaEstudios("AC", "KemEstuAC", "OpAtrCorto", 1, QStringLiteral("Método Corto"),
+                                   "attributes short method");
+    m.ceroSinColor = true;
     m.definicion = [] {
         using L = LugarCampo;
         DefinicionHoja d = DefinicionTablaEstudios();
@@ -251,7 +243,8 @@ MetodoEstudio MetodoAtributosCorto()
 
 MetodoEstudio MetodoAtributosAnalitico()
 {
-    MetodoEstudio m = FilaAtributos("AL", "KemEstuAL", "OpAtrAnali", QStringLiteral("Método Analítico"));
+    MetodoEstudio m = FilaEstudios("AL", "KemEstuAL", "OpAtrAnali", 1, QStringLiteral("Método Analítico"),
+                                   "attributes analytic method");
     m.definicion = [] {
         using L = LugarCampo;
         DefinicionHoja d = DefinicionTablaEstudios();

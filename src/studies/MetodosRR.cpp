@@ -187,15 +187,6 @@ template <class R> ResultadoEstudio Comun(const R& r, int intentos)
     return s;
 }
 
-MetodoEstudio Fila(const char* codigo, const char* ventana, const char* opcion, const QString& texto)
-{
-    MetodoEstudio m;
-    m.codigo = QLatin1String(codigo);
-    m.ventana = QLatin1String(ventana);
-    m.opcion = QLatin1String(opcion);
-    m.textoOpcion = texto;
-    return m;
-}
 
 // The saved percentages; null when the results cannot be computed or the list is empty.
 CamposRegistro Porcentajes(const QStringList& p, bool calculable)
@@ -262,7 +253,9 @@ const QStringList kProcedimientosMR = {QStringLiteral("StackProc"),    QStringLi
 
 MetodoEstudio MetodoRangos()
 {
-    MetodoEstudio m = Fila("C", "KemEstuC", "OpCorto", QStringLiteral("Método Corto o de Rangos."));
+    MetodoEstudio m = FilaEstudios("C", "KemEstuC", "OpCorto", 0, QStringLiteral("Método Corto o de Rangos."),
+                                   "range method");
+    m.ceroSinColor = true;
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
         d.juegoColor = 1;
@@ -291,7 +284,9 @@ MetodoEstudio MetodoRangos()
 
 MetodoEstudio MetodoMediasRangos()
 {
-    MetodoEstudio m = Fila("L", "KemEstuL", "OpLargo", QStringLiteral("Método Largo o de Medias y Rangos."));
+    MetodoEstudio m = FilaEstudios("L", "KemEstuL", "OpLargo", 0,
+                                   QStringLiteral("Método Largo o de Medias y Rangos."), "average-and-range method");
+    m.porOmision = true;
     m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuL"), QStringLiteral("L"), 33); };
     m.diseno = [] { return std::make_unique<DisenoBloquesRR>(DisenoMR(), 74, true); };
     m.calcula = &CalculaMR;
@@ -308,7 +303,8 @@ MetodoEstudio MetodoMediasRangos()
 MetodoEstudio MetodoAnova()
 {
     MetodoEstudio m =
-        Fila("A", "KemEstuA", "OpAnova", QStringLiteral("Método ANOVA o de Análisis de Varianza."));
+        FilaEstudios("A", "KemEstuA", "OpAnova", 0, QStringLiteral("Método ANOVA o de Análisis de Varianza."),
+                     "ANOVA method");
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50);
         // The tolerance is kept but takes no part in the computation.

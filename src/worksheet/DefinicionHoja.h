@@ -2,6 +2,7 @@
 
 #include "Instrumentos.h"
 
+#include <functional>
 #include <optional>
 #include <QMap>
 #include <QString>
@@ -90,6 +91,9 @@ struct DefinicionHoja
     QString campoInstr;
     QString campoMetodo;
     QString metodo;
+    // What a stored reading column holds, for messages ("(operator A, trial 2, part 3)"); empty
+    // for a column it does not know.
+    std::function<QString(const QString& campo)> nombreCampo;
     int seccion = 9; // language section of the captions
     int entradaTitulo = 20;
     int entradaMetodo = 33;

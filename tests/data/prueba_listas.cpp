@@ -28,15 +28,15 @@ TEST(Listas, Colores)
     const struct
     {
         double x;
-        const char* metodo;
+        bool ceroSinColor;
         std::optional<quint32> color;
     } resultados[] = {
-        {35, "L", kRojoLista},   {30, "L", kAmarilloLista}, {10.5, "A", kAmarilloLista},
-        {10, "A", kVerdeLista},  {0.1, "C", kVerdeLista},   {0, "C", std::nullopt},
-        {0, "AC", std::nullopt}, {0, "L", kVerdeLista},
+        {35, false, kRojoLista}, {30, false, kAmarilloLista}, {10.5, true, kAmarilloLista},
+        {10, false, kVerdeLista}, {0.1, true, kVerdeLista},   {0, true, std::nullopt},
+        {-1, true, std::nullopt}, {0, false, kVerdeLista},
     };
     for (const auto& r : resultados)
-        EXPECT_EQ(ColorResultado(r.x, 10, 30, r.metodo), r.color) << r.x << " " << r.metodo;
+        EXPECT_EQ(ColorResultado(r.x, 10, 30, r.ceroSinColor), r.color) << r.x << " " << r.ceroSinColor;
 
     const QDate hoy(2026, 12, 13);
     EXPECT_EQ(ColorVencimiento(hoy.addDays(-1), hoy), kRojoLista);

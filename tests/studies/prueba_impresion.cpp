@@ -83,7 +83,7 @@ class PruebaImpresion : public QObject
     // A study of 3 operators, 10 parts, 3 trials with its readings along the reading order.
     std::unique_ptr<HojaEstudio> estudio(const QString& metodo)
     {
-        auto h = CreaHojaEstudio(g, db, metodo, {QStringLiteral("Alta"), {}}, nullptr);
+        auto h = CreaHojaEstudio(g, db, "ESTU", metodo, {QStringLiteral("Alta"), {}}, nullptr);
         h->Text1[0]->setText("P-" + metodo);
         h->Text1[3]->setText("Laura Ibarra");
         h->Text1[7]->setText("0.5");
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         // Readings of variables; the attribute worksheets print in their own tests.
         for (const MetodoEstudio& m : Metodos())
-            if (m.grupo == 0 && HayHojaDe(m.codigo))
+            if (m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     // The report and the both-page are text and lines: the company, the study, a reading and a

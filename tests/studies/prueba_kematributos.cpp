@@ -170,13 +170,13 @@ private Q_SLOTS:
 
     void selectorYListaAbrenAmbos()
     {
-        QVERIFY(HayHojaDe("AC"));
-        QVERIFY(HayHojaDe("al"));
+        QVERIFY(HayHojaDe("ESTU", "AC"));
+        QVERIFY(HayHojaDe("ESTU", "al"));
         KemEstuX x(g, db);
         QVERIFY(x.OpAtrCorto->isEnabled());
         QVERIFY(x.OpAtrAnali->isEnabled());
-        auto ac = CreaHojaEstudio(g, db, "AC", AperturaDe(g), nullptr);
-        auto al = CreaHojaEstudio(g, db, " AL ", AperturaDe(g), nullptr);
+        auto ac = CreaHojaEstudio(g, db, "ESTU", "AC", AperturaDe(g), nullptr);
+        auto al = CreaHojaEstudio(g, db, "ESTU", " AL ", AperturaDe(g), nullptr);
         QVERIFY(dynamic_cast<KemEstuAC*>(ac.get()));
         QVERIFY(dynamic_cast<KemEstuAL*>(al.get()));
     }

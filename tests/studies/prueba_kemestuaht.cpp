@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void altaCabeceraYRejilla()
     {
-        QVERIFY(HayHojaDe("AR"));
+        QVERIFY(HayHojaDe("ESTU", "AR"));
         {
             KemEstuX x(g, db);
             QVERIFY(x.OpAtrRisk->isEnabled());
@@ -207,7 +207,7 @@ private Q_SLOTS:
             QVERIFY(!x.OpLargo->isChecked()); // one choice across both groups
             QCOMPARE(x.Seleccion(), QString("AR"));
         }
-        std::unique_ptr<HojaEstudio> creada = CreaHojaEstudio(g, db, "AR", AperturaDe(g), nullptr);
+        std::unique_ptr<HojaEstudio> creada = CreaHojaEstudio(g, db, "ESTU", "AR", AperturaDe(g), nullptr);
         QVERIFY(dynamic_cast<KemEstuAHT*>(creada.get()));
         creada.reset();
 

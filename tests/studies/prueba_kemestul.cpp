@@ -648,7 +648,7 @@ private Q_SLOTS:
         QVERIFY(x.OpAnova->isEnabled() && x.OpCorto->isEnabled());
         QVERIFY(x.OpAtrCorto->isEnabled() && x.OpAtrAnali->isEnabled() && x.OpAtrRisk->isEnabled());
         QCOMPARE(x.Seleccion(), QString("L"));
-        QVERIFY(!AbreHojaEstudio(g, db, "Q", AperturaDe(g), nullptr));
+        QVERIFY(!AbreHojaEstudio(g, db, "ESTU", "Q", AperturaDe(g), nullptr));
     }
 };
 

@@ -41,7 +41,7 @@ class PruebaVariables : public QObject
 
     std::unique_ptr<HojaEstudio> abre(const QString& metodo, const QString& modo, const QString& clave = {})
     {
-        return CreaHojaEstudio(g, db, metodo, {modo, clave}, nullptr);
+        return CreaHojaEstudio(g, db, "ESTU", metodo, {modo, clave}, nullptr);
     }
 
     // Header of a study of 2 operators (3 for ANOVA's interaction), 4 parts, 2 trials; every reading
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         // The worksheets of readings of variables.
         for (const MetodoEstudio& m : Metodos())
-            if (m.grupo == 0 && HayHojaDe(m.codigo))
+            if (m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     void comoLoMuestraKemcalc()
@@ -329,7 +329,7 @@ private Q_SLOTS:
         t->setText(valor);
         t->setModified(true);
         Q_EMIT t->editingFinished();
-        const DefinicionHoja d = MetodoDeCodigo(metodo)->definicion();
+        const DefinicionHoja d = MetodoDeCodigo("ESTU", metodo)->definicion();
         QCOMPARE(mensajes, QStringList{Texto(d.seccion, d.Campo(campo)->entrada) + ' ' + Texto(0, 170)});
 
         mensajes.clear();
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<int>("idioma");
         for (const MetodoEstudio& m : Metodos())
-            if (m.grupo == 0 && HayHojaDe(m.codigo))
+            if (m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
                 for (int idioma : {1, 2})
                     QTest::newRow(qPrintable(m.ventana + QStringLiteral("-%1").arg(idioma)))
                         << m.codigo << idioma;

@@ -7,7 +7,7 @@
 #include "Dialogos.h"
 #include "ErrorDatos.h"
 #include "EstadoGlobal.h"
-#include "KemEstuX.h"
+#include "HojasMetodo.h"
 #include "KemInst2.h"
 #include "KemTipo2.h"
 #include "Recordset.h"
@@ -126,8 +126,11 @@ QColor ListaKem::colorCelda(int columna, const QVector<QVariant>& fila) const
     const QString nombre = def_.columnas[columna].columna.toUpper();
     if (def_.coloreo == ColoreoLista::Resultados && hayCriterios_ &&
         (nombre == u"ESTUVEERR" || nombre == u"ESTUVOERR" || nombre == u"ESTURRERR"))
-        return color(ColorResultado(fila[columna].toDouble(), limite1_, limite2_,
-                                    columnaMetodo_ >= 0 ? fila[columnaMetodo_].toString() : QString()));
+    {
+        const MetodoEstudio* m =
+            MetodoDeCodigo(def_.tabla, columnaMetodo_ >= 0 ? fila[columnaMetodo_].toString() : QString());
+        return color(ColorResultado(fila[columna].toDouble(), limite1_, limite2_, m && m->ceroSinColor));
+    }
     if (def_.coloreo == ColoreoLista::Vencimientos && (nombre == u"INSTPRCAL" || nombre == u"INSTPRKEM"))
         return color(ColorVencimiento(fila[columna].toDate(), hoy_));
     return {};
@@ -224,27 +227,15 @@ bool ListaKem::abreVentana()
             lblGuardado->setText(LineaGuardado(estado_.ClaveActual));
         return true;
     }
-    if (n == u"KemEstu1") {
-        if (estado_.ModoHoja == u"Alta") {
-            KemEstuX x(estado_, db_, this);
-            x.exec();
-            return true;
-        }
-        try {
-            Recordset rs(db_, QStringLiteral("ESTU"));
-            rs.Abre(Filtro::Clave(QStringLiteral("ESTUNUMER"), estado_.ClaveActual));
-            if (rs.EOF_()) {
-                Dialogos::Muestra(this, estado_.ClaveActual + QStringLiteral(": ") + Texto(0, 43),
-                                  Icono::Aviso);
+    try {
+        if (const std::optional<bool> abierta = AbreDesdeLista(estado_, db_, n, this)) {
+            if (!*abierta)
                 Activa();
-                return false;
-            }
-            return AbreHojaEstudio(estado_, db_, rs.Texto(QStringLiteral("ESTUMETOD")), AperturaDe(estado_),
-                                   this);
-        } catch (const ErrorDatos& e) {
-            Dialogos::Error(this, objectName(), QStringLiteral("abreVentana"), e.numero(), e.descripcion());
-            return false;
+            return *abierta;
         }
+    } catch (const ErrorDatos& e) {
+        Dialogos::Error(this, objectName(), QStringLiteral("abreVentana"), e.numero(), e.descripcion());
+        return false;
     }
     // The other worksheets are not part of this build yet.
     return false;

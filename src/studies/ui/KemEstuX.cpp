@@ -1,12 +1,6 @@
 #include "KemEstuX.h"
 
 #include "EstadoGlobal.h"
-#include "KemEstuA.h"
-#include "KemEstuAC.h"
-#include "KemEstuAHT.h"
-#include "KemEstuAL.h"
-#include "KemEstuC.h"
-#include "KemEstuL.h"
 #include "Metodos.h"
 #include "Textos.h"
 #include "Ventanas.h"
@@ -29,53 +23,7 @@ QString AunNo()
     return Texto(68, 0);
 }
 
-// The worksheet window of every method this version computes, by method code.
-using FabricaHoja =
-    std::function<std::unique_ptr<HojaEstudio>(EstadoGlobal&, QSqlDatabase, AperturaHoja, QWidget*)>;
-template <class Hoja> FabricaHoja Fabrica()
-{
-    return [](EstadoGlobal& e, QSqlDatabase db, AperturaHoja a, QWidget* p) {
-        return std::make_unique<Hoja>(e, std::move(db), std::move(a), p);
-    };
-}
-
-const QMap<QString, FabricaHoja>& HojasPorCodigo()
-{
-    static const QMap<QString, FabricaHoja> v{
-        {QStringLiteral("C"), Fabrica<KemEstuC>()},   {QStringLiteral("L"), Fabrica<KemEstuL>()},
-        {QStringLiteral("A"), Fabrica<KemEstuA>()},   {QStringLiteral("AC"), Fabrica<KemEstuAC>()},
-        {QStringLiteral("AL"), Fabrica<KemEstuAL>()}, {QStringLiteral("AR"), Fabrica<KemEstuAHT>()},
-    };
-    return v;
-}
-
 } // namespace
-
-bool HayHojaDe(const QString& metodo)
-{
-    const MetodoEstudio* m = MetodoDeCodigo(metodo);
-    return m && m->Disponible() && HojasPorCodigo().contains(m->codigo);
-}
-
-std::unique_ptr<HojaEstudio> CreaHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo,
-                                             AperturaHoja apertura, QWidget* padre)
-{
-    if (!HayHojaDe(metodo))
-        return nullptr;
-    return HojasPorCodigo().value(MetodoDeCodigo(metodo)->codigo)(estado, std::move(db), std::move(apertura),
-                                                                  padre);
-}
-
-bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, AperturaHoja apertura,
-                     QWidget* padre)
-{
-    const std::unique_ptr<HojaEstudio> hoja =
-        CreaHojaEstudio(estado, std::move(db), metodo, std::move(apertura), padre);
-    if (!hoja)
-        return false;
-    hoja->exec();
-    return true;
-}
 
 KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     : QDialog(padre), estado_(estado), db_(std::move(db))
@@ -90,18 +38,18 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     // One choice across both groups: each group box alone would keep its own option checked.
     auto* exclusivas = new QButtonGroup(this);
     for (const MetodoEstudio& m : Metodos()) {
-        if (m.opcion.isEmpty())
+        if (m.selector != objectName() || m.opcion.isEmpty())
             continue;
         QGroupBox* g = grupos[m.grupo == 0 ? 0 : 1];
         auto* o = new QRadioButton(m.textoOpcion, g);
         o->setObjectName(m.opcion);
-        const bool disponible = HayHojaDe(m.codigo);
+        const bool disponible = HayHoja(&m);
         o->setEnabled(disponible);
         if (!disponible)
             o->setToolTip(AunNo());
         capas[m.grupo == 0 ? 0 : 1]->addWidget(o);
         exclusivas->addButton(o);
-        opciones_.append({o, m.codigo});
+        opciones_.append({o, &m});
     }
     auto opcion = [this](const char* nombre) { return findChild<QRadioButton*>(QLatin1String(nombre)); };
     OpCorto = opcion("OpCorto");
@@ -123,18 +71,23 @@ KemEstuX::KemEstuX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
 
 QString KemEstuX::Seleccion() const
 {
-    for (const auto& [o, codigo] : opciones_)
+    for (const auto& [o, metodo] : opciones_)
         if (o->isChecked())
-            return codigo;
+            return metodo->codigo;
     return {};
 }
 
 void KemEstuX::Command1_Click()
 {
-    const QString metodo = Seleccion();
+    const MetodoEstudio* metodo = nullptr;
+    for (const auto& [o, m] : opciones_)
+        if (o->isChecked())
+            metodo = m;
     saliendo_ = true;
     hide();
-    AbreHojaEstudio(estado_, db_, metodo, {QStringLiteral("Alta"), estado_.ClaveActual}, parentWidget());
+    if (const std::unique_ptr<HojaEstudio> hoja =
+            CreaHoja(estado_, db_, metodo, {QStringLiteral("Alta"), estado_.ClaveActual}, parentWidget()))
+        hoja->exec();
     accept();
 }
 

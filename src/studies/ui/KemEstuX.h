@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HojaEstudio.h"
+#include "HojasMetodo.h"
 
 #include <memory>
 #include <QDialog>
@@ -36,19 +37,7 @@ private:
     EstadoGlobal& estado_;
     QSqlDatabase db_;
     bool saliendo_ = false;
-    QVector<QPair<QRadioButton*, QString>> opciones_;
+    QVector<QPair<QRadioButton*, const MetodoEstudio*>> opciones_;
 };
-
-// Whether this version has the worksheet of a stored method code.
-bool HayHojaDe(const QString& metodo);
-
-// The worksheet of a stored method code, not yet shown; null when this version has none.
-std::unique_ptr<HojaEstudio> CreaHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo,
-                                             AperturaHoja apertura, QWidget* padre);
-
-// Opens the worksheet of a study method code ("L", ...) modally in a mode on a key; false when that
-// worksheet does not exist in this version.
-bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& metodo, AperturaHoja apertura,
-                     QWidget* padre);
 
 } // namespace kem
