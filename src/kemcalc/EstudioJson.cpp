@@ -182,8 +182,9 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
             cuentas.intentos = n;
     }
     EntradaHoja entrada;
+    // A field that is not stored (a chart's control) takes its default.
     for (const CampoCabecera& c : def.cabecera)
-        entrada.texto1.insert(c.indice, r.TextoDe(c.campo));
+        entrada.texto1.insert(c.indice, c.campo.isEmpty() ? c.omision : r.TextoDe(c.campo));
     entrada.rutaConfig = rutaConfig;
     // A value the results are divided by must be a number above 0, as the worksheet's field demands.
     for (const DivisorCabecera& d : def.DivisoresNoPositivos(entrada.texto1)) {
@@ -204,6 +205,17 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
                    ? QVariant(r.TextoDe(campo))
                    : r.LecturaDe(campo, def.nombreCampo ? def.nombreCampo(campo) : QString());
     });
+    // The further grids, loaded as the readings grid is.
+    for (const RejillaParte& p : m->rejillas) {
+        const std::unique_ptr<DisenoRejilla> d = p.diseno();
+        ArregloCeldas& celdas = entrada.rejillas[p.nombre];
+        d->Dimensiona(celdas, cuentas);
+        d->CargaLecturas(celdas, [&](const QString& campo) {
+            return d->LecturasDeTexto() || d->CampoTexto(campo)
+                       ? QVariant(r.TextoDe(campo))
+                       : r.LecturaDe(campo, def.nombreCampo ? def.nombreCampo(campo) : QString());
+        });
+    }
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);
     if (!res.lecturasVacias.isEmpty())
@@ -238,12 +250,13 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
                        QString::number(r.LecturaDe(campo).toDouble(), 'g', QLocale::FloatingPointShortest)));
     }
     e.etiquetas = res.etiquetas;
+    e.campos = entrada.texto1;
     e.dibuja = [m, res](LienzoGraf& l, const QString& nombre,
                         const EstudioEvaluado& est) -> std::optional<bool> {
         const int i = m->Grafica(nombre);
         if (i < 0)
             return std::nullopt;
-        return m->graficas[i].dibuja(l, {&est.celdas, &res, est.encabezado});
+        return m->TodasLasGraficas()[i].dibuja(l, {&est.celdas, &res, est.encabezado, &est.campos});
     };
     return e;
 }

@@ -58,6 +58,7 @@ struct EstudioEvaluado
     ArregloCeldas celdas;
     QMap<QString, QString> etiquetas; // result labels by control name
     EncabezadoDatos encabezado;       // the chart header band (title set by the chart)
+    QMap<int, QString> campos;        // the texts of the worksheet's fields, by index
     DibujoKemcalc dibuja;
     int juegoColor = 2; // colour set of the method's worksheet
 };

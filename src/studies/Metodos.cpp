@@ -2,9 +2,18 @@
 
 namespace kem {
 
+QVector<GraficaEstudio> MetodoEstudio::TodasLasGraficas() const
+{
+    QVector<GraficaEstudio> r = graficas;
+    for (const SuperficieGrafica& s : superficies)
+        r += s.graficas;
+    return r;
+}
+
 int MetodoEstudio::Grafica(const QString& nombre) const
 {
     const QString n = nombre.trimmed();
+    const QVector<GraficaEstudio> graficas = TodasLasGraficas();
     for (int i = 0; i < graficas.size(); ++i) {
         if (n.compare(graficas[i].nombre, Qt::CaseInsensitive) == 0)
             return i;
@@ -17,7 +26,7 @@ int MetodoEstudio::Grafica(const QString& nombre) const
 
 PiezasHoja MetodoEstudio::Piezas() const
 {
-    return {definicion(), diseno(), calcula, graficas, graficaPorOmision, diseno};
+    return {definicion(), diseno(), calcula, graficas, graficaPorOmision, diseno, rejillas, superficies};
 }
 
 const QVector<MetodoEstudio>& Metodos()

@@ -35,12 +35,17 @@ struct MetodoEstudio
     CalculoEstudio calcula;
     QVector<GraficaEstudio> graficas;
     int graficaPorOmision = 0; // drawn while no chart is chosen
+    QVector<RejillaParte> rejillas;         // further grids, on tabs of their own
+    QVector<SuperficieGrafica> superficies; // further chart surfaces, on tabs of their own
 
     bool Disponible() const { return bool(calcula); }
     // The pieces a worksheet of the method is built from.
     PiezasHoja Piezas() const;
-    // The chart of a name or alias (trimmed, any case); -1 when none.
+    // The chart of a name or alias (trimmed, any case); -1 when none. The charts of the further
+    // surfaces follow those of the charts tab.
     int Grafica(const QString& nombre) const;
+    // Every chart: those of the charts tab, then those of each further surface.
+    QVector<GraficaEstudio> TodasLasGraficas() const;
 };
 
 // Every method, in the order of the selectors.

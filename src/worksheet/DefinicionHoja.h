@@ -20,8 +20,9 @@ enum class LugarCampo
     Notas
 };
 
-// A header field of a worksheet: the index of Text1, its label entry, longest input, default in
-// "Alta", the column it is stored in, where it stands and whether the user may change it.
+// A field of a worksheet: its index (unique in the worksheet; the header's are those of Text1), its
+// label entry, longest input, default in "Alta", the column it is stored in (none: not stored, as a
+// chart's control), where it stands and whether the user may change it.
 struct CampoCabecera
 {
     int indice;
@@ -31,6 +32,12 @@ struct CampoCabecera
     QString campo;
     LugarCampo lugar = LugarCampo::Izquierda;
     bool bloqueado = false;
+    // The tab it stands on (index in the plan); -1: the header tab. On any other tab the fields
+    // are a form of labels and boxes, in order; on a chart tab they are the chart's controls.
+    int pestana = -1;
+    // Object name of its box ("Text4_3"); empty: "Text1_" and its index.
+    QString control;
+    bool nuloSiVacio = false; // a blank box is stored null
 };
 
 // A count field with its limits and spin bar (0, 0: clamped elsewhere). 'nombre' names the count

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArregloCeldas.h"
 #include "Hoja.h"
 
 #include <optional>
@@ -22,10 +23,12 @@ struct CuentasHoja
     bool operator==(const CuentasHoja&) const = default;
 };
 
-// What a worksheet's computation reads: the header texts as typed, by Text1 index.
+// What a worksheet's computation reads: the texts of its fields as typed, by index, and its further
+// grids by name.
 struct EntradaHoja
 {
     QMap<int, QString> texto1;
+    QMap<QString, ArregloCeldas> rejillas;
     QString rutaConfig; // the settings folder (data files of the distributions)
     QString Texto(int indice) const { return texto1.value(indice); }
 };

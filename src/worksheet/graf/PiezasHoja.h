@@ -7,6 +7,7 @@
 #include "ResultadoEstudio.h"
 
 #include <functional>
+#include <QMap>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,15 @@
 
 namespace kem {
 
-// What a chart reads: the computed grid, the last computation and the header band.
+// What a chart reads: the computed grid, the last computation, the header band and the texts of the
+// worksheet's fields by index (its own controls among them).
 struct DatosGrafica
 {
     const ArregloCeldas* celdas = nullptr;
     const ResultadoEstudio* resultado = nullptr;
     EncabezadoDatos encabezado; // titulo is set by the chart
+    const QMap<int, QString>* campos = nullptr;
+    QString Campo(int indice) const { return campos ? campos->value(indice) : QString(); }
 };
 
 // A chart of a method: its name in the chart list, other names kemcalc knows it by, and the
@@ -37,8 +41,28 @@ struct GraficaEstudio
 using CalculoEstudio = std::function<ResultadoEstudio(ArregloCeldas& celdas, const EntradaHoja& entrada,
                                                       const Criterios* criterios, const QString& base)>;
 
-// What a worksheet is made of besides the frame: its header and tabs, its grid, its computation and
-// its charts.
+// A further grid of a worksheet, on a tab of its own: its name (the object name of its table and its
+// key among the computation's grids) and its design. Its cells are typed, stored and loaded as the
+// readings grid's are; the computation reads them, it does not take readings from the capture.
+struct RejillaParte
+{
+    QString nombre;
+    int pestana = -1;
+    std::function<std::unique_ptr<DisenoRejilla>()> diseno;
+};
+
+// A further chart surface, on a tab of its own; its controls are the definition's fields on that tab.
+struct SuperficieGrafica
+{
+    QString nombre; // object name of its surface
+    int pestana = -1;
+    QVector<GraficaEstudio> graficas;
+    int graficaPorOmision = 0;
+};
+
+// What a worksheet is made of besides the frame: its definition (header, fields, tabs), its readings
+// grid on the readings tab, its computation, its charts on the charts tab, and any further grids and
+// chart surfaces on tabs of their own.
 struct PiezasHoja
 {
     DefinicionHoja definicion;
@@ -48,6 +72,8 @@ struct PiezasHoja
     int graficaPorOmision = 0;
     // Another grid design of the same shape, to compute a stored record apart from the window's.
     std::function<std::unique_ptr<DisenoRejilla>()> otroDiseno;
+    QVector<RejillaParte> rejillas;
+    QVector<SuperficieGrafica> superficies;
 };
 
 } // namespace kem
