@@ -83,7 +83,7 @@ struct ResultadoAL
 {
     bool calculable = true;
     QStringList noNumericas;   // cells that are not numbers, by name
-    QStringList avisos;        // why the results cannot be computed
+    QVector<AvisoCalculo> avisos; // why the results cannot be computed
     QStringList vacias;        // blank cells, by name
     bool conTolerancia = true; // false: the tolerance is not above 0; nothing is measured against the
                                // limit (accuracy, t, %R, dispositions)

@@ -728,25 +728,22 @@ void HojaEstudio::Recalcular()
 void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
 {
     const ResultadoEstudio& r = resultado_;
-    // The warnings of a computation; the same ones again (entering the readings tab) are not
-    // repeated unless the user asks for the computation.
-    QStringList avisos;
+    // The warnings of a computation, shown under this worksheet's name; the same ones again
+    // (entering the readings tab) are not repeated unless the user asks for the computation.
+    QVector<AvisoCalculo> avisos;
     // Blank cells are said only once some reading is in: a new study starts blank.
     const int lecturas =
         r.celdasLectura > 0 ? r.celdasLectura : r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
     if (!r.lecturasVacias.isEmpty() && r.lecturasVacias.size() < lecturas)
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' +
-                      ListaCeldas(r.lecturasVacias);
+        avisos << Texto(0, 17) + u'\n' + ListaCeldas(r.lecturasVacias);
     if (!r.lecturasNoNumericas.isEmpty())
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
-                      ListaCeldas(r.lecturasNoNumericas);
+        avisos << Texto(0, 51) + u'\n' + ListaCeldas(r.lecturasNoNumericas);
     avisos += r.avisos;
     if (criterios.hay() && criterios.numero != kErrNoEncontrado)
-        avisos << TextoError(piezas_.definicion.nombre, QStringLiteral("Recalcular"), criterios.numero,
-                             criterios.descripcion);
+        avisos << AvisoCalculo(criterios.descripcion, criterios.numero);
     if (calculoPedido_ || avisos != avisosMostrados_)
-        for (const QString& aviso : avisos)
-            Dialogos::Muestra(this, aviso, Icono::Aviso);
+        for (const AvisoCalculo& aviso : avisos)
+            Dialogos::Muestra(this, TextoAviso(aviso, objectName()), Icono::Aviso);
     avisosMostrados_ = avisos;
     if (r.decimalesCorregidos)
         PonTexto1(piezas_.definicion.indiceDecimales, *r.decimalesCorregidos);

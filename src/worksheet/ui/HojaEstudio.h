@@ -79,6 +79,8 @@ public:
     EstadoGlobal& estado() { return estado_; }
     ArregloCeldas& celdas() { return celdas_; }
     const ResultadoEstudio& Resultado() const { return resultado_; }
+    // The warnings of the last computation, as shown with TextoAviso under objectName().
+    const QVector<AvisoCalculo>& AvisosMostrados() const { return avisosMostrados_; }
     bool Consulta() const { return consulta_; }
     QString Texto1(int i) const;
     void PonTexto1(int i, const QString& t);
@@ -222,7 +224,7 @@ private:
     bool modificado_ = false;
     bool revisandoDivisor_ = false;        // the box of CompruebaDivisor is open
     bool calculoPedido_ = false;           // the user asked for the computation (Cálculo)
-    QStringList avisosMostrados_;          // the warnings of the last computation
+    QVector<AvisoCalculo> avisosMostrados_; // the warnings of the last computation
     QMap<int, QString> cabeceraCalculada_; // the header the last computation read
 
     ColaCaptura cola_;
