@@ -16,15 +16,15 @@ struct RejillaCaptura
         PorLlenar,       // a reading cell still empty
         Llena            // a reading cell that holds a reading
     };
-    std::function<bool()> disponible;                // the grid can take a reading now
-    std::function<int()> pasos;                      // steps of the reading order
-    std::function<int()> paso;                       // the current step (1-based)
-    std::function<bool(int paso)> porLlenar;         // the cell of a step is still empty
-    std::function<void(int paso)> irA;               // the order and the cursor go to a step
-    std::function<Cursor()> cursor;                  // the cell under the cursor
-    std::function<bool(const QString&)> escribe;     // into the cell under the cursor, as if typed
-    std::function<bool(const QString&)> columnaUno;  // into column 1 of the current row
-    std::function<void()> pita;                      // a refusal the user hears
+    std::function<bool()> disponible;               // the grid can take a reading now
+    std::function<int()> pasos;                     // steps of the reading order
+    std::function<int()> paso;                      // the current step (1-based)
+    std::function<bool(int paso)> porLlenar;        // the cell of a step is still empty
+    std::function<void(int paso)> irA;              // the order and the cursor go to a step
+    std::function<Cursor()> cursor;                 // the cell under the cursor
+    std::function<bool(const QString&)> escribe;    // into the cell under the cursor, as if typed
+    std::function<bool(const QString&)> columnaUno; // into column 1 of the current row
+    std::function<void()> pita;                     // a refusal the user hears
 };
 
 // The capture queue of a worksheet: readings from the instrument go into the cell under the cursor

@@ -384,7 +384,9 @@ TEST_F(Atributos, AvisosSinNombreDeVentana)
         EntradaHoja entrada;
         QString aviso; // as the worksheet shows it
     } casos[] = {
-        {"AC", HojaAC(kTodasA, "AAxAAAAAAAAAAAAAAAAA", kTodasA, kTodasA), {},
+        {"AC",
+         HojaAC(kTodasA, "AAxAAAAAAAAAAAAAAAAA", kTodasA, kTodasA),
+         {},
          "KemEstuAC. Recalcular.\n" + Texto(17, 30) + u'\n' + NombreLectura(1, 2, 3)},
         {"AL", HojaAL(100, 1), sinTolerancia, "KemEstuAL. Recalcular.\n" + Texto(18, 33)},
         {"AL", HojaAL(100, 1), sinArchivo, "KemEstuAL. Recalcular.\n\n"},
@@ -400,7 +402,8 @@ TEST_F(Atributos, AvisosSinNombreDeVentana)
         EXPECT_FALSE(r.avisos[0].texto.contains(nombre));
         EXPECT_FALSE(r.avisos[0].texto.contains("Recalcular"));
         if (r.avisos[0].numero != 0)
-            EXPECT_TRUE(TextoAviso(r.avisos[0], nombre).startsWith(k.aviso + QString::number(r.avisos[0].numero) + ".- "))
+            EXPECT_TRUE(TextoAviso(r.avisos[0], nombre)
+                            .startsWith(k.aviso + QString::number(r.avisos[0].numero) + ".- "))
                 << TextoAviso(r.avisos[0], nombre).toStdString();
         else
             EXPECT_EQ(TextoAviso(r.avisos[0], nombre), k.aviso);

@@ -43,7 +43,8 @@ struct Rejilla
         r.cursor = [this] {
             if (cursor < 0)
                 return RejillaCaptura::Cursor::FueraDeLecturas;
-            return celdas[cursor].isEmpty() ? RejillaCaptura::Cursor::PorLlenar : RejillaCaptura::Cursor::Llena;
+            return celdas[cursor].isEmpty() ? RejillaCaptura::Cursor::PorLlenar
+                                            : RejillaCaptura::Cursor::Llena;
         };
         r.escribe = [this](const QString& v) {
             celdas[cursor] = v;
@@ -85,6 +86,7 @@ QString Lectura(int i)
 TEST_F(Captura, CasosDeLaCola)
 {
     const QString puerto = QStringLiteral("MX200 COM 1:9600,N,8,1");
+    // clang-format off
     const struct Caso
     {
         const char* caso;
@@ -204,6 +206,7 @@ TEST_F(Captura, CasosDeLaCola)
          {"", "", "", "", "", ""}, 1, 1, 0, 0, 2, 0, "1 " + Texto(0, 48) + "; 2 " + Texto(3, 23),
          "1 " + Texto(0, 48) + "; 2 " + Texto(3, 23) + ". " + Texto(3, 26) + " 1 12.5: x"},
     };
+    // clang-format on
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.caso);
         Rejilla r;
@@ -233,7 +236,7 @@ TEST(ColaCaptura, SiguienteVacia)
         QVector<int> vacias;
         int esperado;
     } casos[] = {
-        {6, 1, {1, 2}, 1}, {6, 3, {1, 2}, 1}, {6, 3, {2, 5}, 5}, {6, 6, {6}, 6},   {6, 9, {2}, 2},
+        {6, 1, {1, 2}, 1}, {6, 3, {1, 2}, 1}, {6, 3, {2, 5}, 5}, {6, 6, {6}, 6}, {6, 9, {2}, 2},
         {6, 0, {4}, 4},    {6, 2, {}, 0},     {0, 1, {}, 0},     {1, 1, {1}, 1},
     };
     for (const auto& k : casos)

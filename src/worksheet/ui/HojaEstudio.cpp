@@ -965,7 +965,8 @@ RejillaCaptura HojaEstudio::rejillaCaptura()
     };
     r.cursor = [this] {
         const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
-        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() || !piezas_.diseno->Editable(celdas_, fila, col))
+        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() ||
+            !piezas_.diseno->Editable(celdas_, fila, col))
             return Cursor::FueraDeLecturas;
         return piezas_.diseno->PorLlenar(celdas_, fila, col) ? Cursor::PorLlenar : Cursor::Llena;
     };
@@ -975,7 +976,8 @@ RejillaCaptura HojaEstudio::rejillaCaptura()
     };
     r.columnaUno = [this, indice](const QString& valor) {
         const int fila = Table2->FilaActual();
-        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() || celdas_.ColMin() > 1 || celdas_.ColMax() < 1)
+        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() || celdas_.ColMin() > 1 ||
+            celdas_.ColMax() < 1)
             return false;
         return Table2->modelo()->setData(indice(fila, 1), valor, Qt::EditRole);
     };

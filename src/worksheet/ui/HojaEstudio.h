@@ -224,9 +224,9 @@ private:
     bool modificado_ = false;
     bool revisandoDivisor_ = false;        // the box of CompruebaDivisor is open
     bool calculoPedido_ = false;           // the user asked for the computation (Cálculo)
-    QVector<AvisoCalculo> avisosMostrados_; // the warnings of the last computation
     QMap<int, QString> cabeceraCalculada_; // the header the last computation read
 
+    QVector<AvisoCalculo> avisosMostrados_; // the warnings of the last computation
     ColaCaptura cola_;
     CuentasHoja cuentasOrden_{0, 0, 0}; // the counts the reading order was drawn for
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
