@@ -226,8 +226,13 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
             QStringLiteral("a data file of the settings folder cannot be read: %1").arg(res.archivoIlegible));
     if (!res.lecturasNoNumericas.isEmpty())
         Falla(QStringLiteral("readings that are not numbers: %1").arg(res.lecturasNoNumericas.join(", ")));
-    if (!res.calculable && !res.avisos.isEmpty())
-        Falla(QStringLiteral("the results cannot be computed: %1").arg(res.avisos.join(QStringLiteral(" "))));
+    if (!res.calculable && !res.avisos.isEmpty()) {
+        // Said as the worksheet says them.
+        QStringList avisos;
+        for (const AvisoCalculo& a : res.avisos)
+            avisos << TextoAviso(a, def.nombre);
+        Falla(QStringLiteral("the results cannot be computed: %1").arg(avisos.join(QStringLiteral(" "))));
+    }
     if (!res.calculable) {
         // Cells the method does not take are said as the save would say them.
         CamposRegistro lecturas;

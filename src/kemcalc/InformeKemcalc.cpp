@@ -141,7 +141,7 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         }
 
         // The worksheet's boxes: the warnings of its computation are passed on (it prints all the
-        // same); anything else means it cannot open the study.
+        // same); anything else, the F table's own warnings among them, means it cannot open the study.
         Dialogos::PonRespondedor([&mensajes](const Dialogos::Peticion& p) {
             mensajes.append(p.texto.simplified());
             return QMessageBox::Ok;
@@ -149,8 +149,13 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         std::unique_ptr<HojaEstudio> hoja =
             CreaHoja(g, db, metodo, {QStringLiteral("Consulta"), numero}, nullptr);
         QString error = hoja ? QString() : QStringLiteral("no worksheet");
+        QStringList calculo;
+        if (hoja)
+            for (const AvisoCalculo& a : hoja->AvisosMostrados())
+                if (!a.propio)
+                    calculo << TextoAviso(a, hoja->objectName()).simplified();
         for (const QString& m : std::as_const(mensajes)) {
-            if (hoja && m.startsWith(hoja->objectName() + QStringLiteral(". Recalcular.")))
+            if (calculo.contains(m))
                 std::fprintf(stderr, "kemcalc: warning: %s\n", m.toUtf8().constData());
             else if (error.isEmpty())
                 error = m;

@@ -2,7 +2,6 @@
 
 #include "Formatos.h"
 #include "Hoja.h"
-#include "Mensajes.h"
 #include "Textos.h"
 
 #include <cmath>
@@ -225,8 +224,7 @@ ResultadoAL RecalculaAL(ArregloCeldas& celdas, const EntradaAL& entrada, const C
         for (int p = 0; p < al::kPartes; ++p) {
             const ValorArchivo v = entrada.normInv ? entrada.normInv(pa[p]) : ValorArchivo{};
             if (!v.ok()) {
-                r.avisos << TextoError(QStringLiteral("KemEstuAL"), QStringLiteral("Recalcular"),
-                                       v.error.numero, v.error.descripcion);
+                r.avisos << AvisoCalculo(v.error.descripcion, v.error.numero);
                 valido = false;
                 break;
             }

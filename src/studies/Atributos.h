@@ -82,11 +82,11 @@ struct EntradaAL
 struct ResultadoAL
 {
     bool calculable = true;
-    QStringList noNumericas;   // cells that are not numbers, by name
-    QStringList avisos;        // why the results cannot be computed
-    QStringList vacias;        // blank cells, by name
-    bool conTolerancia = true; // false: the tolerance is not above 0; nothing is measured against the
-                               // limit (accuracy, t, %R, dispositions)
+    QStringList noNumericas;      // cells that are not numbers, by name
+    QVector<AvisoCalculo> avisos; // why the results cannot be computed
+    QStringList vacias;           // blank cells, by name
+    bool conTolerancia = true;    // false: the tolerance is not above 0; nothing is measured against the
+                                  // limit (accuracy, t, %R, dispositions)
     QMap<QString, QString> etiquetas;
     std::optional<quint32> colorRepeTol; // class of %R; none without criteria
     std::optional<quint32> colorDiagnostico;

@@ -122,9 +122,8 @@ ResultadoEstudio CalculaAC(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.colorDiagnostico = r.colorDiagnostico;
     // The frame names the missing judgements as it names blank readings.
     s.lecturasVacias = r.vacias;
-    const QString rutina = QStringLiteral("KemEstuAC. Recalcular.\n");
     if (!r.invalidas.isEmpty())
-        s.avisos << rutina + Texto(17, 30) + u'\n' + r.invalidas.join(QStringLiteral(", "));
+        s.avisos << Texto(17, 30) + u'\n' + r.invalidas.join(QStringLiteral(", "));
     s.fondos = {{QStringLiteral("Diagnostico"), r.colorDiagnostico}};
     Q_UNUSED(e);
     s.guardados = {{QStringLiteral("ESTUNOPER"), QStringLiteral("2")},
@@ -149,10 +148,7 @@ ResultadoEstudio CalculaAL(ArregloCeldas& celdas, const EntradaHoja& e, const Cr
     s.lecturasVacias = r.vacias;
     s.celdasLectura = 2 * al::kPartes;
     s.lecturasNoNumericas = r.noNumericas;
-    for (const QString& a : r.avisos)
-        s.avisos << (a.startsWith(QLatin1String("KemEstuAL."))
-                         ? a
-                         : QStringLiteral("KemEstuAL. Recalcular.\n") + a);
+    s.avisos = r.avisos;
     s.fondos = {{QStringLiteral("lblRepeTol"), r.colorRepeTol},
                 {QStringLiteral("Diagnostico2"), r.colorDiagnostico2}};
     s.colorDiagnostico = r.colorDiagnostico;

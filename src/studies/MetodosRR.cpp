@@ -219,7 +219,7 @@ ResultadoEstudio CalculaAnova(ArregloCeldas& celdas, const EntradaHoja& e, const
     const EntradaAnova entrada{e.Texto(14), e.Texto(15), e.Texto(16), e.Texto(8), e.Texto(18)};
     const ResultadoAnova r = RecalculaAnova(celdas, entrada, criterios);
     ResultadoEstudio s = Comun(r, r.intentos);
-    s.avisos = r.avisos;
+    s.avisos = AvisosDeTextos(r.avisos, true); // the F table's, under its own name
     s.fondos = {{ControlAnova("lblPV", kCompRyR), r.colorRyR}};
     s.colorDiagnostico = r.colorDiagnostico;
     s.guardados = Porcentajes(PorcentajesGuardadosAnova(r), r.calculable);

@@ -366,8 +366,7 @@ ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entr
     RevisaCeldas(celdas, n, t, np, r.decisionesInvalidas, r.valoresInvalidos);
     if (!r.decisionesInvalidas.isEmpty() || !r.valoresInvalidos.isEmpty()) {
         r.calculable = false;
-        r.avisos << QStringLiteral("KemEstuAHT. Recalcular.\n") +
-                        TextoInvalidas(r.decisionesInvalidas, r.valoresInvalidos);
+        r.avisos << TextoInvalidas(r.decisionesInvalidas, r.valoresInvalidos);
         QStringList fijas{QStringLiteral("lblTotInsp")};
         for (auto it = e.begin(); it != e.end(); ++it)
             if (n < 3 && (it.key().startsWith(u"lblC") || it.key() == u"lblKBC" || it.key() == u"lblKAC"))
@@ -508,7 +507,7 @@ ResultadoRiesgo RecalculaRiesgo(ArregloCeldas& celdas, const EntradaRiesgo& entr
     muestra("lblS", r.sistema);
     muestra("lblSR", r.sistemaReferencia);
     if (!errorLimites.isEmpty()) {
-        r.avisos << QStringLiteral("KemEstuAHT. Recalcular.\n") + Texto(0, 135) + u'\n' + errorLimites;
+        r.avisos << Texto(0, 135) + u'\n' + errorLimites;
         r.archivoIlegible = errorLimites;
     }
 
@@ -575,7 +574,7 @@ ResultadoEstudio ResultadoEstudioRiesgo(const ResultadoRiesgo& r)
     s.decimales = r.decimales;
     s.decimalesCorregidos = r.decimalesCorregidos;
     s.calculable = r.calculable;
-    s.avisos = r.avisos;
+    s.avisos = AvisosDeTextos(r.avisos);
     s.archivoIlegible = r.archivoIlegible;
     s.etiquetas = r.etiquetas;
     s.fondos = r.fondos;

@@ -2,6 +2,7 @@
 
 #include "ArregloCeldas.h"
 #include "Hoja.h"
+#include "Mensajes.h"
 
 #include <optional>
 #include <QMap>
@@ -33,6 +34,36 @@ struct EntradaHoja
     QString Texto(int indice) const { return texto1.value(indice); }
 };
 
+// A warning of a computation in its own words, naming no window: whoever shows it gives it its
+// context (TextoAviso).
+struct AvisoCalculo
+{
+    AvisoCalculo(QString t = {}, long n = 0, bool p = false) : texto(std::move(t)), numero(n), propio(p) {}
+    QString texto;
+    long numero = 0;     // an error number (a data file): shown in the layout of the error boxes
+    bool propio = false; // the text names its own routine (the F table's) and goes as it is
+    bool operator==(const AvisoCalculo&) const = default;
+};
+
+// Plain warnings.
+inline QVector<AvisoCalculo> AvisosDeTextos(const QStringList& textos, bool propios = false)
+{
+    QVector<AvisoCalculo> r;
+    for (const QString& t : textos)
+        r.append({t, 0, propios});
+    return r;
+}
+
+// A warning as the worksheet 'formulario' shows it, under its computation's name: "<form>. Recalcular.".
+inline QString TextoAviso(const AvisoCalculo& a, const QString& formulario)
+{
+    if (a.propio)
+        return a.texto;
+    if (a.numero != 0)
+        return TextoError(formulario, QStringLiteral("Recalcular"), a.numero, a.texto);
+    return formulario + QStringLiteral(". Recalcular.\n") + a.texto;
+}
+
 // Everything a computation shows and saves, the same for every method.
 struct ResultadoEstudio
 {
@@ -46,7 +77,7 @@ struct ResultadoEstudio
                                                   // range, the results show
                                                   // TextoNoCalculable(), no colours, no disposition,
                                                   // and the saved results are null
-    QStringList avisos;                           // warnings of the method, in order
+    QVector<AvisoCalculo> avisos;                 // warnings of the method, in order
     QString archivoIlegible;                      // a data file some results need could not be read
                                                   // (its error); those results are blank
     QMap<QString, QString> etiquetas;             // result texts by control name, "Diagnostico" included

@@ -3,24 +3,21 @@
 #include "BasePrueba.h"
 #include "CapturaSerie.h"
 #include "CarpetaPrueba.h"
+#include "InstrumentoPty.h"
 #include "Muestras.h"
 #include "Recordset.h"
 #include "Textos.h"
 #include "TextosPrueba.h"
 
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <poll.h>
-#include <pty.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <random>
 #include <termios.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace kem;
 
@@ -49,86 +46,6 @@ void Gira(int ms)
 {
     Hasta([] { return false; }, ms);
 }
-
-// A pseudo-terminal whose slave side only the program holds; the test is the instrument.
-class Instrumento
-{
-public:
-    Instrumento()
-    {
-        int esclavo = -1;
-        char nombre[128] = {};
-        termios t{};
-        cfmakeraw(&t);
-        if (openpty(&maestro_, &esclavo, nombre, &t, nullptr) == 0) {
-            ::close(esclavo);
-            ruta_ = QString::fromLocal8Bit(nombre);
-            fcntl(maestro_, F_SETFL, fcntl(maestro_, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Instrumento() { Desconecta(); }
-
-    QString ruta() const { return ruta_; }
-
-    // Writes everything, letting the program read while the line is full.
-    void Envia(const QByteArray& b)
-    {
-        qsizetype hecho = 0;
-        while (hecho < b.size()) {
-            const ssize_t n = ::write(maestro_, b.constData() + hecho, size_t(b.size() - hecho));
-            if (n > 0)
-                hecho += n;
-            else
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-    // Writes everything from another thread, as a device does while the program shows a box.
-    std::thread EnviaAparte(QByteArray b)
-    {
-        return std::thread([fd = maestro_, b = std::move(b)] {
-            qsizetype hecho = 0;
-            while (hecho < b.size()) {
-                const ssize_t n = ::write(fd, b.constData() + hecho, size_t(b.size() - hecho));
-                if (n > 0)
-                    hecho += n;
-                else
-                    ::usleep(200);
-            }
-        });
-    }
-    // What the program sent, within ms.
-    QByteArray Recibido(int ms = 300)
-    {
-        QByteArray r;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            char b[256];
-            const ssize_t n = ::read(maestro_, b, sizeof b);
-            if (n > 0)
-                r.append(b, int(n));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return r;
-    }
-    speed_t Velocidad() const
-    {
-        termios t{};
-        tcgetattr(maestro_, &t);
-        return cfgetospeed(&t);
-    }
-    // The device goes away.
-    void Desconecta()
-    {
-        if (maestro_ >= 0)
-            ::close(maestro_);
-        maestro_ = -1;
-    }
-
-private:
-    int maestro_ = -1;
-    QString ruta_;
-};
 
 struct Perfil
 {

@@ -15,12 +15,10 @@
 #include "Textos.h"
 
 #include "CarpetaPrueba.h"
+#include "InstrumentoPty.h"
 #include "VentanasPrueba.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -33,86 +31,11 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <random>
-#include <termios.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace kem;
 
 namespace {
-
-// The instrument's end of a pseudo-terminal pair; only the program holds the other end.
-class Instrumento
-{
-public:
-    Instrumento()
-    {
-        int esclavo = -1;
-        char nombre[128] = {};
-        termios t{};
-        cfmakeraw(&t);
-        if (openpty(&maestro_, &esclavo, nombre, &t, nullptr) == 0) {
-            ::close(esclavo);
-            ruta_ = QString::fromLocal8Bit(nombre);
-            fcntl(maestro_, F_SETFL, fcntl(maestro_, F_GETFL) | O_NONBLOCK);
-        }
-    }
-    ~Instrumento()
-    {
-        if (maestro_ >= 0)
-            ::close(maestro_);
-    }
-    QString ruta() const { return ruta_; }
-    void Envia(const QByteArray& b)
-    {
-        qsizetype hecho = 0;
-        while (hecho < b.size()) {
-            const ssize_t n = ::write(maestro_, b.constData() + hecho, size_t(b.size() - hecho));
-            if (n > 0)
-                hecho += n;
-            else
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-    // Writes everything from another thread, as a device does while the program shows a box.
-    std::thread EnviaAparte(QByteArray b)
-    {
-        return std::thread([fd = maestro_, b = std::move(b)] {
-            qsizetype hecho = 0;
-            while (hecho < b.size()) {
-                const ssize_t n = ::write(fd, b.constData() + hecho, size_t(b.size() - hecho));
-                if (n > 0)
-                    hecho += n;
-                else
-                    ::usleep(200);
-            }
-        });
-    }
-    QByteArray Recibido(int ms = 200)
-    {
-        QByteArray r;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            char b[256];
-            const ssize_t n = ::read(maestro_, b, sizeof b);
-            if (n > 0)
-                r.append(b, int(n));
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return r;
-    }
-    // True while the program has the port open.
-    bool Abierto() const
-    {
-        pollfd p{maestro_, POLLOUT, 0};
-        return ::poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
-    }
-
-private:
-    int maestro_ = -1;
-    QString ruta_;
-};
 
 // Calls back when a widget paints.
 class Pintura : public QObject
@@ -235,7 +158,7 @@ private Q_SLOTS:
         KemEstuL h(g, db, AperturaDe(g));
         prepara(h, "V-001");
         QCOMPARE(h.Label1[25]->text(), QStringLiteral("MX200 COM 1:9600,N,8,1"));
-        QCOMPARE(ins.Recibido(), QByteArray("R\r"));
+        QCOMPARE(ins.Recibido(200), QByteArray("R\r"));
         QVERIFY(mensajes.isEmpty());
 
         const QVector<PasoLectura> orden = h.OrdenLectura();
@@ -247,8 +170,8 @@ private Q_SLOTS:
         QByteArray resto;
         for (int i = 6; i < 12; ++i)
             resto += "1 " + lectura(i).toLatin1() + "\r";
-        ins.Envia(resto.left(20));
-        QTest::qWait(50);
+        ins.Envia(resto.left(20)); // two of them, placed before the rest comes
+        QTRY_COMPARE(h.Paso(), 9);
         ins.Envia(resto.mid(20));
         QTRY_COMPARE(h.celdas().Celda(celda(orden[11]).x(), celda(orden[11]).y()), lectura(11));
         for (int i = 0; i < 12; ++i)
@@ -261,7 +184,9 @@ private Q_SLOTS:
         respuestas = {QMessageBox::Cancel};
         h.BSalir_Click();
         QCOMPARE(mensajes, QStringList{Texto(0, 45)});
-        QTest::qWait(50);
+        // The port is still read: a further reading reaches the full grid and is refused.
+        ins.Envia("1 " + lectura(12).toLatin1() + "\r");
+        QTRY_COMPARE(h.LecturasRechazadas(), 1);
         QVERIFY(ins.Abierto());
         respuestas = {QMessageBox::Discard};
         h.BSalir_Click();
@@ -345,10 +270,12 @@ private Q_SLOTS:
 
         h.SSTab1->setCurrentIndex(1);
         QCOMPARE(h.LecturasEnEspera(), 0);
-        QTest::qWait(50);
+        // One more from the new instrument lands after them, and nothing else did.
+        dos.Envia(lectura(12).toLatin1() + "\r");
+        QTRY_COMPARE(h.celdas().Celda(celda(orden[2]).x(), celda(orden[2]).y()), lectura(12));
         for (int i = 0; i < 12; ++i) {
             const QPoint c = celda(orden[i]);
-            QCOMPARE(h.celdas().Celda(c.x(), c.y()), i < 2 ? lectura(10 + i) : QString());
+            QCOMPARE(h.celdas().Celda(c.x(), c.y()), i < 3 ? lectura(10 + i) : QString());
         }
         QVERIFY(mensajes.isEmpty());
     }
@@ -429,8 +356,11 @@ private Q_SLOTS:
             if (p.texto.contains(Texto(3, 2))) {
                 envia(8);
                 envia(9);
-                espera([&] { return captura->puerto().enEspera() == 0 && captura->parcial().isEmpty(); });
-                QTest::qWait(50);
+                // Bytes read while the box is up start the silence again: then both are in.
+                espera([&] {
+                    return captura->espera().isActive() && captura->puerto().enEspera() == 0 &&
+                           captura->parcial().isEmpty();
+                });
                 enEsperaDurante = captura->puerto().enEspera();
             }
             return QMessageBox::Ok;
@@ -454,7 +384,6 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             envia(20 + i);
         QTRY_COMPARE(h.LecturasRechazadas(), 3);
-        QTest::qWait(50);
         for (int i = 0; i < 12; ++i)
             QCOMPARE(valor(i).toDouble(), lectura(i).toDouble());
         QVERIFY(h.BGuardar->isEnabled());
@@ -508,10 +437,9 @@ private Q_SLOTS:
                                            QStringLiteral(" V-001 ") + Texto(3, 25));
         QVERIFY(Adquisicion().ConexActual.isEmpty());
         QCOMPARE(h.LecturasEnEspera(), 0);
-        QTRY_VERIFY(!ins.Abierto());
+        QTRY_VERIFY(!ins.Abierto()); // nobody reads the line: what the device sends is lost
         ins.Envia("1 12.4555\r");
         h.SSTab1->setCurrentIndex(1);
-        QTest::qWait(100);
         for (const PasoLectura& p : h.OrdenLectura())
             QCOMPARE(h.celdas().Celda(celda(p).x(), celda(p).y()), QString());
         QCOMPARE(h.LecturasEnEspera(), 0);

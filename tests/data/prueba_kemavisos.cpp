@@ -118,10 +118,12 @@ private Q_SLOTS:
 
         QString clave;
         bool soloLectura = false;
+        int fichas = 0;
         auto cierraFicha = [&] {
             auto* f = qobject_cast<KemInst2*>(QApplication::activeModalWidget());
             if (!f)
                 return;
+            ++fichas;
             clave = f->Text1[0]->text();
             soloLectura = f->Text1[1]->isReadOnly();
             f->reject();
@@ -139,10 +141,12 @@ private Q_SLOTS:
         QVERIFY(soloLectura);
         QCOMPARE(g.ModoHoja, "Consulta");
 
-        clave.clear();
+        // A group row, then a date again: only the date's instrument opened.
+        QCOMPARE(fichas, 1);
         dobleClic(w.Lista->model()->index(0, 0));
-        QTest::qWait(100);
-        QVERIFY(clave.isEmpty());
+        dobleClic(w.Lista->model()->index(1, 3, w.Lista->model()->index(2, 0)));
+        QTRY_COMPARE(fichas, 2);
+        QCOMPARE(clave, "V-3");
         QVERIFY(mensajes.isEmpty());
         cadena = g.CadenaConexion;
     }

@@ -1,6 +1,7 @@
 #include "Atributos.h"
 
 #include "Hoja.h"
+#include "Metodos.h"
 #include "TextosPrueba.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,7 @@ TEST_F(Atributos, MetodoAnaliticoRecta)
         SCOPED_TRACE(k.nombre);
         ArregloCeldas celdas = HojaAL(k.b, k.c);
         const ResultadoAL r = RecalculaAL(celdas, {QLatin1String(k.tolerancia), &DesvioTabla}, &criterios);
-        ASSERT_TRUE(r.calculable) << r.avisos.join("; ").toStdString();
+        ASSERT_TRUE(r.calculable) << (r.avisos.isEmpty() ? QString() : r.avisos[0].texto).toStdString();
         EXPECT_NEAR(r.pendiente, k.b, 1e-9);
         EXPECT_NEAR(r.ordenada, k.c, 1e-9);
         EXPECT_NEAR(r.xt005, k.xt005, 1e-12);
@@ -284,7 +285,7 @@ TEST_F(Atributos, MetodoAnaliticoSinResultado)
         EXPECT_FALSE(r.calculable);
         if (k.entradaAviso > 0) {
             ASSERT_EQ(r.avisos.size(), 1);
-            EXPECT_TRUE(r.avisos[0].startsWith(Texto(18, k.entradaAviso)));
+            EXPECT_TRUE(r.avisos[0].texto.startsWith(Texto(18, k.entradaAviso)));
         } else if (k.entradaAviso == 0) {
             EXPECT_EQ(r.noNumericas.size(), 1);
         } else if (k.entradaAviso == -2) {
@@ -294,7 +295,8 @@ TEST_F(Atributos, MetodoAnaliticoSinResultado)
             EXPECT_EQ(r.vacias, QStringList{Texto(18, 21) + ' ' + Texto(0, 52) + " 6"});
         } else {
             ASSERT_EQ(r.avisos.size(), 1);
-            EXPECT_TRUE(r.avisos[0].contains("no deviate for 0.525"));
+            EXPECT_EQ(r.avisos[0].texto, "no deviate for 0.525");
+            EXPECT_EQ(r.avisos[0].numero, 53);
         }
         EXPECT_EQ(r.etiquetas.value("Diagnostico"), "");
         EXPECT_EQ(r.etiquetas.value("Diagnostico2"), "");
@@ -319,7 +321,7 @@ TEST_F(Atributos, MetodoAnaliticoSinTolerancia)
         const ResultadoAL r = RecalculaAL(celdas, {QString::fromUtf8(tolerancia), &DesvioTabla}, &criterios);
         EXPECT_FALSE(r.conTolerancia);
         ASSERT_EQ(r.avisos.size(), 1);
-        EXPECT_EQ(r.avisos[0], Texto(18, 33));
+        EXPECT_EQ(r.avisos[0].texto, Texto(18, 33));
         for (const char* fijo : {"lblRepe", "lblRepeFor2", "lblSigma"})
             EXPECT_EQ(r.etiquetas.value(fijo), bueno.etiquetas.value(fijo)) << fijo;
         for (const char* nc :
@@ -362,4 +364,48 @@ TEST_F(Atributos, MetodoAnaliticoNuevoSinAvisos)
     const ResultadoAL r = RecalculaAL(celdas, {"0", &DesvioTabla}, nullptr);
     EXPECT_FALSE(r.calculable);
     EXPECT_TRUE(r.avisos.isEmpty());
+}
+
+// The warnings of the attribute computations name no window; the worksheet shows each one under
+// its own name, as "<form>. Recalcular." and the warning (an error with its number in the layout of
+// the error boxes).
+TEST_F(Atributos, AvisosSinNombreDeVentana)
+{
+    EntradaHoja sinTolerancia;
+    sinTolerancia.texto1 = {{7, "0"}};
+    sinTolerancia.rutaConfig = QStringLiteral(KEM_PRUEBA_VDK_CONSTRUIDO "/");
+    EntradaHoja sinArchivo;
+    sinArchivo.texto1 = {{7, "0.01"}};
+    sinArchivo.rutaConfig = QStringLiteral("/nonexistent/");
+    const struct
+    {
+        const char* codigo;
+        ArregloCeldas celdas;
+        EntradaHoja entrada;
+        QString aviso; // as the worksheet shows it
+    } casos[] = {
+        {"AC",
+         HojaAC(kTodasA, "AAxAAAAAAAAAAAAAAAAA", kTodasA, kTodasA),
+         {},
+         "KemEstuAC. Recalcular.\n" + Texto(17, 30) + u'\n' + NombreLectura(1, 2, 3)},
+        {"AL", HojaAL(100, 1), sinTolerancia, "KemEstuAL. Recalcular.\n" + Texto(18, 33)},
+        {"AL", HojaAL(100, 1), sinArchivo, "KemEstuAL. Recalcular.\n\n"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        const MetodoEstudio* m = MetodoDeCodigo(QString::fromLatin1(k.codigo));
+        ASSERT_TRUE(m);
+        const QString nombre = m->definicion().nombre;
+        ArregloCeldas celdas = k.celdas;
+        const ResultadoEstudio r = m->calcula(celdas, k.entrada, nullptr, kBaseVariacionTotal);
+        ASSERT_EQ(r.avisos.size(), 1);
+        EXPECT_FALSE(r.avisos[0].texto.contains(nombre));
+        EXPECT_FALSE(r.avisos[0].texto.contains("Recalcular"));
+        if (r.avisos[0].numero != 0)
+            EXPECT_TRUE(TextoAviso(r.avisos[0], nombre)
+                            .startsWith(k.aviso + QString::number(r.avisos[0].numero) + ".- "))
+                << TextoAviso(r.avisos[0], nombre).toStdString();
+        else
+            EXPECT_EQ(TextoAviso(r.avisos[0], nombre), k.aviso);
+    }
 }

@@ -464,7 +464,7 @@ private Q_SLOTS:
         KemEstuAL h(g, db, AperturaDe(g));
         llenaAL(h, "0");
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY(mensajes[0].endsWith(Texto(18, 33)));
+        QCOMPARE(mensajes[0], "KemEstuAL. Recalcular.\n" + Texto(18, 33));
         QCOMPARE(h.etiquetas["lblRepeTol"]->text(), TextoNoCalculable());
         QCOMPARE(h.Diagnostico->text(), QString());
         h.BGuardar_Click();

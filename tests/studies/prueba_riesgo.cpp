@@ -474,7 +474,7 @@ TEST(Riesgo, EntradaInvalida)
                                                   "Refer " + Texto(0, 52) + " 10"}));
     EXPECT_EQ(r.valoresInvalidos, QStringList({"Value " + Texto(0, 52) + " 5"}));
     ASSERT_EQ(r.avisos.size(), 1);
-    EXPECT_TRUE(r.avisos[0].contains(Texto(0, 130)));
+    EXPECT_TRUE(r.avisos[0].startsWith(Texto(0, 130))); // no window's name: the worksheet gives it
     EXPECT_EQ(r.etiquetas["lblKAB"], TextoNoCalculable());
     EXPECT_EQ(r.etiquetas["lblTotInsp"], QString("50"));
     EXPECT_EQ(r.etiquetas["Diagnostico"], QString());

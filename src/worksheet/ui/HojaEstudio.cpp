@@ -249,6 +249,7 @@ void HojaEstudio::construye()
     reintento_ = new QTimer(this);
     reintento_->setInterval(150);
     connect(reintento_, &QTimer::timeout, this, [this] { ColocaPendientes(); });
+    cola_.PonRejilla(rejillaCaptura());
     // Painting must never fail: a cell outside the array is painted black.
     Table2->modelo()->PonColorTexto([this](int f, int c) {
         try {
@@ -729,25 +730,22 @@ void HojaEstudio::Recalcular()
 void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
 {
     const ResultadoEstudio& r = resultado_;
-    // The warnings of a computation; the same ones again (entering the readings tab) are not
-    // repeated unless the user asks for the computation.
-    QStringList avisos;
+    // The warnings of a computation, shown under this worksheet's name; the same ones again
+    // (entering the readings tab) are not repeated unless the user asks for the computation.
+    QVector<AvisoCalculo> avisos;
     // Blank cells are said only once some reading is in: a new study starts blank.
     const int lecturas =
         r.celdasLectura > 0 ? r.celdasLectura : r.cuentas.operadores * r.cuentas.partes * r.cuentas.intentos;
     if (!r.lecturasVacias.isEmpty() && r.lecturasVacias.size() < lecturas)
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 17) + u'\n' +
-                      ListaCeldas(r.lecturasVacias);
+        avisos << Texto(0, 17) + u'\n' + ListaCeldas(r.lecturasVacias);
     if (!r.lecturasNoNumericas.isEmpty())
-        avisos << objectName() + QStringLiteral(". Recalcular.\n") + Texto(0, 51) + u'\n' +
-                      ListaCeldas(r.lecturasNoNumericas);
+        avisos << Texto(0, 51) + u'\n' + ListaCeldas(r.lecturasNoNumericas);
     avisos += r.avisos;
     if (criterios.hay() && criterios.numero != kErrNoEncontrado)
-        avisos << TextoError(piezas_.definicion.nombre, QStringLiteral("Recalcular"), criterios.numero,
-                             criterios.descripcion);
+        avisos << AvisoCalculo(criterios.descripcion, criterios.numero);
     if (calculoPedido_ || avisos != avisosMostrados_)
-        for (const QString& aviso : avisos)
-            Dialogos::Muestra(this, aviso, Icono::Aviso);
+        for (const AvisoCalculo& aviso : avisos)
+            Dialogos::Muestra(this, TextoAviso(aviso, objectName()), Icono::Aviso);
     avisosMostrados_ = avisos;
     if (r.decimalesCorregidos)
         PonTexto1(piezas_.definicion.indiceDecimales, *r.decimalesCorregidos);
@@ -874,20 +872,13 @@ void HojaEstudio::TraeInstDescr()
             CInstr->setCurrentIndex(i);
         }
         instrTraido_ = CInstr->currentText();
-        // What waits from one instrument is never placed in a study of another; an instrument
-        // without a connection has its port closed and nothing waits for it.
-        const QString instrumento = inst.existe ? inst.clave : clave;
-        if (instrumento != instrCaptura_ || conexion.trimmed().isEmpty()) {
-            descartadas_ = int(pendientes_.size());
-            instrDescartadas_ = instrCaptura_;
-            pendientes_.clear();
+        // What waits from one instrument is never placed in a study of another.
+        if (cola_.CambiaInstrumento(inst.existe ? inst.clave : clave, !conexion.trimmed().isEmpty())) {
             reintento_->stop();
-            rechazosCaptura_ = rechazosHoja_ = 0;
-            ultimoRechazo_.clear();
-            instrCaptura_ = instrumento;
             Q_EMIT instrumentoCambiado();
         }
-        etiquetaPuerto_ = abridorPuerto() ? abridorPuerto()(*this, conexion.trimmed(), puerto) : Texto(0, 19);
+        cola_.PonEtiquetaPuerto(abridorPuerto() ? abridorPuerto()(*this, conexion.trimmed(), puerto)
+                                                : Texto(0, 19));
         muestraEstadoCaptura();
     });
 }
@@ -907,7 +898,7 @@ bool HojaEstudio::eventFilter(QObject* o, QEvent* e)
     if ((e->type() == QEvent::MouseButtonPress &&
          (o == Table2->izquierda()->viewport() || o == Table2->derecha()->viewport())) ||
         (e->type() == QEvent::KeyPress && (o == Table2->izquierda() || o == Table2->derecha())))
-        navegado_ = true;
+        cola_.PonNavegado(true);
     return QDialog::eventFilter(o, e);
 }
 
@@ -928,7 +919,7 @@ void HojaEstudio::MueveCursor()
 void HojaEstudio::BAleaPrev_Click()
 {
     Protege(QStringLiteral("BAleaPrev"), [this] {
-        navegado_ = true;
+        cola_.PonNavegado(true);
         if (!orden_.Anterior())
             QApplication::beep();
         MueveCursor();
@@ -938,18 +929,11 @@ void HojaEstudio::BAleaPrev_Click()
 void HojaEstudio::BAleaProx_Click()
 {
     Protege(QStringLiteral("BAleaProx"), [this] {
-        navegado_ = true;
+        cola_.PonNavegado(true);
         if (!orden_.Siguiente())
             QApplication::beep();
         MueveCursor();
     });
-}
-
-bool HojaEstudio::NumeroInutilizable(const QString& texto)
-{
-    ClaseLectura clase = ClaseLectura::Vacia;
-    LeeLectura(texto, clase);
-    return clase == ClaseLectura::FueraDeRango;
 }
 
 bool HojaEstudio::rejillaDisponible() const
@@ -959,26 +943,46 @@ bool HojaEstudio::rejillaDisponible() const
            (!modal || modal == this) && !Table2->Editando();
 }
 
-bool HojaEstudio::celdaVacia(const PasoLectura& p) const
+RejillaCaptura HojaEstudio::rejillaCaptura()
 {
-    const QPoint c = piezas_.diseno->CeldaDePaso(p);
-    return piezas_.diseno->PorLlenar(celdas_, c.x(), c.y());
-}
-
-// Goes to the first step from 'desde' on (then from the start) whose cell is empty.
-bool HojaEstudio::vaASiguienteVacia(int desde)
-{
-    const QVector<PasoLectura>& pasos = orden_.Pasos();
-    const int n = int(pasos.size());
-    for (int i = 0; i < n; ++i) {
-        const int paso = (qBound(1, desde, n) - 1 + i) % n + 1;
-        if (celdaVacia(pasos[paso - 1])) {
-            orden_.IrA(paso);
-            MueveCursor();
-            return true;
-        }
-    }
-    return false;
+    using Cursor = RejillaCaptura::Cursor;
+    // The cell under the cursor as a model index; invalid outside the array.
+    auto indice = [this](int fila, int col) {
+        ModeloCeldas* m = Table2->modelo();
+        return m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin());
+    };
+    RejillaCaptura r;
+    r.disponible = [this] { return rejillaDisponible(); };
+    r.pasos = [this] { return int(orden_.Pasos().size()); };
+    r.paso = [this] { return orden_.Paso(); };
+    r.porLlenar = [this](int paso) {
+        const QPoint c = piezas_.diseno->CeldaDePaso(orden_.Pasos()[paso - 1]);
+        return piezas_.diseno->PorLlenar(celdas_, c.x(), c.y());
+    };
+    r.irA = [this](int paso) {
+        orden_.IrA(paso);
+        MueveCursor();
+    };
+    r.cursor = [this] {
+        const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
+        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() ||
+            !piezas_.diseno->Editable(celdas_, fila, col))
+            return Cursor::FueraDeLecturas;
+        return piezas_.diseno->PorLlenar(celdas_, fila, col) ? Cursor::PorLlenar : Cursor::Llena;
+    };
+    r.escribe = [this, indice](const QString& valor) {
+        return Table2->modelo()->setData(indice(Table2->FilaActual(), Table2->ColumnaActual()), valor,
+                                         Qt::EditRole);
+    };
+    r.columnaUno = [this, indice](const QString& valor) {
+        const int fila = Table2->FilaActual();
+        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() || celdas_.ColMin() > 1 ||
+            celdas_.ColMax() < 1)
+            return false;
+        return Table2->modelo()->setData(indice(fila, 1), valor, Qt::EditRole);
+    };
+    r.pita = [] { QApplication::beep(); };
+    return r;
 }
 
 bool HojaEstudio::RecibeLectura(const QString& valor, bool columnaUno)
@@ -987,22 +991,8 @@ bool HojaEstudio::RecibeLectura(const QString& valor, bool columnaUno)
     Protege(QStringLiteral("RecibeLectura"), [&] {
         if (consulta_)
             return;
-        if (NumeroInutilizable(valor)) {
-            QApplication::beep();
-            ++rechazosHoja_;
-            ultimoRechazo_ = valor.trimmed() + QStringLiteral(": ") + Texto(0, 70);
-            muestraEstadoCaptura();
-            return;
-        }
-        if (!pendientes_.isEmpty() || !rejillaDisponible()) {
-            pendientes_.append({valor, columnaUno});
-            muestraEstadoCaptura();
-            if (!reintento_->isActive())
-                reintento_->start();
-            tomada = true;
-            return;
-        }
-        tomada = colocaLectura(valor, columnaUno);
+        tomada = cola_.Recibe(valor, columnaUno);
+        muestraEstadoCaptura();
     });
     return tomada;
 }
@@ -1010,80 +1000,29 @@ bool HojaEstudio::RecibeLectura(const QString& valor, bool columnaUno)
 void HojaEstudio::ColocaPendientes()
 {
     Protege(QStringLiteral("RecibeLectura"), [this] {
-        while (!pendientes_.isEmpty() && rejillaDisponible()) {
-            const LecturaPendiente l = pendientes_.takeFirst();
-            colocaLectura(l.valor, l.columnaUno);
-        }
-        if (pendientes_.isEmpty())
-            reintento_->stop();
+        cola_.ColocaPendientes();
         muestraEstadoCaptura();
     });
 }
 
-bool HojaEstudio::colocaLectura(const QString& valor, bool columnaUno)
-{
-    ModeloCeldas* m = Table2->modelo();
-    int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
-    const bool enRejilla = fila >= celdas_.FilaMin() && fila <= celdas_.FilaMax();
-    if (columnaUno) {
-        // Column 1 of the current row takes the value as it is; the cursor stays.
-        if (!enRejilla || celdas_.ColMin() > 1 || celdas_.ColMax() < 1)
-            return false;
-        return m->setData(m->index(fila - celdas_.FilaMin(), 1 - celdas_.ColMin()), valor, Qt::EditRole);
-    }
-    // The cell under the cursor takes it when it is empty or the user put the cursor there;
-    // otherwise the next empty cell of the order does, and with none the grid is full.
-    const bool enLectura = enRejilla && piezas_.diseno->Editable(celdas_, fila, col);
-    if (!enLectura || (!navegado_ && !piezas_.diseno->PorLlenar(celdas_, fila, col))) {
-        if (!vaASiguienteVacia(orden_.Paso())) {
-            ++rechazadas_;
-            QApplication::beep();
-            muestraEstadoCaptura();
-            return false;
-        }
-        fila = Table2->FilaActual();
-        col = Table2->ColumnaActual();
-    }
-    if (!m->setData(m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin()), valor, Qt::EditRole))
-        return false;
-    navegado_ = false;
-    rechazadas_ = 0;
-    vaASiguienteVacia(orden_.Paso());
-    muestraEstadoCaptura();
-    return true;
-}
-
 void HojaEstudio::PonRechazosCaptura(int rechazos, const QString& ultimo)
 {
-    rechazosCaptura_ = rechazos;
-    if (!ultimo.isEmpty())
-        ultimoRechazo_ = ultimo;
+    cola_.PonRechazosPuerto(rechazos, ultimo);
     muestraEstadoCaptura();
 }
 
 void HojaEstudio::muestraEstadoCaptura()
 {
-    QStringList partes;
-    if (!pendientes_.isEmpty())
-        partes << QString::number(pendientes_.size()) + u' ' + Texto(0, 48);
-    if (descartadas_ > 0)
-        partes << QString::number(descartadas_) + u' ' + Texto(3, 24) + u' ' + instrDescartadas_ + u' ' +
-                      Texto(3, 25);
-    if (RechazosCaptura() > 0)
-        partes << QString::number(RechazosCaptura()) + u' ' + Texto(3, 23);
-    if (rechazadas_ > 0)
-        partes << QString::number(rechazadas_) + u' ' + Texto(0, 49);
-    const QString estado = partes.join(QStringLiteral("; "));
-    // The last refusal goes where there is room: under the grid and in the tooltip.
-    const QString detalle =
-        RechazosCaptura() > 0 && !ultimoRechazo_.isEmpty()
-            ? estado + QStringLiteral(". ") + Texto(3, 26) + u' ' + ultimoRechazo_.trimmed()
-            : estado;
-    Label1[25]->setText(estado.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + estado);
-    // A long port error wraps; the whole text on hover.
-    Label1[25]->setToolTip(detalle.isEmpty() ? etiquetaPuerto_ : etiquetaPuerto_ + u'\n' + detalle);
-    lblEstadoCaptura->setText(detalle);
-    lblEstadoCaptura->setVisible(!estado.isEmpty());
+    if (cola_.EnEspera() == 0)
+        reintento_->stop();
+    else if (!reintento_->isActive())
+        reintento_->start();
+    // The last refusal goes where there is room: under the grid and in the tooltip. A long port
+    // error wraps; the whole text on hover.
+    Label1[25]->setText(cola_.Etiqueta());
+    Label1[25]->setToolTip(cola_.EtiquetaDetallada());
+    lblEstadoCaptura->setText(cola_.Detalle());
+    lblEstadoCaptura->setVisible(!cola_.Estado().isEmpty());
 }
 
 QString HojaEstudio::EstadoCaptura() const
@@ -1153,8 +1092,8 @@ void HojaEstudio::SSTab1_Click(int pestana)
             if (!(cuentas == cuentasOrden_)) {
                 AleaL();
                 cuentasOrden_ = cuentas;
-                navegado_ = false;
-                if (!vaASiguienteVacia(1))
+                cola_.PonNavegado(false);
+                if (!cola_.VaASiguienteVacia(1))
                     MueveCursor();
             } else {
                 Table2->PonCelda(fila, col);

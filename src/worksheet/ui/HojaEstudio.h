@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "ArregloCeldas.h"
+#include "ColaCaptura.h"
 #include "GuardaEstudio.h"
 #include "Lienzo.h"
 #include "OrdenLectura.h"
@@ -78,6 +79,8 @@ public:
     EstadoGlobal& estado() { return estado_; }
     ArregloCeldas& celdas() { return celdas_; }
     const ResultadoEstudio& Resultado() const { return resultado_; }
+    // The warnings of the last computation, as shown with TextoAviso under objectName().
+    const QVector<AvisoCalculo>& AvisosMostrados() const { return avisosMostrados_; }
     bool Consulta() const { return consulta_; }
     QString Texto1(int i) const;
     void PonTexto1(int i, const QString& t);
@@ -116,20 +119,20 @@ public:
     // another instrument, or one without a connection, drops them and the capture status says
     // how many.
     bool RecibeLectura(const QString& valor, bool columnaUno = false);
-    int LecturasEnEspera() const { return int(pendientes_.size()); }
-    int LecturasRechazadas() const { return rechazadas_; }
-    int LecturasDescartadas() const { return descartadas_; }
+    int LecturasEnEspera() const { return cola_.EnEspera(); }
+    int LecturasRechazadas() const { return cola_.Rechazadas(); }
+    int LecturasDescartadas() const { return cola_.Descartadas(); }
     // The device parser's refusals since the port was opened, and the warning of the last one:
     // counted in the capture status, not shown one by one.
     void PonRechazosCaptura(int rechazos, const QString& ultimo);
-    int RechazosCaptura() const { return rechazosCaptura_ + rechazosHoja_; }
+    int RechazosCaptura() const { return cola_.Rechazos(); }
     // Places the waiting readings when the grid can take them.
     void ColocaPendientes();
     // The capture line of the header: the port opener's label and the capture status.
     QString EstadoCaptura() const;
     // A text that reads as a number the computations cannot use (not finite, or its square
     // is not): refused at typing and at capture.
-    static bool NumeroInutilizable(const QString& texto);
+    static bool NumeroInutilizable(const QString& texto) { return ColaCaptura::NumeroInutilizable(texto); }
 
     // Changes not saved yet.
     bool Modificada() const { return modificado_; }
@@ -200,10 +203,8 @@ private:
     void avisaError(const QString& rutina, long numero, const QString& descripcion);
     bool eventFilter(QObject* o, QEvent* e) override;
     bool rejillaDisponible() const;
-    bool colocaLectura(const QString& valor, bool columnaUno);
-    bool celdaVacia(const PasoLectura& p) const;
-    bool vaASiguienteVacia(int desde);
-    void muestraEstadoCaptura();
+    RejillaCaptura rejillaCaptura(); // the grid and its order, for the capture queue
+    void muestraEstadoCaptura();     // the status labels; the retry timer runs while readings wait
     void marcaModificada();
 
     PiezasHoja piezas_;
@@ -223,26 +224,11 @@ private:
     bool modificado_ = false;
     bool revisandoDivisor_ = false;        // the box of CompruebaDivisor is open
     bool calculoPedido_ = false;           // the user asked for the computation (Cálculo)
-    QStringList avisosMostrados_;          // the warnings of the last computation
     QMap<int, QString> cabeceraCalculada_; // the header the last computation read
 
-    // Capture.
-    struct LecturaPendiente
-    {
-        QString valor;
-        bool columnaUno = false;
-    };
-    QVector<LecturaPendiente> pendientes_;
-    int rechazadas_ = 0;
-    QString instrCaptura_;     // the instrument the waiting readings come from
-    int descartadas_ = 0;      // readings dropped on the last change of instrument
-    QString instrDescartadas_; // the instrument they came from
-    int rechazosCaptura_ = 0;  // refused by the device parser
-    int rechazosHoja_ = 0;     // refused here: numbers the computations cannot use
-    QString ultimoRechazo_;
-    bool navegado_ = false;             // the user moved the cursor since the last reading
+    QVector<AvisoCalculo> avisosMostrados_; // the warnings of the last computation
+    ColaCaptura cola_;
     CuentasHoja cuentasOrden_{0, 0, 0}; // the counts the reading order was drawn for
-    QString etiquetaPuerto_;
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
     QLabel* lblColores = nullptr;       // the colour set could not be read
     QLabel* lblGuardado = nullptr;      // the last successful save
