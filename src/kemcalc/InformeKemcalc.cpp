@@ -118,7 +118,8 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         FallaKemcalc(QStringLiteral("method %1 has no worksheet to print").arg(Comillas(codigo)));
     const DefinicionHoja def = metodo->definicion();
     if (!def.impresion.Ofrece(eleccion))
-        FallaKemcalc(QStringLiteral("method %1 prints %2").arg(Comillas(codigo), EleccionesDe(def.impresion)));
+        FallaKemcalc(
+            QStringLiteral("method %1 prints %2").arg(Comillas(codigo), EleccionesDe(def.impresion)));
     const QString numero = registro.TextoDe(def.campoClave);
     if (numero.trimmed().isEmpty())
         FallaKemcalc(QStringLiteral("a report needs the study number (%1)").arg(def.campoClave));

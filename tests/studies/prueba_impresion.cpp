@@ -237,14 +237,15 @@ private Q_SLOTS:
     {
         using R = RolPestana;
         QTest::addColumn<QVector<RolPestana>>("plan");
-        QTest::addColumn<int>("cuenta"); // charts per page
+        QTest::addColumn<int>("cuenta");           // charts per page
         QTest::addColumn<QVector<int>>("paginas"); // of the report, the charts and the both-page
-        QTest::newRow("a budget and a histogram") << QVector<R>{R::Cabecera, R::Lecturas, R::Resultados, R::Graficas,
-                                                                R::Otra, R::Histograma, R::Otra}
-                                                  << 1 << QVector<int>{2, 2, 2};
-        QTest::newRow("seven tabs without a chart") << QVector<R>{R::Cabecera, R::Lecturas, R::Resultados, R::Otra,
-                                                                  R::Otra, R::Otra, R::Otra}
-                                                    << 1 << QVector<int>{3, 1, 2};
+        QTest::newRow("a budget and a histogram")
+            << QVector<R>{R::Cabecera, R::Lecturas,   R::Resultados, R::Graficas,
+                          R::Otra,     R::Histograma, R::Otra}
+            << 1 << QVector<int>{2, 2, 2};
+        QTest::newRow("seven tabs without a chart")
+            << QVector<R>{R::Cabecera, R::Lecturas, R::Resultados, R::Otra, R::Otra, R::Otra, R::Otra} << 1
+            << QVector<int>{3, 1, 2};
         QTest::newRow("four charts, two to a page")
             << QVector<R>{R::Cabecera,   R::Lecturas,   R::Resultados, R::Graficas,
                           R::Histograma, R::Histograma, R::Histograma}
@@ -296,11 +297,13 @@ private Q_SLOTS:
                 QFile::copy(pdf, copia);
             }
             const QString info = Ejecuta("pdfinfo", {pdf});
-            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas[eleccion - 1]))),
+            QVERIFY2(info.contains(
+                         QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas[eleccion - 1]))),
                      qPrintable(QString::number(eleccion) + "\n" + info));
             const QString texto = Ejecuta("pdftotext", {pdf, "-"});
-            const QStringList esperados =
-                eleccion == 1 ? informe : eleccion == 2 ? graficas : informe + graficas;
+            const QStringList esperados = eleccion == 1   ? informe
+                                          : eleccion == 2 ? graficas
+                                                          : informe + graficas;
             for (const QString& m : esperados)
                 QVERIFY2(texto.contains(m), qPrintable(QString::number(eleccion) + ": " + m + "\n" + texto));
             if (eleccion == 1)

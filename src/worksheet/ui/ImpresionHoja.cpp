@@ -590,7 +590,8 @@ private:
     // same place relative to the quarter.
     void GraficaEnCuarto(int i, int c)
     {
-        const double anchoPagina = 2.0 * pg_.ancho + pg_.margenIzq, altoPagina = 2.0 * pg_.alto + pg_.margenSup;
+        const double anchoPagina = 2.0 * pg_.ancho + pg_.margenIzq,
+                     altoPagina = 2.0 * pg_.alto + pg_.margenSup;
         OpcionesImpresion& o = estado_.OpcImpresion;
         const OpcionesImpresion::Ranura guardada = o.ranuras[0];
         const int cuenta = o.cuenta, actual = o.actual;
