@@ -79,6 +79,22 @@ void Prepara(EstadoGlobal& g, const QString& programa)
     g.NivelAcceso = QStringLiteral("R");
 }
 
+// The choices a worksheet's layout offers, as a refusal names them: "its report only (--informe
+// reporte)".
+QString EleccionesDe(const DisenoImpresion& d)
+{
+    static const char* const nombres[][2] = {
+        {"", ""}, {"its report", "reporte"}, {"its chart", "grafica"}, {"its landscape page", "ambos"}};
+    QStringList que, opciones;
+    for (int e : d.elecciones)
+        if (e >= 1 && e <= 3) {
+            que.append(QLatin1String(nombres[e][0]));
+            opciones.append(QLatin1String(nombres[e][1]));
+        }
+    return QStringLiteral("%1 only (--informe %2)")
+        .arg(que.join(QStringLiteral(" or ")), opciones.join(QStringLiteral(" or ")));
+}
+
 } // namespace
 
 int EleccionInforme(const QString& nombre)
@@ -99,9 +115,9 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
     if (!HayHoja(metodo))
         FallaKemcalc(QStringLiteral("method %1 has no worksheet to print").arg(Comillas(codigo)));
     const DefinicionHoja def = metodo->definicion();
-    if (def.soloHorizontal && eleccion != 3)
-        FallaKemcalc(QStringLiteral("method %1 prints only its landscape page (--informe ambos)")
-                         .arg(Comillas(codigo)));
+    if (!def.impresion.Ofrece(eleccion))
+        FallaKemcalc(
+            QStringLiteral("method %1 prints %2").arg(Comillas(codigo), EleccionesDe(def.impresion)));
     const QString numero = registro.TextoDe(def.campoClave);
     if (numero.trimmed().isEmpty())
         FallaKemcalc(QStringLiteral("a report needs the study number (%1)").arg(def.campoClave));
@@ -163,10 +179,6 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
         if (!error.isEmpty())
             FallaKemcalc(
                 QStringLiteral("the worksheet cannot open study %1: %2").arg(Comillas(numero), error));
-        if (hoja->definicion().soloInforme && eleccion != 1)
-            FallaKemcalc(
-                QStringLiteral("the %1 worksheet has no chart: it prints its report only (--informe reporte)")
-                    .arg(hoja->objectName()));
         mensajes.clear();
         hoja->show();
         QApplication::processEvents();

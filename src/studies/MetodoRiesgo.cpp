@@ -114,9 +114,9 @@ MetodoEstudio MetodoRiesgo()
         // The fixed n sigma takes no part in the computation.
         d.divisores = {{7, QStringLiteral("tolerance")}};
         // Landscape only: header and results side by side, the grid across the page under them.
-        d.pagina = {12600, 6900, 660, 390, 1.02, 1.1, 0.95, 0.562, false};
-        d.soloHorizontal = true;
-        d.tituloImpreso = Texto(9, 49) + QStringLiteral(". ") + Texto(23, 15) + u'.';
+        d.pagina = {12600, 6900, 660, 390, 1.02, 1.1, 0.95, 0.562};
+        d.impresion.elecciones = {3};
+        d.impresion.titulo = Texto(9, 49) + QStringLiteral(". ") + Texto(23, 15) + u'.';
         return d;
     };
     m.diseno = [] { return std::make_unique<DisenoRiesgo>(); };

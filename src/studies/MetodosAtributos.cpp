@@ -226,10 +226,10 @@ MetodoEstudio MetodoAtributosCorto()
         d.cuentas = {{14, 2, 2, 0, 0, QStringLiteral("operators")},
                      {15, 20, 20, 0, 0, QStringLiteral("parts")},
                      {16, 2, 2, 0, 0, QStringLiteral("trials")}};
-        d.seccionTituloInforme = 17;
-        d.entradaTituloInforme = 0;
-        d.soloInforme = true;
-        d.pagina = {9600, 6900, 480, 240, 1.05, 1.05, 1.03, 1.03, false};
+        d.impresion.elecciones = {1};
+        d.impresion.seccionTitulo = 17;
+        d.impresion.entradaTitulo = 0;
+        d.pagina = {9600, 6900, 480, 240, 1.05, 1.05, 1.03, 1.03};
         return d;
     };
     m.diseno = [] { return std::make_unique<DisenoAC>(); };
@@ -272,9 +272,9 @@ MetodoEstudio MetodoAtributosAnalitico()
                      {16, 20, 20, 0, 0, QStringLiteral("trials")}};
         // n Sigma is kept, the method always takes 5.15.
         d.divisores = {{7, QStringLiteral("tolerance")}};
-        d.seccionTituloInforme = 18;
-        d.entradaTituloInforme = 0;
-        d.pagina = {9600, 6000, 480, 240, 1.3, 1.3, 1.2, 1.2, false};
+        d.impresion.seccionTitulo = 18;
+        d.impresion.entradaTitulo = 0;
+        d.pagina = {9600, 6000, 480, 240, 1.3, 1.3, 1.2, 1.2};
         return d;
     };
     m.diseno = [] { return std::make_unique<DisenoAL>(); };

@@ -259,8 +259,8 @@ MetodoEstudio MetodoRangos()
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuC"), QStringLiteral("C"), 26);
         d.juegoColor = 1;
-        d.pagina = {9600, 6000, 480, 600, 1.477, 1.6, 0.79, 0.79, true};
-        d.avisoGuardadoAlFinal = false;
+        d.pagina = {9600, 6000, 480, 600, 1.477, 1.6, 0.79, 0.79};
+        d.impresion.cajasVertical = true;
         // The tolerance box takes the process variation; there is no trials field.
         d.cabecera.removeIf([](const CampoCabecera& c) { return c.indice == 16; });
         for (CampoCabecera& c : d.cabecera)
@@ -309,7 +309,8 @@ MetodoEstudio MetodoAnova()
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50);
         // The tolerance is kept but takes no part in the computation.
         d.divisores = {{8, QStringLiteral("n sigma")}};
-        d.pagina = {9600, 6000, 480, 600, 1.354, 1.5, 0.75, 0.75, true};
+        d.pagina = {9600, 6000, 480, 600, 1.354, 1.5, 0.75, 0.75};
+        d.impresion.cajasVertical = true;
         return d;
     };
     m.diseno = [] { return std::make_unique<DisenoBloquesRR>(DisenoAnova(), 81, false); };

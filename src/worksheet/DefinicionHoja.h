@@ -84,7 +84,19 @@ struct PaginaHoja
     int margenIzq = 660, margenSup = 390;
     double filaVertical = 1.02, filaHorizontal = 1.4;
     double columnaVertical = 0.95, columnaHorizontal = 1;
-    bool cajasVertical = false; // a box around every tab of the portrait report
+};
+
+// What a worksheet prints: the choices it offers (1 report in portrait, 2 chart, 3 both in
+// landscape; offering one, it prints that one without asking), the title under the company name
+// (a language entry, or a text made of several) and whether the portrait report boxes every tab.
+struct DisenoImpresion
+{
+    QVector<int> elecciones = {1, 2, 3};
+    int seccionTitulo = 9, entradaTitulo = 49;
+    QString titulo; // empty: the language entry
+    bool cajasVertical = false;
+
+    bool Ofrece(int eleccion) const { return elecciones.contains(eleccion); }
 };
 
 struct DefinicionHoja
@@ -118,15 +130,9 @@ struct DefinicionHoja
     std::optional<PoliticaInstrumento> instrumento;
     // The lookup shows the instrument's assignee and location in this label (Label1 index); -1: none.
     int indiceUbicacion = -1, entradaUbicacion = 0;
-    // The failed-save form of the method tables. The save is one transaction, so every worksheet
-    // now shows the same box saying nothing was written; kept so the rows still state it.
-    bool avisoGuardadoAlFinal = true;
     int juegoColor = 2;
     PaginaHoja pagina;
-    int seccionTituloInforme = 9, entradaTituloInforme = 49; // the report title under the company
-    bool soloInforme = false;                                // prints the report only: no chart to choose
-    bool soloHorizontal = false;                             // prints only the landscape page, without asking
-    QString tituloImpreso;                                   // the printed title; empty: the report title
+    DisenoImpresion impresion;
 
     const CampoCabecera* Campo(int indice) const;
     const CuentaCabecera* Cuenta(int indice) const;

@@ -1,5 +1,6 @@
 // Worksheet pages printed to PDF for one study of each method: the report, the chart and the
-// both-page read back as text and as pictures (golden pages), and the chart slots in turn.
+// both-page read back as text and as pictures (golden pages), and the chart slots in turn. A
+// worksheet on a longer plan of tabs prints every one of them.
 #include "EstadoGlobal.h"
 #include "HojaEstudio.h"
 #include "ImpresionHoja.h"
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace kem;
 
@@ -68,6 +70,54 @@ int Color(const QImage& img)
         }
     return mayor;
 }
+
+// A worksheet of the average and range method on a plan of its own: every results or other tab
+// shows a mark, the chart draws one, and each histogram tab is a further chart surface that draws
+// the mark of its tab.
+class HojaLarga : public HojaEstudio
+{
+public:
+    HojaLarga(EstadoGlobal& g, QSqlDatabase db, const QVector<RolPestana>& plan)
+        : HojaEstudio(g, std::move(db), Piezas(plan), {QStringLiteral("Alta"), {}})
+    {
+        for (int i = 0; i < plan.size(); ++i)
+            if (plan[i] == RolPestana::Resultados || plan[i] == RolPestana::Otra) {
+                auto* v = new QVBoxLayout(PaginaPestana(i));
+                v->addWidget(new QLabel(Marca(i), PaginaPestana(i)));
+                v->addStretch(1);
+            }
+        Inicia();
+    }
+    static QString Marca(int pestana) { return QStringLiteral("MARCA-%1").arg(pestana); }
+    static QString MarcaGrafica() { return QStringLiteral("MARCA-GRAFICA"); }
+
+    QVector<PestanaImpresa> PestanasImpresas() const override
+    {
+        QVector<PestanaImpresa> p = HojaEstudio::PestanasImpresas();
+        for (int i = 0; i < p.size(); ++i)
+            if (p[i].rol == RolPestana::Histograma)
+                p[i].grafica = [i](LienzoGraf& l) {
+                    l.TextoIzq(100, 100, Marca(i), Qt::black);
+                    return true;
+                };
+        return p;
+    }
+
+private:
+    static PiezasHoja Piezas(const QVector<RolPestana>& plan)
+    {
+        PiezasHoja p = MetodoDeCodigo(QStringLiteral("L"))->Piezas();
+        p.definicion.pestanas.clear();
+        for (RolPestana r : plan)
+            p.definicion.pestanas.append({r, 23});
+        p.graficas = {{QStringLiteral("Marca"), {}, [](LienzoGraf& l, const DatosGrafica&) {
+                           l.TextoIzq(100, 100, MarcaGrafica(), Qt::black);
+                           return true;
+                       }}};
+        p.graficaPorOmision = 0;
+        return p;
+    }
+};
 
 } // namespace
 
@@ -181,6 +231,86 @@ private Q_SLOTS:
         const double d = Diferencia(ambos, QImage(dorada));
         qInfo("%s both-page differs from its golden page by %.3f", qPrintable(metodo), d);
         QVERIFY2(d < 1, qPrintable(QString::number(d)));
+    }
+
+    void cadaPestanaDelPlan_data()
+    {
+        using R = RolPestana;
+        QTest::addColumn<QVector<RolPestana>>("plan");
+        QTest::addColumn<int>("cuenta");           // charts per page
+        QTest::addColumn<QVector<int>>("paginas"); // of the report, the charts and the both-page
+        QTest::newRow("a budget and a histogram")
+            << QVector<R>{R::Cabecera, R::Lecturas,   R::Resultados, R::Graficas,
+                          R::Otra,     R::Histograma, R::Otra}
+            << 1 << QVector<int>{2, 2, 2};
+        QTest::newRow("seven tabs without a chart")
+            << QVector<R>{R::Cabecera, R::Lecturas, R::Resultados, R::Otra, R::Otra, R::Otra, R::Otra} << 1
+            << QVector<int>{3, 1, 2};
+        QTest::newRow("four charts, two to a page")
+            << QVector<R>{R::Cabecera,   R::Lecturas,   R::Resultados, R::Graficas,
+                          R::Histograma, R::Histograma, R::Histograma}
+            << 2 << QVector<int>{1, 2, 2};
+    }
+    // No tab is left out: the report has the mark of every tab that is not a chart, on as many
+    // portrait pages as three to a page need; the charts print every chart surface, a new page when
+    // the slots wrap; the both-page keeps its first page and puts the other tabs in the quarters of
+    // further landscape pages.
+    void cadaPestanaDelPlan()
+    {
+        QFETCH(QVector<RolPestana>, plan);
+        QFETCH(int, cuenta);
+        QFETCH(QVector<int>, paginas);
+        HojaLarga h(g, db, plan);
+        h.Text1[0]->setText("P-LARGA");
+        h.Text1[7]->setText("0.5");
+        h.Text1[14]->setText("2");
+        h.Text1[15]->setText("5");
+        h.Text1[16]->setText("2");
+        h.SSTab1->setCurrentIndex(1);
+        for (int i = 0, n = int(h.OrdenLectura().size()); i < n; ++i)
+            h.RecibeLectura(QString::number(2 + 0.01 * i, 'f', 4));
+        h.BCalculo_Click();
+        QVERIFY(!h.Diagnostico->text().isEmpty());
+        h.SSTab1->setCurrentIndex(0);
+        const QString lectura = h.Table2->TextoMostrado(h.celdas().FilaMin(), 3);
+        QVERIFY(lectura.contains(u'.'));
+
+        QStringList informe{"P-LARGA", lectura}, graficas;
+        for (int i = 2; i < plan.size(); ++i)
+            if (plan[i] == RolPestana::Resultados || plan[i] == RolPestana::Otra)
+                informe.append(HojaLarga::Marca(i));
+            else if (plan[i] == RolPestana::Histograma)
+                graficas.append(HojaLarga::Marca(i));
+            else
+                graficas.append(HojaLarga::MarcaGrafica());
+        for (int eleccion : {1, 2, 3}) {
+            g.OpcImpresion = OpcionesImpresion::Predeterminadas(cuenta);
+            const QString pdf = imprime(h, eleccion);
+            QVERIFY(!pdf.isEmpty());
+            const QString capturas = qEnvironmentVariable("KEM_CAPTURAS");
+            if (!capturas.isEmpty()) {
+                const QString copia = QStringLiteral("%1/plan-%2-%3.pdf")
+                                          .arg(capturas, QString(QTest::currentDataTag()).replace(u' ', u'-'))
+                                          .arg(eleccion);
+                QDir().mkpath(capturas);
+                QFile::remove(copia);
+                QFile::copy(pdf, copia);
+            }
+            const QString info = Ejecuta("pdfinfo", {pdf});
+            QVERIFY2(info.contains(
+                         QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas[eleccion - 1]))),
+                     qPrintable(QString::number(eleccion) + "\n" + info));
+            const QString texto = Ejecuta("pdftotext", {pdf, "-"});
+            const QStringList esperados = eleccion == 1   ? informe
+                                          : eleccion == 2 ? graficas
+                                                          : informe + graficas;
+            for (const QString& m : esperados)
+                QVERIFY2(texto.contains(m), qPrintable(QString::number(eleccion) + ": " + m + "\n" + texto));
+            if (eleccion == 1)
+                for (const QString& m : graficas)
+                    QVERIFY(!texto.contains(m));
+        }
+        QCOMPARE(h.SSTab1->currentIndex(), 0);
     }
 
     // On paper a chart with "Blanco y Negro" is black whatever the colour set; without it, coloured.

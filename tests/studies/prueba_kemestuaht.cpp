@@ -456,11 +456,15 @@ private Q_SLOTS:
         if (!capturas.isEmpty())
             QDir().mkpath(capturas);
         const QString pdf = carpeta->programa() + "hoja.pdf";
-        PonDestinoImpresion({3, pdf});
+        // It offers the landscape page only: asked for the report, it prints that page all the same,
+        // and the choice remembered for the other worksheets stays as it was.
+        g.TipoImpresion = 2;
+        PonDestinoImpresion({1, pdf});
         h.SSTab1->setCurrentIndex(2);
         h.BImpreForm_Click();
         PonDestinoImpresion({});
         QCOMPARE(mensajes, QStringList());
+        QCOMPARE(g.TipoImpresion, 2);
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(4) == "%PDF");

@@ -136,15 +136,31 @@ QWidget* HojaEstudio::Pagina(RolPestana rol) const
     return paginas_.value(piezas_.definicion.IndicePestana(rol));
 }
 
-QVector<QWidget*> HojaEstudio::PaginasInforme() const
+QVector<PestanaImpresa> HojaEstudio::PestanasImpresas() const
 {
-    QVector<QWidget*> p;
+    QVector<PestanaImpresa> p;
     for (int i = 0; i < piezas_.definicion.pestanas.size(); ++i) {
-        const RolPestana rol = piezas_.definicion.pestanas[i].rol;
-        if (rol != RolPestana::Graficas && rol != RolPestana::Histograma)
-            p.append(paginas_[i]);
+        p.append({piezas_.definicion.pestanas[i].rol, paginas_[i], {}});
+        if (p.last().rol == RolPestana::Graficas)
+            p.last().grafica = [this](LienzoGraf& l) { return DibujaGraficaActual(l); };
     }
     return p;
+}
+
+int HojaEstudio::PestanaActual() const
+{
+    return SSTab1->currentIndex();
+}
+
+void HojaEstudio::SeleccionaPestana(int indice)
+{
+    const QSignalBlocker bloqueo(SSTab1);
+    SSTab1->setCurrentIndex(indice);
+}
+
+void HojaEstudio::ProtegeImpresion(const std::function<void()>& f)
+{
+    Protege(QStringLiteral("BImpreForm"), f);
 }
 
 void HojaEstudio::construye()

@@ -6,6 +6,7 @@
 #include "ArregloCeldas.h"
 #include "ColaCaptura.h"
 #include "GuardaEstudio.h"
+#include "HojaImprimible.h"
 #include "Lienzo.h"
 #include "OrdenLectura.h"
 #include "PiezasHoja.h"
@@ -51,7 +52,7 @@ QLabel* Rotulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::Align
 // in the three modes. A worksheet gives its pieces (header, grid design, computation, charts), lays
 // out its results and calls Inicia() at the end of its constructor. Every event handler runs under
 // one error guard: an error is reported in the worksheet's error box and the window stays usable.
-class HojaEstudio : public QDialog
+class HojaEstudio : public QDialog, public HojaImprimible
 {
     Q_OBJECT
 public:
@@ -160,8 +161,17 @@ public:
     bool DibujaGraficaActual(LienzoGraf& l) const;
     QWidget* PaginaPestana(int i) const { return paginas_.value(i); }
     QWidget* Pagina(RolPestana rol) const;
-    // The pages a report prints: every tab of the plan but the charts, in order.
-    QVector<QWidget*> PaginasInforme() const;
+
+    // Printing: the chart tab draws the current chart.
+    EstadoGlobal& EstadoImpresion() override { return estado_; }
+    const PaginaHoja& PaginaImpresa() const override { return piezas_.definicion.pagina; }
+    const DisenoImpresion& DisenoImpreso() const override { return piezas_.definicion.impresion; }
+    QVector<PestanaImpresa> PestanasImpresas() const override;
+    int PestanaActual() const override;
+    void SeleccionaPestana(int indice) override;
+    QString NombreDocumento() const override { return Texto1(0); }
+    QWidget* VentanaImpresion() override { return this; }
+    void ProtegeImpresion(const std::function<void()>& f) override;
 
     // Runs an event handler under the error guard: an error is reported in the box of the routine
     // (silent numbers aside) and the wait cursor is put back.

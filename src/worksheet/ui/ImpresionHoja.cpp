@@ -4,7 +4,6 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "Formatos.h"
-#include "HojaEstudio.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
 #include "Ventanas.h"
@@ -395,23 +394,27 @@ QPageLayout::Orientation OrientacionDe(int eleccion)
     return eleccion == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
 }
 
-void ImprimeHojaEstudio(HojaEstudio& hoja)
+void ImprimeHojaEstudio(HojaImprimible& hoja)
 {
-    EstadoGlobal& estado = hoja.estado();
-    int eleccion = 0;
+    EstadoGlobal& estado = hoja.EstadoImpresion();
+    QWidget* ventana = hoja.VentanaImpresion();
+    const DisenoImpresion& diseno = hoja.DisenoImpreso();
+    // A worksheet that offers one choice prints it without asking; a test's choice stands in for
+    // the dialog's.
     const DestinoImpresion& prueba = destinoPrueba();
-    if (hoja.definicion().soloInforme) {
-        eleccion = 1;
-    } else if (prueba.eleccion) {
+    const bool unica = diseno.elecciones.size() == 1;
+    int eleccion = 0;
+    if (prueba.eleccion && diseno.Ofrece(prueba.eleccion)) {
         eleccion = prueba.eleccion;
-    } else if (hoja.definicion().soloHorizontal) {
-        eleccion = 3;
+    } else if (!diseno.elecciones.isEmpty() && (unica || prueba.eleccion)) {
+        eleccion = diseno.elecciones.first();
     } else {
-        KemSelTI sel(estado.TipoImpresion, &hoja);
+        KemSelTI sel(estado.TipoImpresion, ventana);
         sel.exec();
         eleccion = sel.Eleccion();
     }
-    if (!hoja.definicion().soloInforme)
+    // Only a choice among several is remembered for the next print.
+    if (!unica)
         estado.TipoImpresion = eleccion;
     if (eleccion == 0)
         return;
@@ -421,14 +424,14 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     ComoImpresoraDelPrograma(impresora);
     impresora.setPageOrientation(OrientacionDe(eleccion));
     // A PDF file takes its name from the document: the study number.
-    QString nombre = hoja.Texto1(0).trimmed();
+    QString nombre = hoja.NombreDocumento().trimmed();
     nombre.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\s]+)")), QStringLiteral("_"));
-    impresora.setDocName(nombre.isEmpty() ? hoja.objectName() : nombre);
+    impresora.setDocName(nombre.isEmpty() ? ventana->objectName() : nombre);
     if (!prueba.pdf.isEmpty()) {
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(prueba.pdf);
         if (!ImprimePaginas(hoja, eleccion, impresora))
-            Dialogos::Muestra(&hoja, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
+            Dialogos::Muestra(ventana, ventana->objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
         return;
     }
 
@@ -436,10 +439,10 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     // A page in the other orientation is not drawn: the warning says why.
     OpcionesImpresion& opciones = estado.OpcImpresion;
     const int ranura = opciones.actual;
-    QPrintPreviewDialog vista(&impresora, &hoja);
-    vista.setWindowTitle(hoja.windowTitle());
-    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &hoja, [&](QPrinter* destino) {
-        hoja.Protege(QStringLiteral("BImpreForm"), [&] {
+    QPrintPreviewDialog vista(&impresora, ventana);
+    vista.setWindowTitle(ventana->windowTitle());
+    QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, ventana, [&](QPrinter* destino) {
+        hoja.ProtegeImpresion([&] {
             const bool vertical = destino->pageLayout().orientation() == QPageLayout::Portrait;
             if ((eleccion == 1 && !vertical) || (eleccion == 3 && vertical)) {
                 Dialogos::Muestra(&vista, Texto(0, eleccion == 1 ? 24 : 26) + u'\n' + Texto(0, 25),
@@ -448,7 +451,8 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
             }
             opciones.actual = ranura; // every drawing of the preview starts from the same slot
             if (!ImprimePaginas(hoja, eleccion, *destino))
-                Dialogos::Muestra(&vista, hoja.objectName() + QStringLiteral(". BImpreForm."), Icono::Aviso);
+                Dialogos::Muestra(&vista, ventana->objectName() + QStringLiteral(". BImpreForm."),
+                                  Icono::Aviso);
         });
     });
     if (vista.exec() != QDialog::Accepted) {
@@ -458,9 +462,167 @@ void ImprimeHojaEstudio(HojaEstudio& hoja)
     RecuerdaImpresora(impresora);
 }
 
-bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
+namespace {
+
+// The pages of one print: the painter on the printer, the worksheet's tabs and page values.
+class PaginasHoja
 {
-    EstadoGlobal& estado = hoja.estado();
+public:
+    PaginasHoja(HojaImprimible& hoja, QPrinter& impresora, QPainter& p)
+        : hoja_(hoja), estado_(hoja.EstadoImpresion()), impresora_(impresora), p_(p),
+          pg_(hoja.PaginaImpresa()), pestanas_(hoja.PestanasImpresas())
+    {
+        const QRectF r = impresora.pageLayout().paintRectPixels(impresora.resolution());
+        pagina_ = r.translated(-r.topLeft());
+        const DisenoImpresion& d = hoja.DisenoImpreso();
+        titulo_ = d.titulo.isEmpty() ? Texto(d.seccionTitulo, d.entradaTitulo) : d.titulo;
+        for (int i = 0; i < pestanas_.size(); ++i)
+            (pestanas_[i].grafica ? graficas_ : informe_).append(i);
+    }
+
+    // Portrait: three tabs to a page, one under the other.
+    void Informe()
+    {
+        estado_.OpcImpresion.factorTexto = 0.9;
+        const double W = pg_.ancho, H = pg_.alto;
+        const EscalaPagina e{QRectF(-pg_.margenIzq, 0, W + pg_.margenIzq, 3.0 * H + pg_.margenSup), pagina_};
+        ImpresorPestana impresor(p_, e, pg_, 0.9, pg_.filaVertical, pg_.columnaVertical);
+        for (int i = 0; i < informe_.size() || i == 0; i += 3) {
+            if (i > 0)
+                impresora_.newPage();
+            ImprimeTitulo(p_, e, 8.25, estado_.NombreEmpresa, titulo_);
+            for (int k = i; k < std::min<qsizetype>(i + 3, informe_.size()); ++k) {
+                const double y0 = H * (k - i) + pg_.margenSup;
+                if (hoja_.DisenoImpreso().cajasVertical)
+                    MarcoPestana(p_, e, pg_, 0, y0);
+                ImprimePestana(impresor, informe_[k], 0, y0);
+            }
+        }
+    }
+
+    // Each chart surface in the next slot of the chart print options.
+    void Graficas()
+    {
+        OpcionesImpresion& o = estado_.OpcImpresion;
+        if (graficas_.isEmpty()) // the slot is taken all the same
+            ImprimeGraficaEn(p_, pagina_, o, estado_, [](LienzoGraf&) {});
+        for (int k = 0; k < graficas_.size(); ++k) {
+            const bool vuelta = o.actual + 1 > qBound(1, o.cuenta, 4);
+            if (k > 0 && vuelta)
+                impresora_.newPage();
+            ImprimeGraficaEn(p_, pagina_, o, estado_, dibujo(graficas_[k]));
+        }
+    }
+
+    // Landscape: the first page as the worksheet's form lays it out (header, readings and results
+    // with the first chart in the bottom-right quarter; without a chart the results beside the
+    // header and the third tab across the page under both), then the tabs left in the quarters of
+    // further pages.
+    void Ambos()
+    {
+        estado_.OpcImpresion.factorTexto = 0.75;
+        const double W = pg_.ancho, H = pg_.alto;
+        const EscalaPagina e{QRectF(-pg_.margenIzq, 0, 2.0 * W + pg_.margenIzq, 2.0 * H + pg_.margenSup),
+                             pagina_};
+        ImpresorPestana impresor(p_, e, pg_, 0.75, pg_.filaHorizontal, pg_.columnaHorizontal);
+        const bool sinGrafica = graficas_.isEmpty();
+        QVector<int> primera = informe_.mid(0, 3);
+        if (sinGrafica && primera.size() == 3)
+            std::swap(primera[1], primera[2]);
+        ImprimeTitulo(p_, e, 7, estado_.NombreEmpresa, titulo_);
+        for (int i = 0; i < primera.size(); ++i) {
+            const QPointF o = Cuarto(i);
+            if (sinGrafica && i == 2) {
+                p_.setPen(QPen(Qt::black, 0));
+                p_.setBrush(Qt::NoBrush);
+                p_.drawRect(e.Rect(o.x(), o.y(), 2.0 * W - 60, H - 30));
+            } else {
+                MarcoPestana(p_, e, pg_, o.x(), o.y());
+            }
+            ImprimePestana(impresor, primera[i], o.x(), o.y());
+        }
+        if (!sinGrafica)
+            GraficaEnCuarto(graficas_.first(), 3);
+
+        QVector<int> resto;
+        for (int i = 0; i < pestanas_.size(); ++i)
+            if (!primera.contains(i) && (sinGrafica || i != graficas_.first()))
+                resto.append(i);
+        for (int k = 0; k < resto.size(); ++k) {
+            if (k % 4 == 0) {
+                impresora_.newPage();
+                ImprimeTitulo(p_, e, 7, estado_.NombreEmpresa, titulo_);
+            }
+            const int i = resto[k];
+            if (pestanas_[i].grafica) {
+                GraficaEnCuarto(i, k % 4);
+            } else {
+                const QPointF o = Cuarto(k % 4);
+                MarcoPestana(p_, e, pg_, o.x(), o.y());
+                ImprimePestana(impresor, i, o.x(), o.y());
+            }
+        }
+    }
+
+private:
+    std::function<void(LienzoGraf&)> dibujo(int i) const
+    {
+        return [f = pestanas_[i].grafica](LienzoGraf& l) { f(l); };
+    }
+
+    // Each tab is selected before it is printed, so it is laid out as on screen (boxes placed by
+    // hand included); the tab handlers do not run for it.
+    void ImprimePestana(ImpresorPestana& impresor, int i, double x0, double y0)
+    {
+        hoja_.SeleccionaPestana(i);
+        impresor.Imprime(pestanas_[i].pagina, x0, y0);
+    }
+
+    // The origin of a quarter of the landscape page (0 top left, 1 top right, 2 bottom left,
+    // 3 bottom right), in twips of its scale.
+    QPointF Cuarto(int c) const
+    {
+        return {c % 2 ? double(pg_.ancho) : 0.0, (c / 2 ? double(pg_.alto) : 0.0) + pg_.margenSup};
+    }
+
+    // A chart in a quarter of the landscape page through slot 1, which is then put back. In the
+    // bottom-right quarter it takes 46 x 44.5 % of the page from (53, 53.5) %; in the others the
+    // same place relative to the quarter.
+    void GraficaEnCuarto(int i, int c)
+    {
+        const double anchoPagina = 2.0 * pg_.ancho + pg_.margenIzq,
+                     altoPagina = 2.0 * pg_.alto + pg_.margenSup;
+        OpcionesImpresion& o = estado_.OpcImpresion;
+        const OpcionesImpresion::Ranura guardada = o.ranuras[0];
+        const int cuenta = o.cuenta, actual = o.actual;
+        o.ranuras[0].margenSup = c / 2 ? 53.5 : 53.5 - 100.0 * pg_.alto / altoPagina;
+        o.ranuras[0].alto = 44.5;
+        o.ranuras[0].margenIzq = c % 2 ? 53 : 53 - 100.0 * pg_.ancho / anchoPagina;
+        o.ranuras[0].ancho = 46;
+        o.cuenta = 1;
+        o.actual = 0;
+        ImprimeGraficaEn(p_, pagina_, o, estado_, dibujo(i));
+        o.ranuras[0] = guardada;
+        o.cuenta = cuenta;
+        o.actual = actual;
+    }
+
+    HojaImprimible& hoja_;
+    EstadoGlobal& estado_;
+    QPrinter& impresora_;
+    QPainter& p_;
+    const PaginaHoja& pg_;
+    const QVector<PestanaImpresa> pestanas_;
+    QRectF pagina_;
+    QString titulo_;
+    QVector<int> informe_;  // the tabs that print their controls
+    QVector<int> graficas_; // the chart surfaces
+};
+
+} // namespace
+
+bool ImprimePaginas(HojaImprimible& hoja, int eleccion, QPrinter& impresora)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     QPainter p;
@@ -468,104 +630,32 @@ bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora)
         return false;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF pagina =
-        impresora.pageLayout()
-            .paintRectPixels(impresora.resolution())
-            .translated(-impresora.pageLayout().paintRectPixels(impresora.resolution()).topLeft());
-    const int anterior = hoja.SSTab1->currentIndex();
+    const int anterior = hoja.PestanaActual();
     // Tabs never shown have not been laid out yet: they take the size of the one shown, or of the
     // tab area of a worksheet never shown at all (kemcalc, tests).
-    const bool oculta = !hoja.isVisible();
+    QWidget* ventana = hoja.VentanaImpresion();
+    const bool oculta = !ventana->isVisible();
     if (oculta) { // laid out as on screen without showing it
-        hoja.setAttribute(Qt::WA_DontShowOnScreen, true);
-        hoja.show();
+        ventana->setAttribute(Qt::WA_DontShowOnScreen, true);
+        ventana->show();
     }
-    const auto ocultaOtraVez = qScopeGuard([&hoja, oculta] {
+    const auto ocultaOtraVez = qScopeGuard([ventana, oculta] {
         if (oculta) {
-            hoja.hide();
-            hoja.setAttribute(Qt::WA_DontShowOnScreen, false);
+            ventana->hide();
+            ventana->setAttribute(Qt::WA_DontShowOnScreen, false);
         }
     });
-    const QVector<QWidget*> informe = hoja.PaginasInforme();
-    // Each tab is selected before it is printed, so it is laid out as on screen (boxes placed by
-    // hand included); the tab handlers do not run for it.
-    auto selecciona = [&hoja](QWidget* pagina) {
-        const QSignalBlocker bloqueo(hoja.SSTab1);
-        hoja.SSTab1->setCurrentWidget(pagina);
-    };
-    auto grafica = [&hoja](LienzoGraf& l) { hoja.DibujaGraficaActual(l); };
-    const PaginaHoja& pg = hoja.definicion().pagina;
-    const QString titulo =
-        hoja.definicion().tituloImpreso.isEmpty()
-            ? Texto(hoja.definicion().seccionTituloInforme, hoja.definicion().entradaTituloInforme)
-            : hoja.definicion().tituloImpreso;
-    // Without a chart the landscape page gives the third tab the whole width.
-    const bool sinGrafica = hoja.definicion().IndicePestana(RolPestana::Graficas) < 0;
-    // There the results sit beside the header and the grid goes under both.
-    QVector<QWidget*> horizontal = informe;
-    if (sinGrafica && horizontal.size() >= 3)
-        std::swap(horizontal[1], horizontal[2]);
-    const int W = pg.ancho, H = pg.alto;
-
-    if (eleccion == 1) {
-        estado.OpcImpresion.factorTexto = 0.9;
-        const EscalaPagina e{QRectF(-pg.margenIzq, 0, W + pg.margenIzq, 3.0 * H + pg.margenSup), pagina};
-        ImprimeTitulo(p, e, 8.25, estado.NombreEmpresa, titulo);
-        ImpresorPestana impresor(p, e, pg, 0.9, pg.filaVertical, pg.columnaVertical);
-        for (int i = 0; i < std::min<qsizetype>(3, informe.size()); ++i) {
-            const double y0 = double(H) * i + pg.margenSup;
-            if (pg.cajasVertical)
-                MarcoPestana(p, e, pg, 0, y0);
-            selecciona(informe[i]);
-            impresor.Imprime(informe[i], 0, y0);
-        }
-    } else if (eleccion == 2) {
-        ImprimeGraficaEn(p, pagina, estado.OpcImpresion, estado, grafica);
-    } else {
-        estado.OpcImpresion.factorTexto = 0.75;
-        const EscalaPagina e{QRectF(-pg.margenIzq, 0, 2.0 * W + pg.margenIzq, 2.0 * H + pg.margenSup),
-                             pagina};
-        ImprimeTitulo(p, e, 7, estado.NombreEmpresa, titulo);
-        ImpresorPestana impresor(p, e, pg, 0.75, pg.filaHorizontal, pg.columnaHorizontal);
-        const QPointF origenes[3] = {
-            {0, double(pg.margenSup)}, {double(W), double(pg.margenSup)}, {0, double(H) + pg.margenSup}};
-        for (int i = 0; i < std::min<qsizetype>(3, horizontal.size()); ++i) {
-            if (sinGrafica && i == 2) {
-                p.setPen(QPen(Qt::black, 0));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(e.Rect(origenes[i].x(), origenes[i].y(), 2.0 * W - 60, H - 30));
-            } else {
-                MarcoPestana(p, e, pg, origenes[i].x(), origenes[i].y());
-            }
-            selecciona(horizontal[i]);
-            impresor.Imprime(horizontal[i], origenes[i].x(), origenes[i].y());
-        }
-        if (sinGrafica) {
-            p.end();
-            const QSignalBlocker bloqueo(hoja.SSTab1);
-            hoja.SSTab1->setCurrentIndex(anterior);
-            return true;
-        }
-        // The chart in the bottom-right quarter through slot 1, which is then put back.
-        OpcionesImpresion& o = estado.OpcImpresion;
-        const OpcionesImpresion::Ranura guardada = o.ranuras[0];
-        const int cuenta = o.cuenta, actual = o.actual;
-        o.ranuras[0].margenSup = 53.5;
-        o.ranuras[0].alto = 44.5;
-        o.ranuras[0].margenIzq = 53;
-        o.ranuras[0].ancho = 46;
-        o.cuenta = 1;
-        o.actual = 0;
-        ImprimeGraficaEn(p, pagina, o, estado, grafica);
-        o.ranuras[0] = guardada;
-        o.cuenta = cuenta;
-        o.actual = actual;
+    {
+        PaginasHoja paginas(hoja, impresora, p);
+        if (eleccion == 1)
+            paginas.Informe();
+        else if (eleccion == 2)
+            paginas.Graficas();
+        else
+            paginas.Ambos();
     }
     p.end();
-    {
-        const QSignalBlocker bloqueo(hoja.SSTab1);
-        hoja.SSTab1->setCurrentIndex(anterior);
-    }
+    hoja.SeleccionaPestana(anterior);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HojaImprimible.h"
 #include "Lienzo.h"
 #include "OpcionesImpresion.h"
 
@@ -14,7 +15,6 @@ class QRadioButton;
 
 namespace kem {
 
-class HojaEstudio;
 struct EstadoGlobal;
 
 // What to print: 1 report (portrait), 2 chart, 3 both (landscape); 0 cancelled.
@@ -31,13 +31,19 @@ private:
     int eleccion_ = 0;
 };
 
-// The print flow of a worksheet: what to print (report, chart or both), the printer, the pages.
-void ImprimeHojaEstudio(HojaEstudio& hoja);
+// The print flow of a worksheet: what to print (report, chart or both, among the choices its
+// layout offers), the printer, the pages.
+void ImprimeHojaEstudio(HojaImprimible& hoja);
 
 // The pages of a choice (1 report, 2 chart, 3 both) of a worksheet drawn on a printer already set
-// up (orientation, output), without any dialog. False (nothing printed) when the painter cannot
-// start on it. The print flow, the tests and kemcalc print through here.
-bool ImprimePaginas(HojaEstudio& hoja, int eleccion, QPrinter& impresora);
+// up (orientation, output), without any dialog. Every tab of the plan prints:
+// 1: the tabs that are not chart surfaces, three to a portrait page, on as many pages as they need;
+// 2: each chart surface in the next slot of the chart print options, a new page when they wrap;
+// 3: a landscape page of the first three tabs and the first chart, then the tabs left, four to a
+//    page, one in each quarter.
+// False (nothing printed) when the painter cannot start on it. The print flow, the tests and
+// kemcalc print through here.
+bool ImprimePaginas(HojaImprimible& hoja, int eleccion, QPrinter& impresora);
 // The program's printer: the page set-up of the chart print options ("Configurar") and the printer
 // and paper last used; every print starts from it.
 QPrinter& ImpresoraDelPrograma();
