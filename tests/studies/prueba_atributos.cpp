@@ -393,7 +393,7 @@ TEST_F(Atributos, AvisosSinNombreDeVentana)
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.codigo);
-        const MetodoEstudio* m = MetodoDeCodigo(QString::fromLatin1(k.codigo));
+        const MetodoEstudio* m = MetodoDeCodigo(QStringLiteral("ESTU"), QString::fromLatin1(k.codigo));
         ASSERT_TRUE(m);
         const QString nombre = m->definicion().nombre;
         ArregloCeldas celdas = k.celdas;

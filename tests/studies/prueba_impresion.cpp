@@ -106,7 +106,7 @@ public:
 private:
     static PiezasHoja Piezas(const QVector<RolPestana>& plan)
     {
-        PiezasHoja p = MetodoDeCodigo(QStringLiteral("L"))->Piezas();
+        PiezasHoja p = MetodoDeCodigo(QStringLiteral("ESTU"), QStringLiteral("L"))->Piezas();
         p.definicion.pestanas.clear();
         for (RolPestana r : plan)
             p.definicion.pestanas.append({r, 23});
