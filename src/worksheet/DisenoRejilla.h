@@ -56,6 +56,9 @@ public:
     virtual bool PorLlenar(const ArregloCeldas& celdas, int fila, int col) const;
     // The stored reading columns are texts, not numbers.
     virtual bool LecturasDeTexto() const { return false; }
+    // The cells of a column hold text (a date, a name), not numbers: typed text is checked by
+    // TextoAceptable only. By default those of a grid of text readings.
+    virtual bool ColumnaDeTexto(int) const { return LecturasDeTexto(); }
 
     // The cell (row, column) of a step of the reading order.
     virtual QPoint CeldaDePaso(const PasoLectura& paso) const = 0;

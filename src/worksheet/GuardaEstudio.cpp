@@ -83,9 +83,12 @@ CamposRegistro CamposEstudio(const DefinicionHoja& def, const EntradaHoja& cabec
 {
     CamposRegistro campos;
     campos.append({def.campoClave, cabecera.Texto(0)});
-    for (const CampoCabecera& c : def.cabecera)
-        if (c.indice != 0)
-            campos.append({c.campo, cabecera.Texto(c.indice)});
+    for (const CampoCabecera& c : def.cabecera) {
+        if (c.indice == 0 || c.campo.isEmpty())
+            continue;
+        const QString t = cabecera.Texto(c.indice);
+        campos.append({c.campo, c.nuloSiVacio && t.trimmed().isEmpty() ? QVariant() : QVariant(t)});
+    }
     if (!def.campoMetodo.isEmpty())
         campos.append({def.campoMetodo, def.metodo});
     campos.append({def.campoInstr, instrumento.left(15).trimmed()});

@@ -1,6 +1,9 @@
 #include "HojaEstudio.h"
 
 #include "CuadroGrafica.h"
+#include "GuardadoHoja.h"
+#include "ParteGrafica.h"
+#include "ParteRejilla.h"
 #include "Dialogos.h"
 #include "ErrorDatos.h"
 #include "EstadoGlobal.h"
@@ -98,10 +101,16 @@ HojaEstudio::HojaEstudio(EstadoGlobal& estado, QSqlDatabase db, PiezasHoja pieza
 {
     setObjectName(piezas_.definicion.nombre);
     consulta_ = apertura_.modo == u"Consulta";
+    guardado_ = std::make_unique<GuardadoHoja>(this, db_, piezas_.definicion);
     construye();
 }
 
 HojaEstudio::~HojaEstudio() = default;
+
+ArregloCeldas& HojaEstudio::celdas()
+{
+    return rejilla_->Celdas();
+}
 
 void HojaEstudio::Protege(const QString& rutina, const std::function<void()>& f)
 {
@@ -143,6 +152,8 @@ QVector<PestanaImpresa> HojaEstudio::PestanasImpresas() const
         p.append({piezas_.definicion.pestanas[i].rol, paginas_[i], {}});
         if (p.last().rol == RolPestana::Graficas)
             p.last().grafica = [this](LienzoGraf& l) { return DibujaGraficaActual(l); };
+        else if (ParteGrafica* g = otrasGraficas_.value(i))
+            p.last().grafica = [g](LienzoGraf& l) { return g->Dibuja(l); };
     }
     return p;
 }
@@ -185,8 +196,11 @@ void HojaEstudio::construye()
     // Readings.
     QWidget* lecturas = Pagina(RolPestana::Lecturas);
     auto* v = new QVBoxLayout(lecturas);
-    Table2 = new RejillaHoja(celdas_, lecturas);
-    Table2->setObjectName(QStringLiteral("Table2"));
+    const ParteRejilla::Guardia guardia = [this](const QString& rutina, const std::function<void()>& f) {
+        Protege(rutina, f);
+    };
+    rejilla_ = new ParteRejilla(std::move(piezas_.diseno), QStringLiteral("Table2"), resultado_, lecturas, guardia);
+    Table2 = rejilla_->Tabla();
     v->addWidget(Table2, 1);
     filaBajoRejilla_ = new QHBoxLayout;
     BAleaPrev = new QPushButton(Texto(2, 13), lecturas);
@@ -211,70 +225,32 @@ void HojaEstudio::construye()
     connect(BAleaPrev, &QPushButton::clicked, this, [this] { BAleaPrev_Click(); });
     connect(BAleaProx, &QPushButton::clicked, this, [this] { BAleaProx_Click(); });
     connect(BCalculo, &QPushButton::clicked, this, [this] { BCalculo_Click(); });
-    connect(Table2, &RejillaHoja::antesDeEditar, this,
-            [this](int f, int c, const QString& tecla, bool& cancelar) {
-                cancelar = true;
-                Protege(QStringLiteral("Table2_BeforeColEdit"),
-                        [&] { cancelar = !piezas_.diseno->EdicionPermitida(celdas_, f, c, tecla); });
-            });
-    // A paste skips the separators and the rows of results.
-    Table2->PonEntrada([this](int f, int c) { return piezas_.diseno->Editable(celdas_, f, c); });
-    connect(Table2, &RejillaHoja::celdaCambiada, this, [this](int, int) {
+    const auto cambiada = [this](int, int) {
         if (cargando_)
             return;
         PrenderBotones(false);
         marcaModificada();
-    });
+    };
+    connect(rejilla_, &ParteRejilla::cambiada, this, cambiada);
     // Typing the cursor somewhere else is the user's choice of the cell the next reading takes.
     for (QAbstractItemView* vista : {static_cast<QAbstractItemView*>(Table2->izquierda()),
                                      static_cast<QAbstractItemView*>(Table2->derecha())}) {
         vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
     }
-    Table2->modelo()->PonValidador([this](int f, int c, const QString& texto) {
-        if (!piezas_.diseno->TextoAceptable(f, c, texto)) {
-            QApplication::beep();
-            return false;
-        }
-        if (!NumeroInutilizable(texto))
-            return true;
-        QApplication::beep();
-        QTimer::singleShot(0, this, [this, texto] {
-            Dialogos::Muestra(this, texto.trimmed() + QStringLiteral(": ") + Texto(0, 70), Icono::Aviso);
-        });
-        return false;
-    });
-    // Reading cells never measured are grey; text that is not a number is marked.
-    Table2->modelo()->PonFondo([this](int f, int c) -> QColor {
-        try {
-            if (!piezas_.diseno->Editable(celdas_, f, c))
-                return {};
-            const QString t = celdas_.Celda(f, c).trimmed();
-            if (t.isEmpty())
-                return QColor(0xdc, 0xdc, 0xdc);
-            bool ok = false;
-            if (piezas_.diseno->LecturasDeTexto())
-                ok = piezas_.diseno->TextoAceptable(f, c, t);
-            else
-                t.toDouble(&ok);
-            return ok ? QColor() : QColor(0xff, 0xd0, 0xc8);
-        } catch (...) {
-            return {};
-        }
-    });
     reintento_ = new QTimer(this);
     reintento_->setInterval(150);
     connect(reintento_, &QTimer::timeout, this, [this] { ColocaPendientes(); });
     cola_.PonRejilla(rejillaCaptura());
-    // Painting must never fail: a cell outside the array is painted black.
-    Table2->modelo()->PonColorTexto([this](int f, int c) {
-        try {
-            return QColor::fromRgb(piezas_.diseno->Color(celdas_, f, c, resultado_));
-        } catch (...) {
-            return QColor(Qt::black);
-        }
-    });
-    ponColumnas();
+
+    // Further grids, each on its tab.
+    for (const RejillaParte& r : piezas_.rejillas) {
+        QWidget* pagina = paginas_.value(r.pestana);
+        auto* parte = new ParteRejilla(r.diseno(), r.nombre, resultado_, pagina, guardia);
+        CapaDe(pagina)->addWidget(parte->Tabla(), 1);
+        connect(parte, &ParteRejilla::cambiada, this, cambiada);
+        otrasRejillas_.append(parte);
+    }
 
     Diagnostico = new QLabel(this);
     Diagnostico->setObjectName(QStringLiteral("Diagnostico"));
@@ -290,37 +266,29 @@ void HojaEstudio::construye()
         graficas = new QWidget(this);
         graficas->hide();
     }
-    auto* vg = new QVBoxLayout(graficas);
-    filaGraficas_ = new QHBoxLayout;
-    BFuente = new QPushButton(Texto(2, 11), graficas);
-    BColor = new QPushButton(Texto(2, 12), graficas);
-    BFuente->setObjectName(QStringLiteral("BFuente"));
-    BColor->setObjectName(QStringLiteral("BColor"));
-    if (piezas_.graficas.size() > 1) {
-        Combo1 = new QComboBox(graficas);
-        Combo1->setObjectName(QStringLiteral("Combo1"));
-        for (const GraficaEstudio& gr : piezas_.graficas)
-            Combo1->addItem(gr.nombre);
-        Combo1->setCurrentIndex(-1);
-        Combo1->setMinimumContentsLength(18);
-        filaGraficas_->addWidget(Combo1);
-        connect(Combo1, &QComboBox::activated, this, [this](int) { Redibuja(); });
+    const auto datos = [this] {
+        textosGrafica_ = Entrada().texto1;
+        return DatosGrafica{&rejilla_->Celdas(), &resultado_, Encabezado(QString()), &textosGrafica_};
+    };
+    const auto conecta = [this](ParteGrafica* g) {
+        connect(g, &ParteGrafica::graficaElegida, this, [this] { Redibuja(); });
+        connect(g, &ParteGrafica::fuentePedida, this, [this] { BFuente_Click(); });
+        connect(g, &ParteGrafica::colorPedido, this, [this] { BColor_Click(); });
+    };
+    grafica_ = new ParteGrafica(piezas_.graficas, piezas_.graficaPorOmision, QString(), graficas, datos);
+    G1 = grafica_->G1;
+    Combo1 = grafica_->Combo1;
+    BFuente = grafica_->BFuente;
+    BColor = grafica_->BColor;
+    conecta(grafica_);
+    // Further chart surfaces, each on its tab.
+    for (const SuperficieGrafica& sg : piezas_.superficies) {
+        auto* g = new ParteGrafica(sg.graficas, sg.graficaPorOmision, u'_' + sg.nombre, paginas_.value(sg.pestana),
+                                   datos);
+        conecta(g);
+        otrasGraficas_.insert(sg.pestana, g);
     }
-    lblColores = new QLabel(graficas);
-    lblColores->setObjectName(QStringLiteral("lblColores"));
-    lblColores->hide();
-    filaGraficas_->addWidget(lblColores);
-    filaGraficas_->addStretch(1);
-    auto* fg = new QHBoxLayout;
-    fg->addLayout(filaGraficas_, 1);
-    fg->addWidget(BFuente);
-    fg->addWidget(BColor);
-    vg->addLayout(fg);
-    G1 = new CuadroGrafica(graficas);
-    G1->setObjectName(QStringLiteral("G1"));
-    vg->addWidget(G1, 1);
-    connect(BFuente, &QPushButton::clicked, this, [this] { BFuente_Click(); });
-    connect(BColor, &QPushButton::clicked, this, [this] { BColor_Click(); });
+    construyeCampos();
 
     // Buttons under the tabs.
     BGuardar = new QPushButton(Texto(2, 8), this);
@@ -341,29 +309,64 @@ void HojaEstudio::construye()
         if (!cargando_)
             SSTab1_Click(i);
     });
-    for (QPushButton* b : {BCalculo, BAleaPrev, BAleaProx, BFuente, BColor, BGuardar, BImpreForm, BSalir})
+    for (QPushButton* b : {BCalculo, BAleaPrev, BAleaProx, BGuardar, BImpreForm, BSalir})
         b->setAutoDefault(false);
 
-    // The array is laid out before anything is read, so the grid is usable whatever the load does.
-    piezas_.diseno->Dimensiona(celdas_, Cuentas());
+    // The arrays are laid out before anything is read, so the grids are usable whatever the load does.
+    const CuentasHoja cuentas = Cuentas();
+    rejilla_->Diseno().Dimensiona(rejilla_->Celdas(), cuentas);
     Table2->Reenlaza();
+    for (ParteRejilla* r : std::as_const(otrasRejillas_))
+        r->Dimensiona(cuentas);
 }
 
-void HojaEstudio::ponColumnas()
+QBoxLayout* HojaEstudio::CapaDe(QWidget* pagina)
 {
-    const DisenoRejilla& d = *piezas_.diseno;
-    QVector<ColumnaHoja> cols;
-    for (const ColumnaRejilla& c : d.Columnas()) {
-        ColumnaHoja h;
-        h.titulo = c.titulo;
-        h.anchoTwips = c.anchoTwips;
-        h.centrada = c.centrada;
-        cols.append(h);
+    if (auto* capa = qobject_cast<QBoxLayout*>(pagina->layout()))
+        return capa;
+    return new QVBoxLayout(pagina);
+}
+
+void HojaEstudio::construyeCampos()
+{
+    // Fields on a tab of their own: a form of labels and boxes; on a chart tab, the chart's controls.
+    const DefinicionHoja& def = piezas_.definicion;
+    const int cabecera = def.IndicePestana(RolPestana::Cabecera);
+    QMap<int, QGridLayout*> formas;
+    for (const CampoCabecera& c : def.cabecera) {
+        if (c.pestana < 0 || c.pestana == cabecera || !Text1.contains(c.indice))
+            continue;
+        QWidget* pagina = paginas_.value(c.pestana);
+        if (!pagina)
+            continue;
+        auto* etiqueta = new QLabel(Texto(def.seccion, c.entrada) + u':', pagina);
+        Label1[c.indice] = etiqueta;
+        if (ParteGrafica* g = otrasGraficas_.value(c.pestana, c.pestana == def.IndicePestana(RolPestana::Graficas)
+                                                                    ? grafica_
+                                                                    : nullptr)) {
+            g->ControlesGrafica()->addWidget(etiqueta);
+            g->ControlesGrafica()->addWidget(Text1[c.indice]);
+            Text1[c.indice]->setMaximumWidth(Twips(900));
+            // A control redraws its chart; it is not part of the study unless it is stored.
+            connect(Text1[c.indice], &QLineEdit::textChanged, this, [this] {
+                if (!cargando_)
+                    Redibuja();
+            });
+            continue;
+        }
+        QGridLayout*& forma = formas[c.pestana];
+        if (!forma) {
+            forma = new QGridLayout;
+            CapaDe(pagina)->addLayout(forma);
+        }
+        const int fila = forma->rowCount();
+        const int col = c.lugar == LugarCampo::Derecha ? 2 : 0;
+        forma->addWidget(etiqueta, fila, col);
+        forma->addWidget(Text1[c.indice], fila, col + 1);
     }
-    Table2->PonColumnas(cols, d.ColumnasFijas());
-    for (int col : d.ColumnasOcultas())
-        Table2->OcultaEnIzquierda(col, true);
-    Table2->PonAnchoIzquierdaTwips(d.AnchoIzquierdaTwips());
+    for (QGridLayout* forma : std::as_const(formas))
+        if (auto* capa = qobject_cast<QBoxLayout*>(forma->parentWidget() ? forma->parentWidget()->layout() : nullptr))
+            capa->addStretch(1);
 }
 
 void HojaEstudio::construyeCabecera(QGridLayout* g)
@@ -420,8 +423,12 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     });
     connect(CInstr->lineEdit(), &QLineEdit::textEdited, this, [this] { marcaModificada(); });
 
+    const int pestanaCabecera = def.IndicePestana(RolPestana::Cabecera);
+    const auto enCabecera = [pestanaCabecera](const CampoCabecera& c) {
+        return c.pestana < 0 || c.pestana == pestanaCabecera;
+    };
     for (const CampoCabecera& c : def.cabecera) {
-        if (c.lugar == LugarCampo::Notas) {
+        if (c.lugar == LugarCampo::Notas && enCabecera(c)) {
             Text1Obser = new QPlainTextEdit(pagina);
             Text1Obser->setObjectName(QStringLiteral("Text1_%1").arg(c.indice));
             Text1Obser->setTabChangesFocus(true);
@@ -437,9 +444,11 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
             });
             continue;
         }
-        auto* t = new QLineEdit(pagina);
-        t->setObjectName(QStringLiteral("Text1_%1").arg(c.indice));
-        connect(t, &QLineEdit::textEdited, this, [this] { marcaModificada(); });
+        auto* t = new QLineEdit(enCabecera(c) ? pagina : paginas_.value(c.pestana, pagina));
+        t->setObjectName(c.control.isEmpty() ? QStringLiteral("Text1_%1").arg(c.indice) : c.control);
+        // A field that is not stored (a chart's control) changes nothing to save.
+        if (!c.campo.isEmpty())
+            connect(t, &QLineEdit::textEdited, this, [this] { marcaModificada(); });
         t->setMaxLength(c.largo);
         t->setReadOnly(c.bloqueado);
         SeleccionaAlEntrar(t);
@@ -495,7 +504,7 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     };
 
     for (const CampoCabecera& c : def.cabecera)
-        if (c.lugar == LugarCampo::Numero) {
+        if (c.lugar == LugarCampo::Numero && enCabecera(c)) {
             g->addWidget(etiqueta(c.indice, Texto(def.seccion, c.entrada)), fila, 0);
             g->addWidget(Text1[c.indice], fila, 1);
         }
@@ -517,6 +526,8 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     const int inicio = fila;
     int f2 = inicio;
     for (const CampoCabecera& c : def.cabecera) {
+        if (!enCabecera(c))
+            continue;
         if (c.lugar == LugarCampo::Izquierda)
             pon(c, fila++, 0);
         else if (c.lugar == LugarCampo::Derecha)
@@ -535,7 +546,7 @@ void HojaEstudio::construyeCabecera(QGridLayout* g)
     g->addWidget(captura, f2++, 3);
     fila = qMax(fila, f2);
     for (const CampoCabecera& c : def.cabecera)
-        if (c.lugar == LugarCampo::Notas) {
+        if (c.lugar == LugarCampo::Notas && enCabecera(c)) {
             g->addWidget(etiqueta(c.indice, Texto(def.seccion, c.entrada)), fila, 0, Qt::AlignTop);
             g->addWidget(Text1Obser, fila++, 1, 1, 3);
         }
@@ -593,27 +604,28 @@ void HojaEstudio::carga()
                        apertura_.clave + QStringLiteral(": ") + Texto(0, 43));
             return;
         }
-        cargado_ = rs.Instantanea();
-        claveCargada_ = rs.Texto(def.campoClave);
+        guardado_->Cargado(rs.Instantanea(), rs.Texto(def.campoClave));
         const QVariant f = rs.Valor(def.campoFecha);
         const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
         dtpFecha->setDate(fecha.isValid() ? fecha : QDate::currentDate());
+        // Fields that are not stored (a chart's control) keep their defaults.
         for (const CampoCabecera& c : def.cabecera)
-            PonTexto1(c.indice, rs.Texto(c.campo));
+            if (!c.campo.isEmpty())
+                PonTexto1(c.indice, rs.Texto(c.campo));
         CInstr->setEditText(rs.Texto(def.campoInstr));
         TraeInstDescr();
         const CuentasHoja cuentas = Cuentas();
-        piezas_.diseno->Dimensiona(celdas_, cuentas);
-        piezas_.diseno->CargaLecturas(celdas_, [&rs](const QString& campo) { return rs.Valor(campo); });
-        piezas_.diseno->Ajusta(celdas_, cuentas);
-        Table2->Reenlaza();
+        const LeeCampo campo = [&rs](const QString& c) { return rs.Valor(c); };
+        rejilla_->Carga(campo, cuentas);
+        for (ParteRejilla* r : std::as_const(otrasRejillas_))
+            r->Carga(campo, cuentas);
         Recalcular();
         PrenderBotones(true);
     } else {
         const CuentasHoja cuentas = Cuentas();
-        piezas_.diseno->Dimensiona(celdas_, cuentas);
-        piezas_.diseno->Ajusta(celdas_, cuentas);
-        Table2->Reenlaza();
+        rejilla_->Dimensiona(cuentas);
+        for (ParteRejilla* r : std::as_const(otrasRejillas_))
+            r->Dimensiona(cuentas);
     }
     // A fixed count shows the method's value whatever the record holds.
     for (const CuentaCabecera& c : def.cuentas)
@@ -627,13 +639,17 @@ void HojaEstudio::carga()
 
 void HojaEstudio::bloquea()
 {
-    for (QLineEdit* t : std::as_const(Text1))
-        t->setReadOnly(true);
+    // A chart's controls are not part of the study: they stay usable.
+    for (const CampoCabecera& c : piezas_.definicion.cabecera)
+        if (QLineEdit* t = Text1.value(c.indice); t && !c.campo.isEmpty())
+            t->setReadOnly(true);
     if (Text1Obser)
         Text1Obser->setReadOnly(true);
     CInstr->lineEdit()->setReadOnly(true);
     CInstr->setEnabled(false);
-    Table2->PonSoloLectura(true);
+    rejilla_->Bloquea();
+    for (ParteRejilla* r : std::as_const(otrasRejillas_))
+        r->Bloquea();
     fechaGuardada_ = dtpFecha->date();
 }
 
@@ -665,7 +681,7 @@ ResultadoEstudio HojaEstudio::calculaRegistro(const QVariantMap& registro) const
     const DefinicionHoja& def = piezas_.definicion;
     EntradaHoja entrada;
     for (const CampoCabecera& c : def.cabecera)
-        entrada.texto1.insert(c.indice, TextoDeValor(valor(c.campo)));
+        entrada.texto1.insert(c.indice, c.campo.isEmpty() ? Texto1(c.indice) : TextoDeValor(valor(c.campo)));
     entrada.rutaConfig = estado_.RutaConfig;
     // The counts as the header of that record gives them, within their limits.
     const auto cuenta = [&](int indice) {
@@ -683,6 +699,13 @@ ResultadoEstudio HojaEstudio::calculaRegistro(const QVariantMap& registro) const
     diseno->Dimensiona(celdas, cuentas);
     diseno->CargaLecturas(celdas, valor);
     diseno->Ajusta(celdas, cuentas);
+    for (const RejillaParte& r : piezas_.rejillas) {
+        const std::unique_ptr<DisenoRejilla> d = r.diseno();
+        ArregloCeldas& otras = entrada.rejillas[r.nombre];
+        d->Dimensiona(otras, cuentas);
+        d->CargaLecturas(otras, valor);
+        d->Ajusta(otras, cuentas);
+    }
     Criterios criterios;
     const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
     return piezas_.calcula(celdas, entrada, e.hay() ? nullptr : &criterios,
@@ -695,6 +718,8 @@ EntradaHoja HojaEstudio::Entrada() const
     for (const CampoCabecera& c : piezas_.definicion.cabecera)
         e.texto1.insert(c.indice, Texto1(c.indice));
     e.rutaConfig = estado_.RutaConfig;
+    for (const ParteRejilla* r : otrasRejillas_)
+        e.rejillas.insert(r->Nombre(), r->Celdas());
     return e;
 }
 
@@ -725,17 +750,18 @@ void HojaEstudio::Recalcular()
 {
     Protege(QStringLiteral("Recalcular"), [this] {
         const CuentasHoja cuentas = Cuentas();
-        const CuentasHoja dispuestas = piezas_.diseno->Dispuestas();
-        if (dispuestas.operadores != cuentas.operadores || dispuestas.intentos != cuentas.intentos) {
-            piezas_.diseno->Ajusta(celdas_, cuentas);
-            Table2->Reenlaza();
-        }
+        const CuentasHoja dispuestas = rejilla_->Diseno().Dispuestas();
+        if (dispuestas.operadores != cuentas.operadores || dispuestas.intentos != cuentas.intentos)
+            rejilla_->Ajusta(cuentas);
+        for (ParteRejilla* r : std::as_const(otrasRejillas_))
+            if (!(r->Diseno().Dispuestas() == cuentas))
+                r->Ajusta(cuentas);
         Criterios criterios;
         const ErrorArchivo e = LeeCriteriosDe(estado_, criterios);
         {
             CursorEspera espera;
             const EntradaHoja entrada = Entrada();
-            resultado_ = piezas_.calcula(celdas_, entrada, e.hay() ? nullptr : &criterios,
+            resultado_ = piezas_.calcula(rejilla_->Celdas(), entrada, e.hay() ? nullptr : &criterios,
                                          BaseVigente(estado_, criterios, e));
             cabeceraCalculada_ = entrada.texto1;
         }
@@ -766,10 +792,9 @@ void HojaEstudio::muestraCalculo(const ErrorArchivo& criterios)
     if (r.decimalesCorregidos)
         PonTexto1(piezas_.definicion.indiceDecimales, *r.decimalesCorregidos);
 
-    Table2->modelo()->Repinta();
-    const DisenoRejilla& d = *piezas_.diseno;
-    for (int col = celdas_.ColMin(); col <= celdas_.ColMax(); ++col)
-        Table2->OcultaEnDerecha(col, col < d.ColumnasFijas() || !d.ColumnaVisible(col, r.cuentas));
+    rejilla_->MuestraCalculo(r.cuentas);
+    for (ParteRejilla* o : std::as_const(otrasRejillas_))
+        o->MuestraCalculo(r.cuentas);
 
     for (auto it = r.etiquetas.cbegin(); it != r.etiquetas.cend(); ++it) {
         if (it.key() == u"Diagnostico")
@@ -928,7 +953,7 @@ void HojaEstudio::MueveCursor()
 {
     if (!orden_.HayPaso())
         return;
-    const QPoint celda = piezas_.diseno->CeldaDePaso(orden_.Actual());
+    const QPoint celda = rejilla_->Diseno().CeldaDePaso(orden_.Actual());
     Table2->PonCelda(celda.x(), celda.y());
 }
 
@@ -965,15 +990,15 @@ RejillaCaptura HojaEstudio::rejillaCaptura()
     // The cell under the cursor as a model index; invalid outside the array.
     auto indice = [this](int fila, int col) {
         ModeloCeldas* m = Table2->modelo();
-        return m->index(fila - celdas_.FilaMin(), col - celdas_.ColMin());
+        return m->index(fila - rejilla_->Celdas().FilaMin(), col - rejilla_->Celdas().ColMin());
     };
     RejillaCaptura r;
     r.disponible = [this] { return rejillaDisponible(); };
     r.pasos = [this] { return int(orden_.Pasos().size()); };
     r.paso = [this] { return orden_.Paso(); };
     r.porLlenar = [this](int paso) {
-        const QPoint c = piezas_.diseno->CeldaDePaso(orden_.Pasos()[paso - 1]);
-        return piezas_.diseno->PorLlenar(celdas_, c.x(), c.y());
+        const QPoint c = rejilla_->Diseno().CeldaDePaso(orden_.Pasos()[paso - 1]);
+        return rejilla_->Diseno().PorLlenar(rejilla_->Celdas(), c.x(), c.y());
     };
     r.irA = [this](int paso) {
         orden_.IrA(paso);
@@ -981,10 +1006,10 @@ RejillaCaptura HojaEstudio::rejillaCaptura()
     };
     r.cursor = [this] {
         const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
-        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() ||
-            !piezas_.diseno->Editable(celdas_, fila, col))
+        if (fila < rejilla_->Celdas().FilaMin() || fila > rejilla_->Celdas().FilaMax() ||
+            !rejilla_->Diseno().Editable(rejilla_->Celdas(), fila, col))
             return Cursor::FueraDeLecturas;
-        return piezas_.diseno->PorLlenar(celdas_, fila, col) ? Cursor::PorLlenar : Cursor::Llena;
+        return rejilla_->Diseno().PorLlenar(rejilla_->Celdas(), fila, col) ? Cursor::PorLlenar : Cursor::Llena;
     };
     r.escribe = [this, indice](const QString& valor) {
         return Table2->modelo()->setData(indice(Table2->FilaActual(), Table2->ColumnaActual()), valor,
@@ -992,8 +1017,8 @@ RejillaCaptura HojaEstudio::rejillaCaptura()
     };
     r.columnaUno = [this, indice](const QString& valor) {
         const int fila = Table2->FilaActual();
-        if (fila < celdas_.FilaMin() || fila > celdas_.FilaMax() || celdas_.ColMin() > 1 ||
-            celdas_.ColMax() < 1)
+        if (fila < rejilla_->Celdas().FilaMin() || fila > rejilla_->Celdas().FilaMax() || rejilla_->Celdas().ColMin() > 1 ||
+            rejilla_->Celdas().ColMax() < 1)
             return false;
         return Table2->modelo()->setData(indice(fila, 1), valor, Qt::EditRole);
     };
@@ -1098,8 +1123,7 @@ void HojaEstudio::SSTab1_Click(int pestana)
         if (p[pestana].rol == RolPestana::Lecturas) {
             const int fila = Table2->FilaActual(), col = Table2->ColumnaActual();
             const CuentasHoja cuentas = Cuentas();
-            piezas_.diseno->Ajusta(celdas_, cuentas);
-            Table2->Reenlaza();
+            rejilla_->Ajusta(cuentas);
             Recalcular();
             PrenderBotones(true);
             Table2->setFocus();
@@ -1115,20 +1139,20 @@ void HojaEstudio::SSTab1_Click(int pestana)
                 Table2->PonCelda(fila, col);
             }
             ColocaPendientes();
-        } else if (p[pestana].rol == RolPestana::Graficas || p[pestana].rol == RolPestana::Histograma) {
+        } else if (p[pestana].rol == RolPestana::Graficas || otrasGraficas_.contains(pestana)) {
             Redibuja();
+        } else {
+            // A further grid is laid out for the counts of the header.
+            for (ParteRejilla* r : std::as_const(otrasRejillas_))
+                if (r->Tabla()->parentWidget() == paginas_.value(pestana))
+                    r->Ajusta(Cuentas());
         }
     });
 }
 
 bool HojaEstudio::DibujaGraficaActual(LienzoGraf& l) const
 {
-    if (piezas_.graficas.isEmpty())
-        return false;
-    int i = Combo1 ? Combo1->currentIndex() : -1;
-    if (i < 0 || i >= piezas_.graficas.size())
-        i = piezas_.graficaPorOmision;
-    return piezas_.graficas[i].dibuja(l, {&celdas_, &resultado_, Encabezado(QString())});
+    return grafica_->Dibuja(l);
 }
 
 void HojaEstudio::Redibuja()
@@ -1136,20 +1160,12 @@ void HojaEstudio::Redibuja()
     Protege(QStringLiteral("Redibuja"), [this] {
         const ColoresLeidos leidos =
             LeeJuegoColores(estado_.RutaConfig + kArchivoColores, estado_.JuegoColor);
-        const JuegoColores& colores = leidos.colores;
         // A colour set that cannot be read: the built-in colours, said once under the chart.
-        lblColores->setText(leidos.porOmision ? Texto(0, 71) + QStringLiteral(" (") + leidos.motivo + u')'
-                                              : QString());
-        lblColores->setVisible(leidos.porOmision);
-        // Painting must never fail: a chart that cannot be drawn leaves the surface blank.
-        G1->PonDibujo(
-            [this](LienzoGraf& l) {
-                try {
-                    DibujaGraficaActual(l);
-                } catch (...) {
-                }
-            },
-            colores, estado_.FuenteGraf);
+        const QString aviso =
+            leidos.porOmision ? Texto(0, 71) + QStringLiteral(" (") + leidos.motivo + u')' : QString();
+        grafica_->Redibuja(leidos.colores, estado_.FuenteGraf, aviso);
+        for (ParteGrafica* g : std::as_const(otrasGraficas_))
+            g->Redibuja(leidos.colores, estado_.FuenteGraf, aviso);
     });
 }
 
@@ -1225,7 +1241,6 @@ bool HojaEstudio::guarda()
 {
     if (consulta_)
         return false;
-    const DefinicionHoja& def = piezas_.definicion;
     const QString numero = Texto1(0);
     if (numero.trimmed().isEmpty()) {
         Dialogos::Muestra(this, Texto(0, 8), Icono::Aviso);
@@ -1235,100 +1250,26 @@ bool HojaEstudio::guarda()
     // results saved are always those of what is shown.
     if (Entrada().texto1 != cabeceraCalculada_)
         Recalcular();
-    bool instrumento = true, sinResultadosGuardados = false;
-    try {
-        const bool existe = ExisteRegistro(db_, def.tabla, def.campoClave, numero);
-        // Compared at save: the record this window loaded or saved; else none, unless the user agreed
-        // below to replace it.
-        std::optional<QVariantMap> cargado = QVariantMap();
-        if (cargado_ && numero == claveCargada_)
-            cargado = cargado_;
-        switch (PreguntaAlGuardar(apertura_.modo, existe, numero, apertura_.clave)) {
-        case PreguntaGuardado::Ninguna:
-            break;
-        case PreguntaGuardado::Agregar:
-            if (Dialogos::Muestra(this, numero + u'\n' + Texto(0, 9) + QStringLiteral("\n\n") + Texto(0, 10),
-                                  Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
-                                  QMessageBox::Ok) != QMessageBox::Ok)
-                return false;
-            cargado = QVariantMap(); // agreed to add it: none may appear meanwhile
-            break;
-        case PreguntaGuardado::Reemplazar:
-            if (Dialogos::Muestra(this, numero + u'\n' + Texto(0, 11) + QStringLiteral("\n\n") + Texto(0, 12),
-                                  Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
-                                  QMessageBox::Ok) != QMessageBox::Ok)
-                return false;
-            if (numero != claveCargada_)
-                cargado.reset();
-            break;
-        }
-
-        // The instrument: asked before anything is written, so the save stays one transaction.
-        const QDate fecha = dtpFecha->date();
-        // Results not computed (a blank reading, a divisor not above 0) are saved null and leave the
-        // instrument as it is.
-        const bool sinResultados =
-            !resultado_.calculable || !def.DivisoresNoPositivos(Entrada().texto1).isEmpty();
-        sinResultadosGuardados = sinResultados;
-        std::optional<ActualizacionInstrumento> actualizacion;
-        if (def.instrumento) {
-            const InstrumentoEstudio inst =
-                LeeInstrumentoEstudio(db_, ClaveCombo(CInstr->currentText()), *def.instrumento);
-            bool cambia = inst.existe;
-            if (inst.existe && inst.ultimoEstudio.isValid() && inst.ultimoEstudio > fecha) {
-                const QString pregunta = Texto(0, 21) + FormatoFecha(fecha) + Texto(0, 22) +
-                                         FormatoFecha(inst.ultimoEstudio) + QStringLiteral(").\n") +
-                                         Texto(0, 23);
-                cambia =
-                    Dialogos::Muestra(this, pregunta, Icono::Pregunta, QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes) != QMessageBox::Yes;
-            }
-            const QString disposicion = def.instrumento->indiceDisposicion >= 0
-                                            ? Texto1(def.instrumento->indiceDisposicion)
-                                            : resultado_.Diagnostico();
-            if (cambia && !sinResultados)
-                actualizacion = ActualizacionPorEstudio(inst, fecha, disposicion);
-        }
-
-        const CamposRegistro campos =
-            CamposEstudio(def, Entrada(), CInstr->currentText(), fecha, resultado_.guardados,
-                          piezas_.diseno->CamposLecturas(celdas_, Cuentas()));
-        QVariantMap guardado;
-        FusionEstudio fusion;
-        for (const auto& c : resultado_.guardados)
-            fusion.resultados.append(c.first);
-        fusion.recalcula = [this](const QVariantMap& registro) { return calculaRegistro(registro); };
-        const FinGuardado fin = GuardaComparando(this, numero, [&](ResuelveConflictos resuelve) {
-            CursorEspera espera;
-            fusion.resuelve = resuelve;
-            instrumento = GuardaEstudio(db_, def.tabla, def.campoClave, campos, actualizacion, cargado,
-                                        &guardado, &fusion);
-        });
-        // Merged with another user's values: shown as stored, so the next save starts from them.
-        if (fin == FinGuardado::Recargar || (fin == FinGuardado::Escrito && fusion.tomoSuyos))
-            recarga(numero);
-        if (fin != FinGuardado::Escrito)
-            return false;
-        cargado_ = guardado;
-        claveCargada_ = numero;
-    } catch (const ErrorDatos& e) {
-        // The save is one transaction: whatever failed, nothing was written.
-        Dialogos::Muestra(this,
-                          AvisoNoGuardado(def.nombre,
-                                          db_.driverName() == u"QPSQL" ? QStringLiteral("PostgreSQL")
-                                                                       : QStringLiteral("SQLite"),
-                                          e),
-                          Icono::Aviso);
+    const EstudioAGuardar estudio{numero, dtpFecha->date(), CInstr->currentText(), Entrada(), resultado_,
+                                  [this] { return camposRejillas(); }};
+    if (guardado_->Guarda(
+            estudio, apertura_.modo, apertura_.clave,
+            [this](const QVariantMap& registro) { return calculaRegistro(registro); },
+            [this](const QString& clave) { recarga(clave); }) != GuardadoHoja::Fin::Guardado)
         return false;
-    }
-    if (sinResultadosGuardados)
-        Dialogos::Muestra(this, Texto(0, 171), Icono::Informacion);
-    else if (!instrumento)
-        Dialogos::Muestra(this, Texto(0, 69), Icono::Informacion);
     estado_.ClaveActual = numero;
     modificado_ = false;
     lblGuardado->setText(LineaGuardado(numero));
     return true;
+}
+
+CamposRegistro HojaEstudio::camposRejillas() const
+{
+    const CuentasHoja cuentas = Cuentas();
+    CamposRegistro r = rejilla_->Campos(cuentas);
+    for (const ParteRejilla* o : otrasRejillas_)
+        r += o->Campos(cuentas);
+    return r;
 }
 
 } // namespace kem

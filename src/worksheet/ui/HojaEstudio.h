@@ -33,6 +33,9 @@ namespace kem {
 
 struct EstadoGlobal;
 class CuadroGrafica;
+class GuardadoHoja;
+class ParteGrafica;
+class ParteRejilla;
 class RejillaHoja;
 
 // How a worksheet is opened: its mode ("Alta", "Cambio", "Consulta") and the key of the record.
@@ -78,7 +81,7 @@ public:
 
     const DefinicionHoja& definicion() const { return piezas_.definicion; }
     EstadoGlobal& estado() { return estado_; }
-    ArregloCeldas& celdas() { return celdas_; }
+    ArregloCeldas& celdas();
     const ResultadoEstudio& Resultado() const { return resultado_; }
     // The warnings of the last computation, as shown with TextoAviso under objectName().
     const QVector<AvisoCalculo>& AvisosMostrados() const { return avisosMostrados_; }
@@ -199,7 +202,9 @@ protected:
 private:
     void construye();
     void construyeCabecera(QGridLayout* g);
-    void ponColumnas();
+    void construyeCampos(); // the fields on tabs other than the header
+    static QBoxLayout* CapaDe(QWidget* pagina); // the page's box layout, made when it has none
+    CamposRegistro camposRejillas() const;      // the columns of every grid a save writes
     void carga();
     void recarga(const QString& numero); // the record of a key, loaded again over what is shown
     bool guarda();                       // true when the study was saved
@@ -219,17 +224,18 @@ private:
 
     PiezasHoja piezas_;
     AperturaHoja apertura_;
-    ArregloCeldas celdas_;
+    ParteRejilla* rejilla_ = nullptr;       // the readings grid (Table2)
+    QVector<ParteRejilla*> otrasRejillas_;  // further grids, each on its tab
+    ParteGrafica* grafica_ = nullptr;       // the charts tab
+    QMap<int, ParteGrafica*> otrasGraficas_; // further chart surfaces by tab
+    mutable QMap<int, QString> textosGrafica_; // the fields as the charts last read them
+    std::unique_ptr<GuardadoHoja> guardado_;
     ResultadoEstudio resultado_;
     kem::OrdenLectura orden_;
     bool consulta_ = false;
     QDate fechaGuardada_;
-    // The record as loaded or last saved under claveCargada_, to tell another user's changes at save.
-    std::optional<QVariantMap> cargado_;
-    QString claveCargada_;
     QVector<QWidget*> paginas_;
     QHBoxLayout* filaBajoRejilla_ = nullptr;
-    QHBoxLayout* filaGraficas_ = nullptr;
     bool cargando_ = false;
     bool modificado_ = false;
     bool revisandoDivisor_ = false;        // the box of CompruebaDivisor is open
@@ -240,7 +246,6 @@ private:
     ColaCaptura cola_;
     CuentasHoja cuentasOrden_{0, 0, 0}; // the counts the reading order was drawn for
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
-    QLabel* lblColores = nullptr;       // the colour set could not be read
     QLabel* lblGuardado = nullptr;      // the last successful save
     QTimer* reintento_ = nullptr;
     QString instrTraido_; // the instrument box as TraeInstDescr left it
