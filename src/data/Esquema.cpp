@@ -231,10 +231,30 @@ const ColumnaEsquema* TablaEsquema::columna(const QString& n) const
     return nullptr;
 }
 
+namespace {
+QVector<TablaEsquema>& tablasKem()
+{
+    // Room for added tables: a table never moves, so pointers to it stay valid.
+    static QVector<TablaEsquema> tablas = [] {
+        QVector<TablaEsquema> t{tipo(), inst(), cone(), estu(), bias(), stab(), cali()};
+        t.reserve(32);
+        return t;
+    }();
+    return tablas;
+}
+} // namespace
+
 const QVector<TablaEsquema>& EsquemaKem()
 {
-    static const QVector<TablaEsquema> tablas{tipo(), inst(), cone(), estu(), bias(), stab(), cali()};
-    return tablas;
+    return tablasKem();
+}
+
+void AgregaTablaEsquema(const TablaEsquema& tabla)
+{
+    QVector<TablaEsquema>& t = tablasKem();
+    if (TablaKem(tabla.nombre) || t.size() >= t.capacity())
+        return;
+    t.append(tabla);
 }
 
 const TablaEsquema* TablaKem(const QString& nombre)

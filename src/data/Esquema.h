@@ -50,8 +50,10 @@ struct TablaEsquema
     const ColumnaEsquema* columna(const QString& nombre) const; // case-insensitive
 };
 
-// The seven tables of the system.
+// The seven tables of the system, and any added to them.
 const QVector<TablaEsquema>& EsquemaKem();
+// Adds a table to the schema of this run (a test's own study table); one already there is kept.
+void AgregaTablaEsquema(const TablaEsquema& tabla);
 const TablaEsquema* TablaKem(const QString& nombre); // case-insensitive
 
 // SQL that creates a table and its indexes on one engine.

@@ -29,13 +29,33 @@ PiezasHoja MetodoEstudio::Piezas() const
     return {definicion(), diseno(), calcula, graficas, graficaPorOmision, diseno, rejillas, superficies};
 }
 
+namespace {
+QVector<MetodoEstudio>& metodos()
+{
+    // Room for added rows: a row never moves, so pointers to it stay valid.
+    static QVector<MetodoEstudio> m = [] {
+        QVector<MetodoEstudio> v{
+            MetodoRangos(),         MetodoMediasRangos(), MetodoAnova(),
+            MetodoAtributosCorto(), MetodoRiesgo(),       MetodoAtributosAnalitico(),
+        };
+        v.reserve(64);
+        return v;
+    }();
+    return m;
+}
+} // namespace
+
 const QVector<MetodoEstudio>& Metodos()
 {
-    static const QVector<MetodoEstudio> metodos{
-        MetodoRangos(),         MetodoMediasRangos(), MetodoAnova(),
-        MetodoAtributosCorto(), MetodoRiesgo(),       MetodoAtributosAnalitico(),
-    };
-    return metodos;
+    return metodos();
+}
+
+void AgregaMetodo(MetodoEstudio metodo)
+{
+    QVector<MetodoEstudio>& m = metodos();
+    if (MetodoDeCodigo(metodo.tabla, metodo.codigo) || m.size() >= m.capacity())
+        return;
+    m.append(std::move(metodo));
 }
 
 const MetodoEstudio* MetodoDeCodigo(const QString& tabla, const QString& codigo)

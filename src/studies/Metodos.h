@@ -50,6 +50,9 @@ struct MetodoEstudio
 
 // Every method, in the order of the selectors.
 const QVector<MetodoEstudio>& Metodos();
+// Adds a row to the method table of this run (a test's own method); a row of the same table and
+// code already there is kept.
+void AgregaMetodo(MetodoEstudio metodo);
 // The method of a table and a stored code (both trimmed, any case); an empty code gives the table's
 // method for records without one. Null when unknown.
 const MetodoEstudio* MetodoDeCodigo(const QString& tabla, const QString& codigo);

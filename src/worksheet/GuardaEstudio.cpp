@@ -36,7 +36,8 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
         if (fusion && fusion->recalcula) {
             const ResultadoEstudio calculo = fusion->recalcula(fusionado);
             if (actualizacion)
-                actualizacion->disposicion = calculo.Diagnostico().trimmed();
+                actualizacion->disposicion =
+                    (fusion->disposicion ? fusion->disposicion(fusionado, calculo) : calculo.Diagnostico()).trimmed();
             r = calculo.guardados;
         }
         for (const auto& [columna, valor] : resultados) {

@@ -29,6 +29,9 @@ struct FusionEstudio
     // Computes a record merged with another user's values again; without it those results are
     // saved null.
     std::function<ResultadoEstudio(const QVariantMap& registro)> recalcula;
+    // The instrument's disposition of a merged record and its computation; without it, the
+    // computation's "Diagnostico".
+    std::function<QString(const QVariantMap& registro, const ResultadoEstudio& calculo)> disposicion;
     bool tomoSuyos = false; // out: the record stored keeps another user's values
 };
 

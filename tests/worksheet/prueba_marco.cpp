@@ -5,6 +5,13 @@
 #include "ErrorDatos.h"
 #include "EstadoGlobal.h"
 #include "Filtro.h"
+#include "BaseDatos.h"
+#include "Metodos.h"
+#include "Instrumentos.h"
+#include "ImpresionHoja.h"
+#include "Fechas.h"
+#include "Esquema.h"
+#include "EstudioJson.h"
 #include "HojaEstudio.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
@@ -12,6 +19,10 @@
 #include "VentanasPrueba.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,10 +34,12 @@ using namespace kem;
 
 namespace {
 
-// One column of readings, one row per part (the parts count is locked at 4).
+// One column of readings, one row per part (the parts count is locked at 4), stored in the columns
+// of a prefix and the part's two digits.
 class DisenoColumna : public DisenoRejilla
 {
 public:
+    explicit DisenoColumna(QString prefijo = QStringLiteral("ESTUA1")) : prefijo_(std::move(prefijo)) {}
     QVector<ColumnaRejilla> Columnas() const override
     {
         return {{QStringLiteral("P"), 400}, {QStringLiteral("x")}};
@@ -53,18 +66,19 @@ public:
     {
         for (int f = 0; f < partes_; ++f)
             c.PonCelda(f, 1,
-                       TextoLectura(campo(QStringLiteral("ESTUA1%1").arg(f + 1, 2, 10, QLatin1Char('0')))));
+                       TextoLectura(campo(prefijo_ + QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')))));
     }
     CamposRegistro CamposLecturas(const ArregloCeldas& c, const CuentasHoja&) const override
     {
         CamposRegistro r;
         for (int f = 0; f < partes_; ++f)
             r.append(
-                {QStringLiteral("ESTUA1%1").arg(f + 1, 2, 10, QLatin1Char('0')), ValCelda(c.Celda(f, 1))});
+                {prefijo_ + QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')), ValCelda(c.Celda(f, 1))});
         return r;
     }
 
-private:
+protected:
+    QString prefijo_;
     int partes_ = 0;
 };
 
@@ -112,6 +126,183 @@ public:
         Inicia();
     }
 };
+
+
+// A worksheet on a study table of its own (PRUE, made by the test): two grids, a field group on its
+// own tab, a chart and a histogram with an interval box, five tabs, and the calibration dates of
+// its instrument. Its method is a row this test adds to the method table.
+TablaEsquema TablaPrueba()
+{
+    const auto txt = [](const char* n, int ancho) { return ColumnaEsquema{QLatin1String(n), TipoColumna::Texto, ancho}; };
+    const auto num = [](const QString& n) { return ColumnaEsquema{n, TipoColumna::Numero, 0}; };
+    TablaEsquema t{QStringLiteral("PRUE"),
+                   QStringLiteral("PRUENUMER"),
+                   {txt("PRUENUMER", 10), {QStringLiteral("PRUEFECHA"), TipoColumna::Fecha, 0}, txt("PRUEINSTR", 15),
+                    txt("PRUEREALI", 20), num(QStringLiteral("PRUENMUES")), txt("PRUECHK1", 1), txt("PRUECHK2", 1),
+                    txt("PRUEDGRAL", 15), txt("PRUECOMP", 14), num(QStringLiteral("PRUESUMA"))},
+                   {}};
+    for (int p = 1; p <= 4; ++p) {
+        t.columnas.append(num(QStringLiteral("PRUEP0%1").arg(p)));
+        t.columnas.append(num(QStringLiteral("PRUEX0%1").arg(p)));
+        t.columnas.append(txt(qPrintable(QStringLiteral("PRUEN0%1").arg(p)), 10));
+    }
+    return t;
+}
+
+// A value and a note per part: the note column holds text.
+class DisenoNotas : public DisenoColumna
+{
+public:
+    DisenoNotas() : DisenoColumna(QStringLiteral("PRUEX")) {}
+    QVector<ColumnaRejilla> Columnas() const override
+    {
+        return {{QStringLiteral("P"), 400}, {QStringLiteral("x")}, {QStringLiteral("nota"), 1500}};
+    }
+    void Dimensiona(ArregloCeldas& c, const CuentasHoja& n) override
+    {
+        c.Dimensiona(0, n.partes - 1, 0, 2);
+        for (int f = 0; f < n.partes; ++f)
+            c.PonCelda(f, 0, QString::number(f + 1));
+        partes_ = n.partes;
+    }
+    bool Editable(const ArregloCeldas&, int, int col) const override { return col >= 1; }
+    bool ColumnaDeTexto(int col) const override { return col == 2; }
+    bool TextoAceptable(int, int col, const QString& t) const override { return col != 2 || t.size() <= 10; }
+    bool CampoTexto(const QString& campo) const override { return campo.startsWith(QLatin1String("PRUEN")); }
+    void CargaLecturas(ArregloCeldas& c, const LeeCampo& campo) const override
+    {
+        for (int f = 0; f < partes_; ++f) {
+            c.PonCelda(f, 1, TextoLectura(campo(QStringLiteral("PRUEX0%1").arg(f + 1))));
+            c.PonCelda(f, 2, campo(QStringLiteral("PRUEN0%1").arg(f + 1)).toString());
+        }
+    }
+    CamposRegistro CamposLecturas(const ArregloCeldas& c, const CuentasHoja&) const override
+    {
+        CamposRegistro r;
+        for (int f = 0; f < partes_; ++f) {
+            r.append({QStringLiteral("PRUEX0%1").arg(f + 1), ValCelda(c.Celda(f, 1))});
+            const QString nota = c.Celda(f, 2).trimmed();
+            r.append({QStringLiteral("PRUEN0%1").arg(f + 1), nota.isEmpty() ? QVariant() : QVariant(nota)});
+        }
+        return r;
+    }
+};
+
+// Both grids summed; the checklist's two judgements joined.
+ResultadoEstudio SumaPrueba(ArregloCeldas& c, const EntradaHoja& e, const Criterios*, const QString&)
+{
+    double s = 0;
+    for (int f = c.FilaMin(); f <= c.FilaMax(); ++f)
+        s += ValCelda(c.Celda(f, 1));
+    const ArregloCeldas otra = e.rejillas.value(QStringLiteral("Table3"));
+    for (int f = otra.FilaMin(); f <= otra.FilaMax() && otra.Filas() > 0; ++f)
+        s += ValCelda(otra.Celda(f, 1));
+    ResultadoEstudio r;
+    r.cuentas = {1, c.Filas(), 1};
+    r.etiquetas = {{QStringLiteral("lblTotal"), QString::number(s)},
+                   {QStringLiteral("lblJuicios"), e.Texto(401) + e.Texto(402)},
+                   {QStringLiteral("Diagnostico"), s > 10 ? QStringLiteral("Alto") : QStringLiteral("Bajo")}};
+    r.guardados = {{QStringLiteral("PRUESUMA"), s}};
+    return r;
+}
+
+DefinicionHoja DefinicionPrueba()
+{
+    using L = LugarCampo;
+    DefinicionHoja d;
+    d.nombre = QStringLiteral("KemPrueba");
+    d.tabla = QStringLiteral("PRUE");
+    d.campoClave = QStringLiteral("PRUENUMER");
+    d.campoFecha = QStringLiteral("PRUEFECHA");
+    d.campoInstr = QStringLiteral("PRUEINSTR");
+    d.instrumento = PoliticaCalibracion();
+    d.instrumento->indiceDisposicion = 403;
+    d.indiceUbicacion = 6;
+    d.entradaUbicacion = 7;
+    d.pestanas = {{RolPestana::Cabecera, 21},
+                  {RolPestana::Lecturas, 22},
+                  {RolPestana::Otra, 23},
+                  {RolPestana::Graficas, 24},
+                  {RolPestana::Histograma, 25}};
+    CampoCabecera control{321, 9, 3, QStringLiteral("7"), {}, L::Izquierda};
+    control.pestana = 4;
+    control.control = QStringLiteral("Text3_21");
+    d.cabecera = {{0, 1, 10, {}, QStringLiteral("PRUENUMER"), L::Numero},
+                  {3, 4, 20, {}, QStringLiteral("PRUEREALI")},
+                  {15, 14, 2, QStringLiteral("4"), QStringLiteral("PRUENMUES"), L::Derecha, true},
+                  control};
+    const struct
+    {
+        int indice;
+        const char* campo;
+        const char* control;
+        int largo;
+        bool nulo;
+    } grupo[] = {{401, "PRUECHK1", "Text4_1", 1, false},
+                 {402, "PRUECHK2", "Text4_2", 1, false},
+                 {403, "PRUEDGRAL", "Text4_0", 15, false},
+                 {404, "PRUECOMP", "Text5_1", 14, true}};
+    for (const auto& c : grupo) {
+        CampoCabecera f{c.indice, 5, c.largo, {}, QLatin1String(c.campo)};
+        f.pestana = 2;
+        f.control = QLatin1String(c.control);
+        f.nuloSiVacio = c.nulo;
+        d.cabecera.append(f);
+    }
+    d.cuentas = {{15, 4, 4, 0, 0, QStringLiteral("parts")}};
+    d.ordenAleatorio = false;
+    return d;
+}
+
+MetodoEstudio MetodoPrueba()
+{
+    MetodoEstudio m;
+    m.tabla = QStringLiteral("PRUE");
+    m.codigo = QStringLiteral("P");
+    m.porOmision = true;
+    m.ventana = QStringLiteral("KemPrueba");
+    m.definicion = &DefinicionPrueba;
+    m.diseno = [] { return std::make_unique<DisenoColumna>(QStringLiteral("PRUEP")); };
+    m.calcula = &SumaPrueba;
+    m.graficas = {{QStringLiteral("Suma"), {}, [](LienzoGraf& l, const DatosGrafica& g) {
+                       l.TextoIzq(100, 100, QStringLiteral("GRAFSUMA ") + g.resultado->etiquetas.value("lblTotal"),
+                                  Qt::black);
+                       return true;
+                   }}};
+    m.rejillas = {{QStringLiteral("Table3"), 2, [] { return std::make_unique<DisenoNotas>(); }}};
+    m.superficies = {{QStringLiteral("Histo"),
+                      4,
+                      {{QStringLiteral("Histograma"), {QStringLiteral("Histo")},
+                        [](LienzoGraf& l, const DatosGrafica& g) {
+                            l.TextoIzq(100, 100, QStringLiteral("INTERVALO ") + g.Campo(321), Qt::black);
+                            return true;
+                        }}},
+                      0}};
+    return m;
+}
+
+class KemPrueba : public HojaEstudio
+{
+public:
+    KemPrueba(EstadoGlobal& e, QSqlDatabase db, AperturaHoja a)
+        : HojaEstudio(e, std::move(db), MetodoPrueba().Piezas(), std::move(a))
+    {
+        QWidget* pagina = PaginaPestana(2);
+        auto* v = qobject_cast<QBoxLayout*>(pagina->layout());
+        v->addWidget(CajaResultado(QStringLiteral("lblTotal"), pagina, 1000));
+        v->addWidget(CajaResultado(QStringLiteral("lblJuicios"), pagina, 1000));
+        ColocaDiagnostico(v, pagina);
+        Inicia();
+    }
+};
+
+QString Ejecuta(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -254,6 +445,182 @@ private Q_SLOTS:
         QVERIFY(mensajes[1].startsWith("KemSuma. BGuardar.") && mensajes[1].contains("out of memory"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(h.isEnabled());
+    }
+
+    // A worksheet on another table, made of parts on five tabs: every part is loaded, saved, locked,
+    // tracked, merged with another user's change and printed; kemcalc computes its record.
+    void hojaDePartesSobreOtraTabla()
+    {
+        AgregaTablaEsquema(TablaPrueba());
+        CreaTablas(db, TablasQueFaltan(db));
+        GuardaInstrumento(db, {{"INSTCLAVE", "CAL-1"}, {"INSTDESCR", "Micrómetro"}, {"INSTASIGN", "Ana"},
+                               {"INSTLOCAL", "Metrología"}, {"INSTRCALM", 12}, {"INSTRCALD", 0}});
+        const auto prueba = [this](const QString& numero, const QString& columna) {
+            Recordset rs(db, QStringLiteral("PRUE"));
+            rs.Abre(Filtro::Clave(QStringLiteral("PRUENUMER"), numero));
+            return rs.EOF_() ? QVariant() : rs.Valor(columna);
+        };
+        const auto instrumento = [this](const QString& columna) {
+            Recordset rs(db, QStringLiteral("INST"));
+            rs.Abre(Filtro::Clave(QStringLiteral("INSTCLAVE"), QStringLiteral("CAL-1")));
+            return rs.Valor(columna);
+        };
+        const QDate hoy = QDate::currentDate();
+        {
+            KemPrueba h(g, db, {QStringLiteral("Alta"), {}});
+            QCOMPARE(h.SSTab1->count(), 5);
+            QLineEdit* juicio = h.findChild<QLineEdit*>("Text4_1");
+            QLineEdit* intervalo = h.findChild<QLineEdit*>("Text3_21");
+            QVERIFY(juicio && h.PaginaPestana(2)->isAncestorOf(juicio));
+            QVERIFY(intervalo && h.PaginaPestana(4)->isAncestorOf(intervalo));
+            QCOMPARE(intervalo->text(), QString("7"));
+            RejillaHoja* otra = h.findChild<RejillaHoja*>("Table3");
+            QVERIFY(otra && h.PaginaPestana(2)->isAncestorOf(otra));
+            QVERIFY(h.findChild<QWidget*>("G1_Histo") && h.PaginaPestana(4)->isAncestorOf(h.findChild<QWidget*>("G1_Histo")));
+
+            h.Text1[0]->setText("P-1");
+            h.CInstr->setEditText("CAL-1");
+            h.TraeInstDescr();
+            QCOMPARE(h.Label1[6]->text(), QString("Ana / Metrología"));
+            for (int f = 0; f < 4; ++f)
+                h.celdas().PonCelda(f, 1, QString::number(f + 1.25));
+            h.SSTab1->setCurrentIndex(2);
+            ModeloCeldas* m = otra->modelo();
+            for (int f = 0; f < 4; ++f)
+                QVERIFY(m->setData(m->index(f, 1), QStringLiteral("0.5"), Qt::EditRole));
+            // The note column takes text; its own limit refuses a longer one.
+            QVERIFY(m->setData(m->index(0, 2), QStringLiteral("nota-b"), Qt::EditRole));
+            QVERIFY(!m->setData(m->index(1, 2), QStringLiteral("texto demasiado largo"), Qt::EditRole));
+            QVERIFY(!m->data(m->index(0, 2), Qt::BackgroundRole).value<QColor>().isValid());
+            QVERIFY(h.Modificada());
+            h.PonTexto1(401, "A");
+            h.PonTexto1(402, "R");
+            h.PonTexto1(403, "Apto-cal");
+            h.BCalculo_Click();
+            QCOMPARE(h.etiquetas["lblTotal"]->text(), QString("13"));
+            QCOMPARE(h.etiquetas["lblJuicios"]->text(), QString("AR"));
+            QCOMPARE(h.Diagnostico->text(), QString("Alto"));
+            h.BGuardar_Click();
+            QCOMPARE(mensajes, QStringList());
+            QVERIFY(!h.Modificada());
+
+            // Printed: a value of every tab, both charts among them.
+            QString pdf = carpeta->programa() + QStringLiteral("partes.pdf");
+            QPrinter impresora(QPrinter::HighResolution);
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            impresora.setPageOrientation(OrientacionDe(3));
+            QVERIFY(ImprimePaginas(h, 3, impresora));
+            const QString texto = Ejecuta("pdftotext", {pdf, "-"});
+            for (const char* s : {"P-1", "CAL-1", "3.25", "nota-b", "Apto-cal", "GRAFSUMA 13", "INTERVALO 7"})
+                QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        }
+        QCOMPARE(prueba("P-1", "PRUESUMA").toDouble(), 13.0);
+        QCOMPARE(prueba("P-1", "PRUEP04").toDouble(), 4.25);
+        QCOMPARE(prueba("P-1", "PRUEX02").toDouble(), 0.5);
+        QCOMPARE(prueba("P-1", "PRUEN01").toString(), QString("nota-b"));
+        QVERIFY(prueba("P-1", "PRUEN02").isNull());
+        QCOMPARE(prueba("P-1", "PRUECHK2").toString(), QString("R"));
+        QVERIFY(prueba("P-1", "PRUECOMP").isNull()); // blank, stored null
+        // The calibration dates of the instrument, with the checklist's disposition.
+        QCOMPARE(instrumento("INSTULCAL").toDate(), hoy);
+        QCOMPARE(instrumento("INSTPRCAL").toDate(), Futuro(hoy, 12, 0));
+        QCOMPARE(instrumento("INSTDISPC").toString(), QString("Apto-cal"));
+        QVERIFY(instrumento("INSTULKEM").isNull());
+
+        // Opened again: every part comes back; read-only in "Consulta" but the chart's control.
+        {
+            KemPrueba c(g, db, {QStringLiteral("Consulta"), QStringLiteral("P-1")});
+            QCOMPARE(c.Texto1(401), QString("A"));
+            QCOMPARE(c.findChild<RejillaHoja*>("Table3")->TextoMostrado(0, 2), QString("nota-b"));
+            QCOMPARE(c.etiquetas["lblTotal"]->text(), QString("13"));
+            QVERIFY(c.findChild<QLineEdit*>("Text4_1")->isReadOnly());
+            QVERIFY(c.findChild<RejillaHoja*>("Table3")->modelo()->soloLectura());
+            QVERIFY(!c.findChild<QLineEdit*>("Text3_21")->isReadOnly());
+        }
+
+        // Two users change different parts of the same study: both changes are kept, the results
+        // follow the merged record, nobody is asked.
+        {
+            KemPrueba a(g, db, {QStringLiteral("Cambio"), QStringLiteral("P-1")});
+            KemPrueba b(g, db, {QStringLiteral("Cambio"), QStringLiteral("P-1")});
+            a.PonTexto1(402, "A");
+            a.Text1[3]->setText("Luis");
+            a.BGuardar_Click();
+            ModeloCeldas* m = b.findChild<RejillaHoja*>("Table3")->modelo();
+            QVERIFY(m->setData(m->index(1, 1), QStringLiteral("1.5"), Qt::EditRole));
+            b.BCalculo_Click();
+            b.BGuardar_Click();
+            QCOMPARE(mensajes, QStringList());
+            QCOMPARE(b.Texto1(402), QString("A")); // shown as stored
+        }
+        QCOMPARE(prueba("P-1", "PRUECHK2").toString(), QString("A"));
+        QCOMPARE(prueba("P-1", "PRUEX02").toDouble(), 1.5);
+        QCOMPARE(prueba("P-1", "PRUESUMA").toDouble(), 14.0);
+
+        // A later calibration already on the instrument: asked; Yes leaves the instrument alone.
+        {
+            Recordset rs(db, QStringLiteral("INST"));
+            rs.Abre(Filtro::Clave(QStringLiteral("INSTCLAVE"), QStringLiteral("CAL-1")));
+            rs.Pon(QStringLiteral("INSTULCAL"), hoy.addDays(30));
+            rs.Actualiza();
+        }
+        {
+            static QMessageBox::StandardButton si = QMessageBox::Yes;
+            RespondeMensajes(mensajes, si);
+            KemPrueba h(g, db, {QStringLiteral("Alta"), {}});
+            h.Text1[0]->setText("P-2");
+            h.CInstr->setEditText("CAL-1");
+            h.TraeInstDescr();
+            h.PonTexto1(403, "Otra");
+            h.BCalculo_Click();
+            h.BGuardar_Click();
+            QCOMPARE(mensajes.size(), 1);
+            QVERIFY(mensajes[0].startsWith(Texto(0, 21)));
+            RespondeMensajes(mensajes);
+        }
+        QCOMPARE(prueba("P-2", "PRUEDGRAL").toString(), QString("Otra"));
+        QCOMPARE(instrumento("INSTULCAL").toDate(), hoy.addDays(30));
+        QCOMPARE(instrumento("INSTDISPC").toString(), QString("Apto-cal"));
+
+        // Unsaved changes in a further grid ask before leaving.
+        {
+            KemPrueba h(g, db, {QStringLiteral("Cambio"), QStringLiteral("P-1")});
+            ModeloCeldas* m = h.findChild<RejillaHoja*>("Table3")->modelo();
+            QVERIFY(m->setData(m->index(2, 2), QStringLiteral("otra"), Qt::EditRole));
+            static QMessageBox::StandardButton cancela = QMessageBox::Cancel;
+            RespondeMensajes(mensajes, cancela);
+            h.show();
+            h.close();
+            QCOMPARE(mensajes, QStringList{Texto(0, 45)});
+            QVERIFY(h.isVisible());
+            RespondeMensajes(mensajes);
+            h.hide();
+        }
+
+        // kemcalc knows the record by its table's key, with no method column, and draws both surfaces.
+        AgregaMetodo(MetodoPrueba());
+        QJsonObject json;
+        {
+            Recordset rs(db, QStringLiteral("PRUE"));
+            rs.Abre(Filtro::Clave(QStringLiteral("PRUENUMER"), QStringLiteral("P-1")));
+            const QVariantMap r = rs.Instantanea();
+            for (auto i = r.cbegin(); i != r.cend(); ++i)
+                if (!i.value().isNull())
+                    json.insert(i.key(), i.value().typeId() == QMetaType::QDate
+                                             ? QJsonValue(i.value().toDate().toString(Qt::ISODate))
+                                             : QJsonValue::fromVariant(i.value()));
+        }
+        const RegistroJson registro = RegistroJson::DeObjeto(json);
+        QCOMPARE(MetodoDelRegistro(registro).tabla, QString("PRUE"));
+        const EstudioEvaluado e = Evalua(registro, nullptr);
+        QCOMPARE(e.etiquetas.value("lblTotal"), QString("14"));
+        QCOMPARE(e.etiquetas.value("lblJuicios"), QString("AA"));
+        QCOMPARE(e.encabezado.numero, QString("P-1"));
+        QVERIFY(GuardaGrafica(carpeta->programa() + "histo.svg", JuegoColores{}, g.FuenteGraf,
+                              [&](LienzoGraf& l) { QVERIFY(e.dibuja(l, "histo", e).value_or(false)); },
+                              nullptr));
+        QVERIFY(QFile(carpeta->programa() + "histo.svg").size() > 0);
     }
 };
 

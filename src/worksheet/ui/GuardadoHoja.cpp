@@ -2,6 +2,7 @@
 
 #include "Dialogos.h"
 #include "ErrorDatos.h"
+#include "Filtro.h"
 #include "Formatos.h"
 #include "Instrumentos.h"
 #include "Textos.h"
@@ -87,6 +88,15 @@ GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& 
         for (const auto& c : e.resultado.guardados)
             fusion.resultados.append(c.first);
         fusion.recalcula = recalcula;
+        // A disposition typed in a field follows that field as the merge stores it.
+        if (const CampoCabecera* campo =
+                def_.instrumento ? def_.Campo(def_.instrumento->indiceDisposicion) : nullptr)
+            fusion.disposicion = [columna = campo->campo](const QVariantMap& registro, const ResultadoEstudio&) {
+                for (auto i = registro.cbegin(); i != registro.cend(); ++i)
+                    if (i.key().compare(columna, Qt::CaseInsensitive) == 0)
+                        return TextoDeValor(i.value());
+                return QString();
+            };
         const FinGuardado fin = GuardaComparando(ventana_, numero, [&](ResuelveConflictos resuelve) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
