@@ -34,6 +34,7 @@ namespace kem {
 struct EstadoGlobal;
 class CuadroGrafica;
 class GuardadoHoja;
+class ParteCabecera;
 class ParteGrafica;
 class ParteRejilla;
 class RejillaHoja;
@@ -201,20 +202,15 @@ protected:
 
 private:
     void construye();
-    void construyeCabecera(QGridLayout* g);
-    void construyeCampos(); // the fields on tabs other than the header
-    static QBoxLayout* CapaDe(QWidget* pagina); // the page's box layout, made when it has none
     CamposRegistro camposRejillas() const;      // the columns of every grid a save writes
     void carga();
     void recarga(const QString& numero); // the record of a key, loaded again over what is shown
     bool guarda();                       // true when the study was saved
     void bloquea();
-    void cambiaBarra(int i, int valor);
     void muestraCalculo(const ErrorArchivo& criterios);
     EntradaHoja Entrada() const;
     // The computation of a stored record (column -> value), apart from what the window shows.
     ResultadoEstudio calculaRegistro(const QVariantMap& registro) const;
-    int Cuenta(int indice) const; // a count field as a whole number within its limits
     void avisaError(const QString& rutina, long numero, const QString& descripcion);
     bool eventFilter(QObject* o, QEvent* e) override;
     bool rejillaDisponible() const;
@@ -224,6 +220,7 @@ private:
 
     PiezasHoja piezas_;
     AperturaHoja apertura_;
+    ParteCabecera* cabecera_ = nullptr;     // the header and the fields
     ParteRejilla* rejilla_ = nullptr;       // the readings grid (Table2)
     QVector<ParteRejilla*> otrasRejillas_;  // further grids, each on its tab
     ParteGrafica* grafica_ = nullptr;       // the charts tab
@@ -233,7 +230,6 @@ private:
     ResultadoEstudio resultado_;
     kem::OrdenLectura orden_;
     bool consulta_ = false;
-    QDate fechaGuardada_;
     QVector<QWidget*> paginas_;
     QHBoxLayout* filaBajoRejilla_ = nullptr;
     bool cargando_ = false;
@@ -248,7 +244,6 @@ private:
     QLabel* lblEstadoCaptura = nullptr; // the capture status on the readings tab
     QLabel* lblGuardado = nullptr;      // the last successful save
     QTimer* reintento_ = nullptr;
-    QString instrTraido_; // the instrument box as TraeInstDescr left it
 };
 
 } // namespace kem
