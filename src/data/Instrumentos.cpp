@@ -158,7 +158,8 @@ Filtro filtroInstrumento(const QString& clave)
 }
 } // namespace
 
-InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave, const PoliticaInstrumento& politica)
+InstrumentoEstudio LeeInstrumentoEstudio(QSqlDatabase db, const QString& clave,
+                                         const PoliticaInstrumento& politica)
 {
     InstrumentoEstudio r;
     r.politica = politica;

@@ -69,13 +69,12 @@ struct EstudioEvaluado
 // for an unknown or unsupported method.
 const MetodoEstudio& MetodoDelRegistro(const RegistroJson& r);
 
-// Computes the study of a record by the row of its method in the method table: its header and counts, its grid design and its computation, with the
-// criteria ('criterios' null: no disposition). Throws ErrorKemcalc for an unknown or unsupported
-// method, counts that are not numbers or out of range, readings that are not numbers or out of
-// range (LecturaAceptable), results that would not be finite (naming the largest reading) and a
-// date that cannot be read.
-// 'rutaConfig' is the settings folder whose data files the computation reads (normal areas, F
-// quantiles).
+// Computes the study of a record by the row of its method in the method table: its header and counts, its
+// grid design and its computation, with the criteria ('criterios' null: no disposition). Throws ErrorKemcalc
+// for an unknown or unsupported method, counts that are not numbers or out of range, readings that are not
+// numbers or out of range (LecturaAceptable), results that would not be finite (naming the largest reading)
+// and a date that cannot be read. 'rutaConfig' is the settings folder whose data files the computation reads
+// (normal areas, F quantiles).
 EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const QString& rutaConfig = {});
 
 // Shared by the evaluators.

@@ -118,12 +118,14 @@ QString Uso()
                 continue;
             QStringList nombres, alias;
             for (const GraficaEstudio& g : m.graficas) {
-                nombres << (g.nombre.contains(u' ') || !g.alias.isEmpty() ? u'"' + g.nombre + u'"' : g.nombre);
+                nombres << (g.nombre.contains(u' ') || !g.alias.isEmpty() ? u'"' + g.nombre + u'"'
+                                                                          : g.nombre);
                 alias += g.alias;
             }
             graficas << u'"' + m.codigo + QStringLiteral("\": ") + nombres.join(QStringLiteral(", ")) +
-                            (alias.isEmpty() ? QString()
-                                             : QStringLiteral(" (or ") + alias.join(QStringLiteral(", ")) + u')') +
+                            (alias.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (or ") + alias.join(QStringLiteral(", ")) + u')') +
                             u'.';
         }
         if (columna.isEmpty())
@@ -131,9 +133,10 @@ QString Uso()
         QString lista = deTabla.mid(0, deTabla.size() - 1).join(QStringLiteral(", "));
         lista += (lista.isEmpty() ? QString() : QStringLiteral(" or ")) + deTabla.value(deTabla.size() - 1);
         codigos << columna + QStringLiteral(" is ") + lista + u';' +
-                       (omision ? QStringLiteral(" a record without ") + columna + QStringLiteral(" is taken as \"") +
-                                      omision->codigo + QStringLiteral("\".")
-                                : QString());
+                       (omision
+                            ? QStringLiteral(" a record without ") + columna +
+                                  QStringLiteral(" is taken as \"") + omision->codigo + QStringLiteral("\".")
+                            : QString());
     }
     QString uso = QString::fromUtf8(kUso);
     uso.replace(QStringLiteral("@METODOS@\n"),

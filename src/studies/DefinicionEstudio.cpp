@@ -18,7 +18,10 @@ DefinicionHoja DefinicionTablaEstudios()
         const QString c = campo.toUpper();
         if (c.size() != 8 || !c.startsWith(QLatin1String("ESTU")))
             return QString();
-        return QStringLiteral("(operator %1, trial %2, part %3)").arg(c.at(4)).arg(c.at(5)).arg(c.mid(6).toInt());
+        return QStringLiteral("(operator %1, trial %2, part %3)")
+            .arg(c.at(4))
+            .arg(c.at(5))
+            .arg(c.mid(6).toInt());
     };
     return d;
 }

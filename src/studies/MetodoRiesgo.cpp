@@ -91,8 +91,9 @@ ResultadoEstudio CalculaRiesgo(ArregloCeldas& celdas, const EntradaHoja& e, cons
 
 MetodoEstudio MetodoRiesgo()
 {
-    MetodoEstudio m = FilaEstudios("AR", "KemEstuAHT", "OpAtrRisk", 1,
-                                   QStringLiteral("Métodos de Análisis de Riesgo"), "attributes risk analysis");
+    MetodoEstudio m =
+        FilaEstudios("AR", "KemEstuAHT", "OpAtrRisk", 1, QStringLiteral("Métodos de Análisis de Riesgo"),
+                     "attributes risk analysis");
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuAHT"), QStringLiteral("AR"), 33);
         d.pestanas = {{RolPestana::Cabecera, 21}, {RolPestana::Lecturas, 22}, {RolPestana::Resultados, 23}};

@@ -34,7 +34,7 @@ struct MetodoEstudio
     std::function<std::unique_ptr<DisenoRejilla>()> diseno;
     CalculoEstudio calcula;
     QVector<GraficaEstudio> graficas;
-    int graficaPorOmision = 0; // drawn while no chart is chosen
+    int graficaPorOmision = 0;              // drawn while no chart is chosen
     QVector<RejillaParte> rejillas;         // further grids, on tabs of their own
     QVector<SuperficieGrafica> superficies; // further chart surfaces, on tabs of their own
 

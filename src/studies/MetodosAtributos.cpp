@@ -1,7 +1,7 @@
 // The short and analytic attribute methods as rows of the method table: their grids, the
 // computations behind the frame's Recalcular and the gauge performance curve.
-#include "DefinicionEstudio.h"
 #include "Atributos.h"
+#include "DefinicionEstudio.h"
 #include "GraficaCurvaAL.h"
 #include "Metodos.h"
 #include "Textos.h"
@@ -11,7 +11,6 @@ namespace kem {
 namespace {
 
 constexpr quint32 kNegro = 0x000000, kAzul = 0x0000FF;
-
 
 // Twenty parts in rows, the four judgements and the agreement flag in columns.
 class DisenoAC : public DisenoRejilla

@@ -1,8 +1,8 @@
 // The three variables R&R methods as rows of the method table: their grid designs, the computations
 // behind the frame's Recalcular and their charts.
-#include "DefinicionEstudio.h"
 #include "Anova.h"
 #include "BloquesOperador.h"
+#include "DefinicionEstudio.h"
 #include "GraficasAnova.h"
 #include "GraficasMR.h"
 #include "GraficasRangos.h"
@@ -187,7 +187,6 @@ template <class R> ResultadoEstudio Comun(const R& r, int intentos)
     return s;
 }
 
-
 // The saved percentages; null when the results cannot be computed or the list is empty.
 CamposRegistro Porcentajes(const QStringList& p, bool calculable)
 {
@@ -284,8 +283,9 @@ MetodoEstudio MetodoRangos()
 
 MetodoEstudio MetodoMediasRangos()
 {
-    MetodoEstudio m = FilaEstudios("L", "KemEstuL", "OpLargo", 0,
-                                   QStringLiteral("Método Largo o de Medias y Rangos."), "average-and-range method");
+    MetodoEstudio m =
+        FilaEstudios("L", "KemEstuL", "OpLargo", 0, QStringLiteral("Método Largo o de Medias y Rangos."),
+                     "average-and-range method");
     m.porOmision = true;
     m.definicion = [] { return DefinicionEstudioRR(QStringLiteral("KemEstuL"), QStringLiteral("L"), 33); };
     m.diseno = [] { return std::make_unique<DisenoBloquesRR>(DisenoMR(), 74, true); };
@@ -302,9 +302,8 @@ MetodoEstudio MetodoMediasRangos()
 
 MetodoEstudio MetodoAnova()
 {
-    MetodoEstudio m =
-        FilaEstudios("A", "KemEstuA", "OpAnova", 0, QStringLiteral("Método ANOVA o de Análisis de Varianza."),
-                     "ANOVA method");
+    MetodoEstudio m = FilaEstudios("A", "KemEstuA", "OpAnova", 0,
+                                   QStringLiteral("Método ANOVA o de Análisis de Varianza."), "ANOVA method");
     m.definicion = [] {
         DefinicionHoja d = DefinicionEstudioRR(QStringLiteral("KemEstuA"), QStringLiteral("A"), 50);
         // The tolerance is kept but takes no part in the computation.

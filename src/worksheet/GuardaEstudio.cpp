@@ -37,7 +37,8 @@ bool GuardaEstudio(QSqlDatabase db, const QString& tabla, const QString& campoCl
             const ResultadoEstudio calculo = fusion->recalcula(fusionado);
             if (actualizacion)
                 actualizacion->disposicion =
-                    (fusion->disposicion ? fusion->disposicion(fusionado, calculo) : calculo.Diagnostico()).trimmed();
+                    (fusion->disposicion ? fusion->disposicion(fusionado, calculo) : calculo.Diagnostico())
+                        .trimmed();
             r = calculo.guardados;
         }
         for (const auto& [columna, valor] : resultados) {

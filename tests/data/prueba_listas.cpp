@@ -31,8 +31,8 @@ TEST(Listas, Colores)
         bool ceroSinColor;
         std::optional<quint32> color;
     } resultados[] = {
-        {35, false, kRojoLista}, {30, false, kAmarilloLista}, {10.5, true, kAmarilloLista},
-        {10, false, kVerdeLista}, {0.1, true, kVerdeLista},   {0, true, std::nullopt},
+        {35, false, kRojoLista},  {30, false, kAmarilloLista}, {10.5, true, kAmarilloLista},
+        {10, false, kVerdeLista}, {0.1, true, kVerdeLista},    {0, true, std::nullopt},
         {-1, true, std::nullopt}, {0, false, kVerdeLista},
     };
     for (const auto& r : resultados)

@@ -1,18 +1,18 @@
 // The worksheet frame with a minimal method of its own: a new worksheet needs only its definition,
 // its grid design, its computation and its window. Also the frame's error guard.
+#include "BaseDatos.h"
 #include "DefinicionEstudio.h"
 #include "Dialogos.h"
 #include "ErrorDatos.h"
-#include "EstadoGlobal.h"
-#include "Filtro.h"
-#include "BaseDatos.h"
-#include "Metodos.h"
-#include "Instrumentos.h"
-#include "ImpresionHoja.h"
-#include "Fechas.h"
 #include "Esquema.h"
+#include "EstadoGlobal.h"
 #include "EstudioJson.h"
+#include "Fechas.h"
+#include "Filtro.h"
 #include "HojaEstudio.h"
+#include "ImpresionHoja.h"
+#include "Instrumentos.h"
+#include "Metodos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
@@ -21,10 +21,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonObject>
-#include <QPrinter>
-#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -65,15 +65,16 @@ public:
     void CargaLecturas(ArregloCeldas& c, const LeeCampo& campo) const override
     {
         for (int f = 0; f < partes_; ++f)
-            c.PonCelda(f, 1,
-                       TextoLectura(campo(prefijo_ + QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')))));
+            c.PonCelda(
+                f, 1,
+                TextoLectura(campo(prefijo_ + QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')))));
     }
     CamposRegistro CamposLecturas(const ArregloCeldas& c, const CuentasHoja&) const override
     {
         CamposRegistro r;
         for (int f = 0; f < partes_; ++f)
-            r.append(
-                {prefijo_ + QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')), ValCelda(c.Celda(f, 1))});
+            r.append({prefijo_ + QStringLiteral("%1").arg(f + 1, 2, 10, QLatin1Char('0')),
+                      ValCelda(c.Celda(f, 1))});
         return r;
     }
 
@@ -127,19 +128,27 @@ public:
     }
 };
 
-
 // A worksheet on a study table of its own (PRUE, made by the test): two grids, a field group on its
 // own tab, a chart and a histogram with an interval box, five tabs, and the calibration dates of
 // its instrument. Its method is a row this test adds to the method table.
 TablaEsquema TablaPrueba()
 {
-    const auto txt = [](const char* n, int ancho) { return ColumnaEsquema{QLatin1String(n), TipoColumna::Texto, ancho}; };
+    const auto txt = [](const char* n, int ancho) {
+        return ColumnaEsquema{QLatin1String(n), TipoColumna::Texto, ancho};
+    };
     const auto num = [](const QString& n) { return ColumnaEsquema{n, TipoColumna::Numero, 0}; };
     TablaEsquema t{QStringLiteral("PRUE"),
                    QStringLiteral("PRUENUMER"),
-                   {txt("PRUENUMER", 10), {QStringLiteral("PRUEFECHA"), TipoColumna::Fecha, 0}, txt("PRUEINSTR", 15),
-                    txt("PRUEREALI", 20), num(QStringLiteral("PRUENMUES")), txt("PRUECHK1", 1), txt("PRUECHK2", 1),
-                    txt("PRUEDGRAL", 15), txt("PRUECOMP", 14), num(QStringLiteral("PRUESUMA"))},
+                   {txt("PRUENUMER", 10),
+                    {QStringLiteral("PRUEFECHA"), TipoColumna::Fecha, 0},
+                    txt("PRUEINSTR", 15),
+                    txt("PRUEREALI", 20),
+                    num(QStringLiteral("PRUENMUES")),
+                    txt("PRUECHK1", 1),
+                    txt("PRUECHK2", 1),
+                    txt("PRUEDGRAL", 15),
+                    txt("PRUECOMP", 14),
+                    num(QStringLiteral("PRUESUMA"))},
                    {}};
     for (int p = 1; p <= 4; ++p) {
         t.columnas.append(num(QStringLiteral("PRUEP0%1").arg(p)));
@@ -265,14 +274,16 @@ MetodoEstudio MetodoPrueba()
     m.diseno = [] { return std::make_unique<DisenoColumna>(QStringLiteral("PRUEP")); };
     m.calcula = &SumaPrueba;
     m.graficas = {{QStringLiteral("Suma"), {}, [](LienzoGraf& l, const DatosGrafica& g) {
-                       l.TextoIzq(100, 100, QStringLiteral("GRAFSUMA ") + g.resultado->etiquetas.value("lblTotal"),
+                       l.TextoIzq(100, 100,
+                                  QStringLiteral("GRAFSUMA ") + g.resultado->etiquetas.value("lblTotal"),
                                   Qt::black);
                        return true;
                    }}};
     m.rejillas = {{QStringLiteral("Table3"), 2, [] { return std::make_unique<DisenoNotas>(); }}};
     m.superficies = {{QStringLiteral("Histo"),
                       4,
-                      {{QStringLiteral("Histograma"), {QStringLiteral("Histo")},
+                      {{QStringLiteral("Histograma"),
+                        {QStringLiteral("Histo")},
                         [](LienzoGraf& l, const DatosGrafica& g) {
                             l.TextoIzq(100, 100, QStringLiteral("INTERVALO ") + g.Campo(321), Qt::black);
                             return true;
@@ -453,8 +464,12 @@ private Q_SLOTS:
     {
         AgregaTablaEsquema(TablaPrueba());
         CreaTablas(db, TablasQueFaltan(db));
-        GuardaInstrumento(db, {{"INSTCLAVE", "CAL-1"}, {"INSTDESCR", "Micrómetro"}, {"INSTASIGN", "Ana"},
-                               {"INSTLOCAL", "Metrología"}, {"INSTRCALM", 12}, {"INSTRCALD", 0}});
+        GuardaInstrumento(db, {{"INSTCLAVE", "CAL-1"},
+                               {"INSTDESCR", "Micrómetro"},
+                               {"INSTASIGN", "Ana"},
+                               {"INSTLOCAL", "Metrología"},
+                               {"INSTRCALM", 12},
+                               {"INSTRCALD", 0}});
         const auto prueba = [this](const QString& numero, const QString& columna) {
             Recordset rs(db, QStringLiteral("PRUE"));
             rs.Abre(Filtro::Clave(QStringLiteral("PRUENUMER"), numero));
@@ -476,7 +491,8 @@ private Q_SLOTS:
             QCOMPARE(intervalo->text(), QString("7"));
             RejillaHoja* otra = h.findChild<RejillaHoja*>("Table3");
             QVERIFY(otra && h.PaginaPestana(2)->isAncestorOf(otra));
-            QVERIFY(h.findChild<QWidget*>("G1_Histo") && h.PaginaPestana(4)->isAncestorOf(h.findChild<QWidget*>("G1_Histo")));
+            QVERIFY(h.findChild<QWidget*>("G1_Histo") &&
+                    h.PaginaPestana(4)->isAncestorOf(h.findChild<QWidget*>("G1_Histo")));
 
             h.Text1[0]->setText("P-1");
             h.CInstr->setEditText("CAL-1");
@@ -617,9 +633,9 @@ private Q_SLOTS:
         QCOMPARE(e.etiquetas.value("lblTotal"), QString("14"));
         QCOMPARE(e.etiquetas.value("lblJuicios"), QString("AA"));
         QCOMPARE(e.encabezado.numero, QString("P-1"));
-        QVERIFY(GuardaGrafica(carpeta->programa() + "histo.svg", JuegoColores{}, g.FuenteGraf,
-                              [&](LienzoGraf& l) { QVERIFY(e.dibuja(l, "histo", e).value_or(false)); },
-                              nullptr));
+        QVERIFY(GuardaGrafica(
+            carpeta->programa() + "histo.svg", JuegoColores{}, g.FuenteGraf,
+            [&](LienzoGraf& l) { QVERIFY(e.dibuja(l, "histo", e).value_or(false)); }, nullptr));
         QVERIFY(QFile(carpeta->programa() + "histo.svg").size() > 0);
     }
 };

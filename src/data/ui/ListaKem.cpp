@@ -125,8 +125,7 @@ QColor ListaKem::colorCelda(int columna, const QVector<QVariant>& fila) const
 {
     const QString nombre = def_.columnas[columna].columna.toUpper();
     if (def_.coloreo == ColoreoLista::Resultados && hayCriterios_ &&
-        (nombre == u"ESTUVEERR" || nombre == u"ESTUVOERR" || nombre == u"ESTURRERR"))
-    {
+        (nombre == u"ESTUVEERR" || nombre == u"ESTUVOERR" || nombre == u"ESTURRERR")) {
         const MetodoEstudio* m =
             MetodoDeCodigo(def_.tabla, columnaMetodo_ >= 0 ? fila[columnaMetodo_].toString() : QString());
         return color(ColorResultado(fila[columna].toDouble(), limite1_, limite2_, m && m->ceroSinColor));

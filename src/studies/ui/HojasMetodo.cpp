@@ -33,9 +33,12 @@ template <class Hoja> FabricaHoja Fabrica()
 const QMap<QString, FabricaHoja>& Ventanas()
 {
     static const QMap<QString, FabricaHoja> v{
-        {QStringLiteral("KemEstuC"), Fabrica<KemEstuC>()},    {QStringLiteral("KemEstuL"), Fabrica<KemEstuL>()},
-        {QStringLiteral("KemEstuA"), Fabrica<KemEstuA>()},    {QStringLiteral("KemEstuAC"), Fabrica<KemEstuAC>()},
-        {QStringLiteral("KemEstuAL"), Fabrica<KemEstuAL>()},  {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
+        {QStringLiteral("KemEstuC"), Fabrica<KemEstuC>()},
+        {QStringLiteral("KemEstuL"), Fabrica<KemEstuL>()},
+        {QStringLiteral("KemEstuA"), Fabrica<KemEstuA>()},
+        {QStringLiteral("KemEstuAC"), Fabrica<KemEstuAC>()},
+        {QStringLiteral("KemEstuAL"), Fabrica<KemEstuAL>()},
+        {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
     };
     return v;
 }
@@ -91,7 +94,8 @@ bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& tabla
     return true;
 }
 
-std::optional<bool> AbreDesdeLista(EstadoGlobal& estado, QSqlDatabase db, const QString& lista, QWidget* padre)
+std::optional<bool> AbreDesdeLista(EstadoGlobal& estado, QSqlDatabase db, const QString& lista,
+                                   QWidget* padre)
 {
     const QVector<const MetodoEstudio*> metodos = MetodosDeLista(lista);
     if (metodos.isEmpty())
@@ -102,7 +106,8 @@ std::optional<bool> AbreDesdeLista(EstadoGlobal& estado, QSqlDatabase db, const 
             Selectores().value(primero->selector)(estado, std::move(db), padre);
             return true;
         }
-        return AbreHojaEstudio(estado, std::move(db), primero->tabla, primero->codigo, AperturaDe(estado), padre);
+        return AbreHojaEstudio(estado, std::move(db), primero->tabla, primero->codigo, AperturaDe(estado),
+                               padre);
     }
     const DefinicionHoja def = primero->definicion();
     QString codigo = primero->codigo;

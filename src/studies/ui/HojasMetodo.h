@@ -34,6 +34,7 @@ bool AbreHojaEstudio(EstadoGlobal& estado, QSqlDatabase db, const QString& tabla
 // its methods (or its only method's worksheet), otherwise the worksheet of the stored record's
 // method. Nullopt when the list opens no worksheet; false when nothing was opened (the record is
 // gone: said in a box). Throws ErrorDatos.
-std::optional<bool> AbreDesdeLista(EstadoGlobal& estado, QSqlDatabase db, const QString& lista, QWidget* padre);
+std::optional<bool> AbreDesdeLista(EstadoGlobal& estado, QSqlDatabase db, const QString& lista,
+                                   QWidget* padre);
 
 } // namespace kem

@@ -7,8 +7,8 @@
 #include "ResultadoEstudio.h"
 
 #include <functional>
-#include <QMap>
 #include <memory>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -43,7 +43,8 @@ std::optional<ActualizacionInstrumento> GuardadoHoja::actualizacion(const Estudi
     return ActualizacionPorEstudio(inst, e.fecha, disposicion);
 }
 
-GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& modo, const QString& claveApertura,
+GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& modo,
+                                       const QString& claveApertura,
                                        const std::function<ResultadoEstudio(const QVariantMap&)>& recalcula,
                                        const std::function<void(const QString&)>& recarga)
 {
@@ -51,7 +52,8 @@ GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& 
     bool instrumento = true;
     // Results not computed (a blank reading, a divisor not above 0) are saved null and leave the
     // instrument as it is.
-    const bool sinResultados = !e.resultado.calculable || !def_.DivisoresNoPositivos(e.entrada.texto1).isEmpty();
+    const bool sinResultados =
+        !e.resultado.calculable || !def_.DivisoresNoPositivos(e.entrada.texto1).isEmpty();
     try {
         const bool existe = ExisteRegistro(db_, def_.tabla, def_.campoClave, numero);
         // Compared at save: the record this window loaded or saved; else none, unless the user agreed
@@ -63,14 +65,16 @@ GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& 
         case PreguntaGuardado::Ninguna:
             break;
         case PreguntaGuardado::Agregar:
-            if (Dialogos::Muestra(ventana_, numero + u'\n' + Texto(0, 9) + QStringLiteral("\n\n") + Texto(0, 10),
+            if (Dialogos::Muestra(ventana_,
+                                  numero + u'\n' + Texto(0, 9) + QStringLiteral("\n\n") + Texto(0, 10),
                                   Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
                 return Fin::NoGuardado;
             cargado = QVariantMap(); // agreed to add it: none may appear meanwhile
             break;
         case PreguntaGuardado::Reemplazar:
-            if (Dialogos::Muestra(ventana_, numero + u'\n' + Texto(0, 11) + QStringLiteral("\n\n") + Texto(0, 12),
+            if (Dialogos::Muestra(ventana_,
+                                  numero + u'\n' + Texto(0, 11) + QStringLiteral("\n\n") + Texto(0, 12),
                                   Icono::Pregunta, QMessageBox::Ok | QMessageBox::Cancel,
                                   QMessageBox::Ok) != QMessageBox::Ok)
                 return Fin::NoGuardado;
@@ -91,7 +95,8 @@ GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& 
         // A disposition typed in a field follows that field as the merge stores it.
         if (const CampoCabecera* campo =
                 def_.instrumento ? def_.Campo(def_.instrumento->indiceDisposicion) : nullptr)
-            fusion.disposicion = [columna = campo->campo](const QVariantMap& registro, const ResultadoEstudio&) {
+            fusion.disposicion = [columna = campo->campo](const QVariantMap& registro,
+                                                          const ResultadoEstudio&) {
                 for (auto i = registro.cbegin(); i != registro.cend(); ++i)
                     if (i.key().compare(columna, Qt::CaseInsensitive) == 0)
                         return TextoDeValor(i.value());

@@ -202,7 +202,7 @@ protected:
 
 private:
     void construye();
-    CamposRegistro camposRejillas() const;      // the columns of every grid a save writes
+    CamposRegistro camposRejillas() const; // the columns of every grid a save writes
     void carga();
     void recarga(const QString& numero); // the record of a key, loaded again over what is shown
     bool guarda();                       // true when the study was saved
@@ -220,11 +220,11 @@ private:
 
     PiezasHoja piezas_;
     AperturaHoja apertura_;
-    ParteCabecera* cabecera_ = nullptr;     // the header and the fields
-    ParteRejilla* rejilla_ = nullptr;       // the readings grid (Table2)
-    QVector<ParteRejilla*> otrasRejillas_;  // further grids, each on its tab
-    ParteGrafica* grafica_ = nullptr;       // the charts tab
-    QMap<int, ParteGrafica*> otrasGraficas_; // further chart surfaces by tab
+    ParteCabecera* cabecera_ = nullptr;        // the header and the fields
+    ParteRejilla* rejilla_ = nullptr;          // the readings grid (Table2)
+    QVector<ParteRejilla*> otrasRejillas_;     // further grids, each on its tab
+    ParteGrafica* grafica_ = nullptr;          // the charts tab
+    QMap<int, ParteGrafica*> otrasGraficas_;   // further chart surfaces by tab
     mutable QMap<int, QString> textosGrafica_; // the fields as the charts last read them
     std::unique_ptr<GuardadoHoja> guardado_;
     ResultadoEstudio resultado_;

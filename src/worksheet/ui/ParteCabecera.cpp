@@ -250,7 +250,6 @@ void ParteCabecera::construye(QGridLayout* g)
     g->setRowStretch(fila, 1);
 }
 
-
 void ParteCabecera::ColocaCampos(const std::function<QHBoxLayout*(int pestana)>& controlesDe)
 {
     // Fields on a tab of their own: a form of labels and boxes; on a chart tab, the chart's controls.
@@ -290,7 +289,6 @@ void ParteCabecera::ColocaCampos(const std::function<QHBoxLayout*(int pestana)>&
         CapaDe(paginas_.value(i.key()))->addStretch(1);
 }
 
-
 void ParteCabecera::LimitaCampo(int indice)
 {
     const CuentaCabecera* c = def_.Cuenta(indice);
@@ -301,7 +299,6 @@ void ParteCabecera::LimitaCampo(int indice)
     if (limitado != t)
         PonTexto1(indice, limitado);
 }
-
 
 void ParteCabecera::SincroBarras()
 {
@@ -326,7 +323,6 @@ void ParteCabecera::cambiaBarra(int b, int valor)
     Q_EMIT cambiada();
 }
 
-
 int ParteCabecera::Cuenta(int indice) const
 {
     int v = CuentaTecleada(Texto1(indice));
@@ -341,7 +337,6 @@ CuentasHoja ParteCabecera::Cuentas() const
     auto cuenta = [&](int indice) { return d.Campo(indice) ? Cuenta(indice) : 1; };
     return {cuenta(d.indiceOperadores), cuenta(d.indicePartes), cuenta(d.indiceIntentos)};
 }
-
 
 QString ParteCabecera::Texto1(int i) const
 {
@@ -358,6 +353,5 @@ void ParteCabecera::PonTexto1(int i, const QString& t)
     else if (Text1.contains(i))
         Text1[i]->setText(t);
 }
-
 
 } // namespace kem

@@ -37,7 +37,7 @@ public:
     QPlainTextEdit* Text1Obser = nullptr;
     QComboBox* CInstr;
     QDateEdit* dtpFecha;
-    QMap<int, QLabel*> Label1; // field labels; Label1[25] is the capture mode
+    QMap<int, QLabel*> Label1;   // field labels; Label1[25] is the capture mode
     QScrollBar* VScroll[5] = {}; // 1..4
     QLabel* lblMetodo;
 

@@ -62,7 +62,8 @@ bool ParteGrafica::Dibuja(LienzoGraf& l) const
     return graficas_[i].dibuja(l, datos_());
 }
 
-void ParteGrafica::Redibuja(const JuegoColores& colores, const FuenteGrafica& fuente, const QString& avisoColores)
+void ParteGrafica::Redibuja(const JuegoColores& colores, const FuenteGrafica& fuente,
+                            const QString& avisoColores)
 {
     lblColores->setText(avisoColores);
     lblColores->setVisible(!avisoColores.isEmpty());

@@ -20,11 +20,12 @@ ParteRejilla::ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString&
 {
     tabla_ = new RejillaHoja(celdas_, pagina);
     tabla_->setObjectName(nombre);
-    connect(tabla_, &RejillaHoja::antesDeEditar, this, [this](int f, int c, const QString& tecla, bool& cancelar) {
-        cancelar = true;
-        guardia_(nombre_ + QStringLiteral("_BeforeColEdit"),
-                 [&] { cancelar = !diseno_->EdicionPermitida(celdas_, f, c, tecla); });
-    });
+    connect(tabla_, &RejillaHoja::antesDeEditar, this,
+            [this](int f, int c, const QString& tecla, bool& cancelar) {
+                cancelar = true;
+                guardia_(nombre_ + QStringLiteral("_BeforeColEdit"),
+                         [&] { cancelar = !diseno_->EdicionPermitida(celdas_, f, c, tecla); });
+            });
     // A paste skips the separators and the rows of results.
     tabla_->PonEntrada([this](int f, int c) { return diseno_->Editable(celdas_, f, c); });
     connect(tabla_, &RejillaHoja::celdaCambiada, this, &ParteRejilla::cambiada);

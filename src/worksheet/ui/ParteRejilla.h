@@ -25,8 +25,8 @@ public:
     // Runs a handler under the worksheet's error guard, by routine name.
     using Guardia = std::function<void(const QString& rutina, const std::function<void()>& f)>;
 
-    ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString& nombre, const ResultadoEstudio& resultado,
-                 QWidget* pagina, Guardia guardia);
+    ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString& nombre,
+                 const ResultadoEstudio& resultado, QWidget* pagina, Guardia guardia);
     ~ParteRejilla() override;
 
     RejillaHoja* Tabla() const { return tabla_; }
@@ -42,7 +42,10 @@ public:
     // The cells of a stored record ('campo' gives a column by name).
     void Carga(const LeeCampo& campo, const CuentasHoja& cuentas);
     // The columns a save writes.
-    CamposRegistro Campos(const CuentasHoja& cuentas) const { return diseno_->CamposLecturas(celdas_, cuentas); }
+    CamposRegistro Campos(const CuentasHoja& cuentas) const
+    {
+        return diseno_->CamposLecturas(celdas_, cuentas);
+    }
     // Read-only: typing and pasting are refused.
     void Bloquea();
     // Painted again after a computation, with the columns of the counts it used.
