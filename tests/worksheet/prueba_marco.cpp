@@ -519,6 +519,17 @@ private Q_SLOTS:
             h.BGuardar_Click();
             QCOMPARE(mensajes, QStringList());
             QVERIFY(!h.Modificada());
+            // To look at the parts: KEM_CAPTURAS_MARCO=<folder> saves every tab.
+            if (const QString capturas = qEnvironmentVariable("KEM_CAPTURAS_MARCO"); !capturas.isEmpty()) {
+                h.resize(900, 600);
+                h.show();
+                for (int i = 0; i < h.SSTab1->count(); ++i) {
+                    h.SSTab1->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    h.grab().save(capturas + QStringLiteral("/marco-%1.png").arg(i));
+                }
+                h.hide();
+            }
 
             // Printed: a value of every tab, both charts among them.
             QString pdf = carpeta->programa() + QStringLiteral("partes.pdf");
