@@ -75,7 +75,6 @@ struct PestanaHoja
     int entrada; // caption, language entry in the worksheet's section
 };
 
-// What differs between the worksheets that share the frame: names, header, tabs and options.
 // How the tabs of a worksheet sit on a printed page, in twips of its form: the tab area, the
 // margins, and the factors of the grid's rows and columns in portrait and landscape.
 struct PaginaHoja
@@ -99,6 +98,8 @@ struct DisenoImpresion
     bool Ofrece(int eleccion) const { return elecciones.contains(eleccion); }
 };
 
+// What differs between the worksheets that share the frame: the table policy, names, fields, tabs,
+// page values and options.
 struct DefinicionHoja
 {
     QString nombre; // form name, used in the error boxes
