@@ -85,8 +85,7 @@ GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& 
 
         // The instrument: asked before anything is written, so the save stays one transaction.
         const std::optional<ActualizacionInstrumento> act = actualizacion(e, sinResultados);
-        const CamposRegistro campos =
-            CamposEstudio(def_, e.entrada, e.instrumento, e.fecha, e.resultado.guardados, e.rejillas());
+        const CamposRegistro campos = e.campos() + e.resultado.guardados;
         QVariantMap guardado;
         FusionEstudio fusion;
         for (const auto& c : e.resultado.guardados)

@@ -23,8 +23,9 @@ struct EstudioAGuardar
     QString instrumento; // the instrument box's text
     EntradaHoja entrada; // the fields
     ResultadoEstudio resultado;
-    // The columns of the grids; throws ErrorDatos naming a cell that cannot be stored.
-    std::function<CamposRegistro()> rejillas;
+    // The columns of every part (the header's key, fields, method, instrument and date first);
+    // throws ErrorDatos naming a cell that cannot be stored.
+    std::function<CamposRegistro()> campos;
 };
 
 // The save of a worksheet: the questions before it writes (add, replace, a later study of the

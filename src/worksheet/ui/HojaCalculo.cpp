@@ -97,11 +97,9 @@ ResultadoEstudio HojaEstudio::calculaRegistro(const QVariantMap& registro) const
 EntradaHoja HojaEstudio::Entrada() const
 {
     EntradaHoja e;
-    for (const CampoCabecera& c : piezas_.definicion.cabecera)
-        e.texto1.insert(c.indice, Texto1(c.indice));
     e.rutaConfig = estado_.RutaConfig;
-    for (const ParteRejilla* r : otrasRejillas_)
-        e.rejillas.insert(r->Nombre(), r->Celdas());
+    for (const ParteHoja* p : partes_)
+        p->Entrada(e);
     return e;
 }
 

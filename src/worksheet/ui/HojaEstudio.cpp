@@ -118,10 +118,9 @@ QVector<PestanaImpresa> HojaEstudio::PestanasImpresas() const
     QVector<PestanaImpresa> p;
     for (int i = 0; i < piezas_.definicion.pestanas.size(); ++i) {
         p.append({piezas_.definicion.pestanas[i].rol, paginas_[i], {}});
-        if (p.last().rol == RolPestana::Graficas)
-            p.last().grafica = [this](LienzoGraf& l) { return DibujaGraficaActual(l); };
-        else if (ParteGrafica* g = otrasGraficas_.value(i))
-            p.last().grafica = [g](LienzoGraf& l) { return g->Dibuja(l); };
+        for (const ParteHoja* parte : partes_)
+            if (parte->Pestana() == i && parte->Dibujo())
+                p.last().grafica = parte->Dibujo();
     }
     return p;
 }
@@ -169,6 +168,7 @@ void HojaEstudio::construye()
     connect(cabecera_, &ParteCabecera::instrumentoElegido, this, [this] { TraeInstDescr(); });
     connect(cabecera_, &ParteCabecera::divisorDejado, this, [this](int i) { CompruebaDivisor(i); });
     connect(cabecera_, &ParteCabecera::controlCambiado, this, [this] { Redibuja(); });
+    partes_.append(cabecera_);
 
     // Readings.
     QWidget* lecturas = Pagina(RolPestana::Lecturas);
@@ -177,7 +177,9 @@ void HojaEstudio::construye()
         Protege(rutina, f);
     };
     rejilla_ =
-        new ParteRejilla(std::move(piezas_.diseno), QStringLiteral("Table2"), resultado_, lecturas, guardia);
+        new ParteRejilla(std::move(piezas_.diseno), QStringLiteral("Table2"),
+                         def.IndicePestana(RolPestana::Lecturas), false, resultado_, lecturas, guardia);
+    partes_.append(rejilla_);
     Table2 = rejilla_->Tabla();
     v->addWidget(Table2, 1);
     filaBajoRejilla_ = new QHBoxLayout;
@@ -224,10 +226,11 @@ void HojaEstudio::construye()
     // Further grids, each on its tab.
     for (const RejillaParte& r : piezas_.rejillas) {
         QWidget* pagina = paginas_.value(r.pestana);
-        auto* parte = new ParteRejilla(r.diseno(), r.nombre, resultado_, pagina, guardia);
+        auto* parte = new ParteRejilla(r.diseno(), r.nombre, r.pestana, true, resultado_, pagina, guardia);
         ParteCabecera::CapaDe(pagina)->addWidget(parte->Tabla(), 1);
         connect(parte, &ParteRejilla::cambiada, this, cambiada);
         otrasRejillas_.append(parte);
+        partes_.append(parte);
     }
 
     Diagnostico = new QLabel(this);
@@ -253,7 +256,9 @@ void HojaEstudio::construye()
         connect(g, &ParteGrafica::fuentePedida, this, [this] { BFuente_Click(); });
         connect(g, &ParteGrafica::colorPedido, this, [this] { BColor_Click(); });
     };
-    grafica_ = new ParteGrafica(piezas_.graficas, piezas_.graficaPorOmision, QString(), graficas, datos);
+    grafica_ = new ParteGrafica(piezas_.graficas, piezas_.graficaPorOmision, QString(),
+                                def.IndicePestana(RolPestana::Graficas), graficas, datos);
+    partes_.append(grafica_);
     G1 = grafica_->G1;
     Combo1 = grafica_->Combo1;
     BFuente = grafica_->BFuente;
@@ -261,10 +266,11 @@ void HojaEstudio::construye()
     conecta(grafica_);
     // Further chart surfaces, each on its tab.
     for (const SuperficieGrafica& sg : piezas_.superficies) {
-        auto* g = new ParteGrafica(sg.graficas, sg.graficaPorOmision, u'_' + sg.nombre,
+        auto* g = new ParteGrafica(sg.graficas, sg.graficaPorOmision, u'_' + sg.nombre, sg.pestana,
                                    paginas_.value(sg.pestana), datos);
         conecta(g);
         otrasGraficas_.insert(sg.pestana, g);
+        partes_.append(g);
     }
     cabecera_->ColocaCampos([this](int pestana) -> QHBoxLayout* {
         if (ParteGrafica* g = otrasGraficas_.value(pestana))
@@ -302,7 +308,7 @@ void HojaEstudio::construye()
     rejilla_->Diseno().Dimensiona(rejilla_->Celdas(), cuentas);
     Table2->Reenlaza();
     for (ParteRejilla* r : std::as_const(otrasRejillas_))
-        r->Dimensiona(cuentas);
+        r->Nueva(cuentas);
 }
 
 void HojaEstudio::Inicia()
@@ -336,10 +342,7 @@ void HojaEstudio::carga()
 {
     const DefinicionHoja& def = piezas_.definicion;
     estado_.JuegoColor = def.juegoColor;
-    for (const CampoCabecera& c : def.cabecera)
-        PonTexto1(c.indice, c.omision);
-    dtpFecha->setDate(QDate::currentDate());
-    CInstr->setEditText(QStringLiteral(" "));
+    cabecera_->Nueva({});
     PrenderBotones(false);
     cabecera_->PonFechaGuardada(dtpFecha->date());
 
@@ -359,27 +362,21 @@ void HojaEstudio::carga()
             return;
         }
         guardado_->Cargado(rs.Instantanea(), rs.Texto(def.campoClave));
-        const QVariant f = rs.Valor(def.campoFecha);
-        const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
-        dtpFecha->setDate(fecha.isValid() ? fecha : QDate::currentDate());
-        // Fields that are not stored (a chart's control) keep their defaults.
-        for (const CampoCabecera& c : def.cabecera)
-            if (!c.campo.isEmpty())
-                PonTexto1(c.indice, rs.Texto(c.campo));
-        CInstr->setEditText(rs.Texto(def.campoInstr));
+        // The header first: the other parts are laid out for its counts.
+        const LeeCampo campo = [&rs](const QString& c) { return rs.Valor(c); };
+        cabecera_->Carga(campo, {});
         TraeInstDescr();
         const CuentasHoja cuentas = Cuentas();
-        const LeeCampo campo = [&rs](const QString& c) { return rs.Valor(c); };
-        rejilla_->Carga(campo, cuentas);
-        for (ParteRejilla* r : std::as_const(otrasRejillas_))
-            r->Carga(campo, cuentas);
+        for (ParteHoja* p : std::as_const(partes_))
+            if (p != cabecera_)
+                p->Carga(campo, cuentas);
         Recalcular();
         PrenderBotones(true);
     } else {
         const CuentasHoja cuentas = Cuentas();
-        rejilla_->Dimensiona(cuentas);
-        for (ParteRejilla* r : std::as_const(otrasRejillas_))
-            r->Dimensiona(cuentas);
+        for (ParteHoja* p : std::as_const(partes_))
+            if (p != cabecera_)
+                p->Nueva(cuentas);
     }
     // A fixed count shows the method's value whatever the record holds.
     for (const CuentaCabecera& c : def.cuentas)
@@ -393,10 +390,8 @@ void HojaEstudio::carga()
 
 void HojaEstudio::bloquea()
 {
-    cabecera_->Bloquea();
-    rejilla_->Bloquea();
-    for (ParteRejilla* r : std::as_const(otrasRejillas_))
-        r->Bloquea();
+    for (ParteHoja* p : std::as_const(partes_))
+        p->Bloquea();
 }
 
 void HojaEstudio::CompruebaDivisor(int indice)
@@ -527,7 +522,7 @@ bool HojaEstudio::guarda()
     if (Entrada().texto1 != cabeceraCalculada_)
         Recalcular();
     const EstudioAGuardar estudio{numero,    dtpFecha->date(), CInstr->currentText(),
-                                  Entrada(), resultado_,       [this] { return camposRejillas(); }};
+                                  Entrada(), resultado_,       [this] { return camposPartes(); }};
     if (guardado_->Guarda(
             estudio, apertura_.modo, apertura_.clave,
             [this](const QVariantMap& registro) { return calculaRegistro(registro); },
@@ -539,12 +534,12 @@ bool HojaEstudio::guarda()
     return true;
 }
 
-CamposRegistro HojaEstudio::camposRejillas() const
+CamposRegistro HojaEstudio::camposPartes() const
 {
     const CuentasHoja cuentas = Cuentas();
-    CamposRegistro r = rejilla_->Campos(cuentas);
-    for (const ParteRejilla* o : otrasRejillas_)
-        r += o->Campos(cuentas);
+    CamposRegistro r;
+    for (const ParteHoja* p : partes_)
+        r += p->Campos(cuentas);
     return r;
 }
 

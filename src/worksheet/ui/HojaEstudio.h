@@ -36,6 +36,7 @@ class CuadroGrafica;
 class GuardadoHoja;
 class ParteCabecera;
 class ParteGrafica;
+class ParteHoja;
 class ParteRejilla;
 class RejillaHoja;
 
@@ -202,7 +203,7 @@ protected:
 
 private:
     void construye();
-    CamposRegistro camposRejillas() const; // the columns of every grid a save writes
+    CamposRegistro camposPartes() const; // the columns of every part a save writes
     void carga();
     void recarga(const QString& numero); // the record of a key, loaded again over what is shown
     bool guarda();                       // true when the study was saved
@@ -220,6 +221,7 @@ private:
 
     PiezasHoja piezas_;
     AperturaHoja apertura_;
+    QVector<ParteHoja*> partes_;               // every part, the header first
     ParteCabecera* cabecera_ = nullptr;        // the header and the fields
     ParteRejilla* rejilla_ = nullptr;          // the readings grid (Table2)
     QVector<ParteRejilla*> otrasRejillas_;     // further grids, each on its tab

@@ -1,6 +1,8 @@
 #include "ParteCabecera.h"
 
+#include "Filtro.h"
 #include "Formatos.h"
+#include "GuardaEstudio.h"
 #include "Hoja.h"
 #include "Textos.h"
 #include "Ventanas.h"
@@ -34,6 +36,37 @@ QBoxLayout* ParteCabecera::CapaDe(QWidget* pagina)
     if (auto* capa = qobject_cast<QBoxLayout*>(pagina->layout()))
         return capa;
     return new QVBoxLayout(pagina);
+}
+
+void ParteCabecera::Nueva(const CuentasHoja&)
+{
+    for (const CampoCabecera& c : def_.cabecera)
+        PonTexto1(c.indice, c.omision);
+    dtpFecha->setDate(QDate::currentDate());
+    CInstr->setEditText(QStringLiteral(" "));
+}
+
+void ParteCabecera::Carga(const LeeCampo& campo, const CuentasHoja&)
+{
+    const QVariant f = campo(def_.campoFecha);
+    const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    dtpFecha->setDate(fecha.isValid() ? fecha : QDate::currentDate());
+    for (const CampoCabecera& c : def_.cabecera)
+        PonTexto1(c.indice, c.campo.isEmpty() ? c.omision : TextoDeValor(campo(c.campo)));
+    CInstr->setEditText(TextoDeValor(campo(def_.campoInstr)));
+}
+
+CamposRegistro ParteCabecera::Campos(const CuentasHoja&) const
+{
+    EntradaHoja e;
+    Entrada(e);
+    return CamposEstudio(def_, e, CInstr->currentText(), dtpFecha->date(), {}, {});
+}
+
+void ParteCabecera::Entrada(EntradaHoja& entrada) const
+{
+    for (const CampoCabecera& c : def_.cabecera)
+        entrada.texto1.insert(c.indice, Texto1(c.indice));
 }
 
 void ParteCabecera::Bloquea()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DefinicionHoja.h"
+#include "ParteHoja.h"
 #include "ResultadoEstudio.h"
 
 #include <functional>
@@ -27,7 +28,7 @@ namespace kem {
 // bars on the right, the capture line and the remarks) and the fields of the definition that stand
 // on other tabs (a form there, or a chart's controls). It keeps the counts within their limits and
 // says when the user changed a stored field.
-class ParteCabecera : public QObject
+class ParteCabecera : public QObject, public ParteHoja
 {
     Q_OBJECT
 public:
@@ -58,8 +59,18 @@ public:
     void PonFechaGuardada(const QDate& fecha) { fechaGuardada_ = fecha; }
     // The instrument box as the lookup left it: leaving the box unchanged looks nothing up again.
     void PonInstrumentoTraido(const QString& texto) { instrTraido_ = texto; }
+    int Pestana() const override { return def_.IndicePestana(RolPestana::Cabecera); }
+    // The defaults of "Alta": every field, today's date, no instrument.
+    void Nueva(const CuentasHoja& cuentas) override;
+    // The stored fields, the date and the instrument's key; a field not stored keeps its default.
+    void Carga(const LeeCampo& campo, const CuentasHoja& cuentas) override;
+    // The key, the stored fields, the method, the instrument's key (the first 15 characters of its
+    // box) and the date.
+    CamposRegistro Campos(const CuentasHoja& cuentas) const override;
     // Read-only: every stored field and the instrument; a chart's controls stay usable.
-    void Bloquea();
+    void Bloquea() override;
+    // The text of every field, by index.
+    void Entrada(EntradaHoja& entrada) const override;
 
     // The page's box layout, made when it has none.
     static QBoxLayout* CapaDe(QWidget* pagina);

@@ -12,8 +12,9 @@
 namespace kem {
 
 ParteGrafica::ParteGrafica(QVector<GraficaEstudio> graficas, int porOmision, const QString& sufijo,
-                           QWidget* pagina, std::function<DatosGrafica()> datos)
-    : QObject(pagina), graficas_(std::move(graficas)), porOmision_(porOmision), datos_(std::move(datos))
+                           int pestana, QWidget* pagina, std::function<DatosGrafica()> datos)
+    : QObject(pagina), graficas_(std::move(graficas)), porOmision_(porOmision), pestana_(pestana),
+      datos_(std::move(datos))
 {
     auto* vg = new QVBoxLayout(pagina);
     controles_ = new QHBoxLayout;

@@ -13,10 +13,11 @@
 
 namespace kem {
 
-ParteRejilla::ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString& nombre,
-                           const ResultadoEstudio& resultado, QWidget* pagina, Guardia guardia)
-    : QObject(pagina), diseno_(std::move(diseno)), nombre_(nombre), resultado_(resultado),
-      guardia_(std::move(guardia))
+ParteRejilla::ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString& nombre, int pestana,
+                           bool enEntrada, const ResultadoEstudio& resultado, QWidget* pagina,
+                           Guardia guardia)
+    : QObject(pagina), diseno_(std::move(diseno)), nombre_(nombre), pestana_(pestana), enEntrada_(enEntrada),
+      resultado_(resultado), guardia_(std::move(guardia))
 {
     tabla_ = new RejillaHoja(celdas_, pagina);
     tabla_->setObjectName(nombre);
@@ -90,7 +91,13 @@ void ParteRejilla::ponColumnas()
     tabla_->PonAnchoIzquierdaTwips(diseno_->AnchoIzquierdaTwips());
 }
 
-void ParteRejilla::Dimensiona(const CuentasHoja& cuentas)
+void ParteRejilla::Entrada(EntradaHoja& entrada) const
+{
+    if (enEntrada_)
+        entrada.rejillas.insert(nombre_, celdas_);
+}
+
+void ParteRejilla::Nueva(const CuentasHoja& cuentas)
 {
     diseno_->Dimensiona(celdas_, cuentas);
     diseno_->Ajusta(celdas_, cuentas);

@@ -2,6 +2,7 @@
 
 #include "ArregloCeldas.h"
 #include "DisenoRejilla.h"
+#include "ParteHoja.h"
 #include "ResultadoEstudio.h"
 
 #include <functional>
@@ -18,14 +19,16 @@ class RejillaHoja;
 // A grid part of a worksheet: its table on a tab page, with its own cell array and design. What may
 // be typed, pasted, edited and how cells are painted follow the design; the frame lays it out,
 // loads, saves, locks and computes it.
-class ParteRejilla : public QObject
+class ParteRejilla : public QObject, public ParteHoja
 {
     Q_OBJECT
 public:
     // Runs a handler under the worksheet's error guard, by routine name.
     using Guardia = std::function<void(const QString& rutina, const std::function<void()>& f)>;
 
-    ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString& nombre,
+    // enEntrada: the computation reads its cells among the further grids (EntradaHoja::rejillas);
+    // the readings grid's are given apart.
+    ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString& nombre, int pestana, bool enEntrada,
                  const ResultadoEstudio& resultado, QWidget* pagina, Guardia guardia);
     ~ParteRejilla() override;
 
@@ -35,19 +38,21 @@ public:
     DisenoRejilla& Diseno() const { return *diseno_; }
     QString Nombre() const { return nombre_; }
 
+    int Pestana() const override { return pestana_; }
     // Every cell blank, laid out for the counts.
-    void Dimensiona(const CuentasHoja& cuentas);
+    void Nueva(const CuentasHoja& cuentas) override;
     // Laid out for new counts, keeping the cells that survive.
     void Ajusta(const CuentasHoja& cuentas);
     // The cells of a stored record ('campo' gives a column by name).
-    void Carga(const LeeCampo& campo, const CuentasHoja& cuentas);
+    void Carga(const LeeCampo& campo, const CuentasHoja& cuentas) override;
     // The columns a save writes.
-    CamposRegistro Campos(const CuentasHoja& cuentas) const
+    CamposRegistro Campos(const CuentasHoja& cuentas) const override
     {
         return diseno_->CamposLecturas(celdas_, cuentas);
     }
     // Read-only: typing and pasting are refused.
-    void Bloquea();
+    void Bloquea() override;
+    void Entrada(EntradaHoja& entrada) const override;
     // Painted again after a computation, with the columns of the counts it used.
     void MuestraCalculo(const CuentasHoja& usadas);
 
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<DisenoRejilla> diseno_;
     ArregloCeldas celdas_;
     QString nombre_;
+    int pestana_;
+    bool enEntrada_;
     const ResultadoEstudio& resultado_;
     RejillaHoja* tabla_ = nullptr;
     Guardia guardia_;
