@@ -37,7 +37,8 @@ struct CampoCabecera
     int pestana = -1;
     // Object name of its box ("Text4_3"); empty: "Text1_" and its index.
     QString control;
-    bool nuloSiVacio = false; // a blank box is stored null
+    bool nuloSiVacio = false;   // a blank box is stored null
+    bool omisionSiNulo = false; // a stored null loads the default
 };
 
 // A count field with its limits and spin bar (0, 0: clamped elsewhere). 'nombre' names the count

@@ -255,7 +255,10 @@ DefinicionHoja DefinicionPrueba()
         CampoCabecera f{c.indice, 5, c.largo, {}, QLatin1String(c.campo)};
         f.pestana = 2;
         f.control = QLatin1String(c.control);
-        f.nuloSiVacio = c.nulo;
+        // A blank component is stored null and comes back as its default.
+        f.nuloSiVacio = f.omisionSiNulo = c.nulo;
+        if (c.nulo)
+            f.omision = QStringLiteral("2");
         d.cabecera.append(f);
     }
     d.cuentas = {{15, 4, 4, 0, 0, QStringLiteral("parts")}};
@@ -305,6 +308,10 @@ public:
         ColocaDiagnostico(v, pagina);
         Inicia();
     }
+    QString tipoTraido; // the type of the instrument the last lookup found
+
+protected:
+    void InstrumentoTraido(const FichaInstrumento& f) override { tipoTraido = f.existe ? f.tipo : QString(); }
 };
 
 QString Ejecuta(const QString& programa, const QStringList& argumentos)
@@ -468,6 +475,7 @@ private Q_SLOTS:
                                {"INSTDESCR", "Micrómetro"},
                                {"INSTASIGN", "Ana"},
                                {"INSTLOCAL", "Metrología"},
+                               {"INSTCLASI", "MIC"},
                                {"INSTRCALM", 12},
                                {"INSTRCALD", 0}});
         const auto prueba = [this](const QString& numero, const QString& columna) {
@@ -498,6 +506,9 @@ private Q_SLOTS:
             h.CInstr->setEditText("CAL-1");
             h.TraeInstDescr();
             QCOMPARE(h.Label1[6]->text(), QString("Ana / Metrología"));
+            QCOMPARE(h.tipoTraido, QString("MIC"));
+            QCOMPARE(h.Texto1(404), QString("2"));
+            h.PonTexto1(404, "");
             for (int f = 0; f < 4; ++f)
                 h.celdas().PonCelda(f, 1, QString::number(f + 1.25));
             h.SSTab1->setCurrentIndex(2);
@@ -559,6 +570,7 @@ private Q_SLOTS:
         {
             KemPrueba c(g, db, {QStringLiteral("Consulta"), QStringLiteral("P-1")});
             QCOMPARE(c.Texto1(401), QString("A"));
+            QCOMPARE(c.Texto1(404), QString("2")); // stored null: its default
             QCOMPARE(c.findChild<RejillaHoja*>("Table3")->TextoMostrado(0, 2), QString("nota-b"));
             QCOMPARE(c.etiquetas["lblTotal"]->text(), QString("13"));
             QVERIFY(c.findChild<QLineEdit*>("Text4_1")->isReadOnly());

@@ -111,6 +111,7 @@ void HojaEstudio::TraeInstDescr()
         cola_.PonEtiquetaPuerto(abridorPuerto() ? abridorPuerto()(*this, conexion.trimmed(), puerto)
                                                 : Texto(0, 19));
         muestraEstadoCaptura();
+        InstrumentoTraido(inst);
     });
 }
 

@@ -188,6 +188,9 @@ Q_SIGNALS:
     void instrumentoCambiado();
 
 protected:
+    // After each instrument lookup, for a window that shows more of it (the labels of its type);
+    // 'ficha' does not exist when the key is not in the inventory.
+    virtual void InstrumentoTraido(const FichaInstrumento&) {}
     void Inicia(); // loads the record; the subclass constructor ends with it
 
     QHBoxLayout* FilaBajoRejilla() const { return filaBajoRejilla_; } // between the step and compute buttons

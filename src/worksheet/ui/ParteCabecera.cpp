@@ -51,8 +51,11 @@ void ParteCabecera::Carga(const LeeCampo& campo, const CuentasHoja&)
     const QVariant f = campo(def_.campoFecha);
     const QDate fecha = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
     dtpFecha->setDate(fecha.isValid() ? fecha : QDate::currentDate());
-    for (const CampoCabecera& c : def_.cabecera)
-        PonTexto1(c.indice, c.campo.isEmpty() ? c.omision : TextoDeValor(campo(c.campo)));
+    for (const CampoCabecera& c : def_.cabecera) {
+        const QVariant v = c.campo.isEmpty() ? QVariant() : campo(c.campo);
+        PonTexto1(c.indice,
+                  c.campo.isEmpty() || (c.omisionSiNulo && v.isNull()) ? c.omision : TextoDeValor(v));
+    }
     CInstr->setEditText(TextoDeValor(campo(def_.campoInstr)));
 }
 
