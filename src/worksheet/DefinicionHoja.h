@@ -128,6 +128,7 @@ struct DefinicionHoja
     QVector<DivisorCabecera> divisores;
     int indiceOperadores = 14, indicePartes = 15, indiceIntentos = 16, indiceDecimales = 18;
     bool ordenAleatorio = true; // steps through a random reading order
+    bool ordenPorParte = false; // in order: every trial of a part before the next part (standard by standard)
     // What a save writes into the instrument; none: the instrument is only named.
     std::optional<PoliticaInstrumento> instrumento;
     // The lookup shows the instrument's assignee and location in this label (Label1 index); -1: none.

@@ -4,8 +4,9 @@
 
 namespace kem {
 
-OrdenLectura::OrdenLectura(bool aleatorio)
-    : aleatorio_(aleatorio), azar_([] { return QRandomGenerator::global()->generateDouble(); })
+OrdenLectura::OrdenLectura(bool aleatorio, bool porParte)
+    : aleatorio_(aleatorio), porParte_(porParte),
+      azar_([] { return QRandomGenerator::global()->generateDouble(); })
 {
 }
 
@@ -13,6 +14,12 @@ void OrdenLectura::Sortea(int operadores, int partes, int intentos)
 {
     if (aleatorio_) {
         pasos_ = OrdenAleatorio(operadores, partes, intentos, azar_);
+    } else if (porParte_) {
+        pasos_.clear();
+        for (int k = 1; k <= operadores; ++k)
+            for (int p = 1; p <= partes; ++p)
+                for (int t = 1; t <= intentos; ++t)
+                    pasos_.push_back({k, t, p});
     } else {
         pasos_.clear();
         for (int k = 1; k <= operadores; ++k)

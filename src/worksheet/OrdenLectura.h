@@ -9,11 +9,12 @@ namespace kem {
 
 // The reading order of a worksheet and its current step (1-based). Random: every trial pass
 // measures all operators, each in a fresh random order of the parts. In order: operator by
-// operator, trial by trial, part by part.
+// operator, trial by trial, part by part; or, by part, operator by operator, part by part, trial by
+// trial (every reading of a standard before the next standard).
 class OrdenLectura
 {
 public:
-    explicit OrdenLectura(bool aleatorio = true);
+    explicit OrdenLectura(bool aleatorio = true, bool porParte = false);
 
     void PonAzar(std::function<double()> azar) { azar_ = std::move(azar); }
     // Draws the order for the counts and goes to step 1.
@@ -31,6 +32,7 @@ public:
 
 private:
     bool aleatorio_;
+    bool porParte_;
     std::function<double()> azar_;
     QVector<PasoLectura> pasos_;
     int paso_ = 0;

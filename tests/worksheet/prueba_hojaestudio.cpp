@@ -1,4 +1,5 @@
 #include "Hoja.h"
+#include "OrdenLectura.h"
 #include "Textos.h"
 
 #include <cmath>
@@ -129,6 +130,21 @@ TEST(Hoja, OrdenAleatorioEsPermutacionPorPasada)
     int llamada = 0;
     const QVector<PasoLectura> fijo = OrdenAleatorio(1, 3, 2, [&llamada] { return (llamada++ % 3) / 3.0; });
     EXPECT_EQ(fijo.size(), 6);
+}
+
+// In order: trial by trial, or every trial of a part before the next part (standard by standard).
+TEST(Hoja, OrdenSinAzarPorIntentoOPorParte)
+{
+    const auto orden = [](bool porParte) {
+        OrdenLectura o(false, porParte);
+        o.Sortea(1, 3, 2);
+        QStringList r;
+        for (const PasoLectura& p : o.Pasos())
+            r << QStringLiteral("%1%2").arg(p.parte).arg(p.intento);
+        return r.join(u' ');
+    };
+    EXPECT_EQ(orden(false), u"11 21 31 12 22 32");
+    EXPECT_EQ(orden(true), u"11 12 21 22 31 32");
 }
 
 TEST(Hoja, ListaCeldasLargaNombraDoceYCuentaLasDemas)

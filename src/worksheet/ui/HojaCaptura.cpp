@@ -66,19 +66,6 @@ void HojaEstudio::PonAbridorPuerto(AbridorPuerto f)
     abridorPuerto() = std::move(f);
 }
 
-HojaEstudio::HojaEstudio(EstadoGlobal& estado, QSqlDatabase db, PiezasHoja piezas, AperturaHoja apertura,
-                         QWidget* padre)
-    : QDialog(padre), estado_(estado), db_(std::move(db)), piezas_(std::move(piezas)),
-      apertura_(std::move(apertura)), orden_(piezas_.definicion.ordenAleatorio)
-{
-    setObjectName(piezas_.definicion.nombre);
-    consulta_ = apertura_.modo == u"Consulta";
-    guardado_ = std::make_unique<GuardadoHoja>(this, db_, piezas_.definicion);
-    construye();
-}
-
-HojaEstudio::~HojaEstudio() = default;
-
 void HojaEstudio::TraeInstDescr()
 {
     Protege(QStringLiteral("TraeInstDescr"), [this] {

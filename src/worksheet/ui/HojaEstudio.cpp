@@ -66,6 +66,20 @@ QLabel* Rotulo(const QString& texto, QWidget* padre, Qt::Alignment a)
     return l;
 }
 
+HojaEstudio::HojaEstudio(EstadoGlobal& estado, QSqlDatabase db, PiezasHoja piezas, AperturaHoja apertura,
+                         QWidget* padre)
+    : QDialog(padre), estado_(estado), db_(std::move(db)), piezas_(std::move(piezas)),
+      apertura_(std::move(apertura)),
+      orden_(piezas_.definicion.ordenAleatorio, piezas_.definicion.ordenPorParte)
+{
+    setObjectName(piezas_.definicion.nombre);
+    consulta_ = apertura_.modo == u"Consulta";
+    guardado_ = std::make_unique<GuardadoHoja>(this, db_, piezas_.definicion);
+    construye();
+}
+
+HojaEstudio::~HojaEstudio() = default;
+
 ArregloCeldas& HojaEstudio::celdas()
 {
     return rejilla_->Celdas();
