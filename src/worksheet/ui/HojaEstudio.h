@@ -52,11 +52,12 @@ AperturaHoja AperturaDe(const EstadoGlobal& estado);
 // A caption label.
 QLabel* Rotulo(const QString& texto, QWidget* padre, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter);
 
-// The frame every study worksheet shares: the tabs of its plan, the header, the readings grid with
-// its reading order, the results and charts; load, save, the instrument lookup and the computation
-// in the three modes. A worksheet gives its pieces (header, grid design, computation, charts), lays
-// out its results and calls Inicia() at the end of its constructor. Every event handler runs under
-// one error guard: an error is reported in the worksheet's error box and the window stays usable.
+// The frame every study worksheet shares: the tabs of its plan and the parts on them (the header and
+// its fields, the readings grid with its reading order, further grids, chart surfaces), the results;
+// load, save, the instrument lookup and the computation in the three modes, over every part. A
+// worksheet gives its pieces (definition, grid designs, computation, charts), lays out its results
+// and calls Inicia() at the end of its constructor. Every event handler runs under one error guard:
+// an error is reported in the worksheet's error box and the window stays usable.
 class HojaEstudio : public QDialog, public HojaImprimible
 {
     Q_OBJECT
