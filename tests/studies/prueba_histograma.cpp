@@ -33,8 +33,14 @@ TEST(ClasificaHistograma, BinsAndCounts)
         {"three bins", {1, 2, 3, 4, 5}, 3, true, {2, 1, 2}, 1, 5, 2},
         // An even count gives the next odd one: one reading per bin.
         {"four gives five", {5, 4, 3, 2, 1}, 4, true, {1, 1, 1, 1, 1}, 1, 5, 1},
-        {"twenty-one bins", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 21, true,
-         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, 0, 10, 0.5},
+        {"twenty-one bins",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         21,
+         true,
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+         0,
+         10,
+         0.5},
         {"all equal in the middle bin", {7, 7, 7}, 11, true, {0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0}, 7, 7, 0},
         {"wholly below zero", {-10, -8, -6, -4, -2, -3.1}, 5, true, {1, 1, 1, 2, 1}, -10, -2, 2},
         {"non-finite readings left out", {kNan, 1, kInf, 3, -kInf}, 3, true, {1, 0, 1}, 1, 3, 1},
@@ -73,9 +79,8 @@ TEST(ClasificaHistograma, ExtremeReadingsStayFinite)
 TEST(IntervalosHistograma, BoxTexts)
 {
     const QVector<std::pair<QString, std::optional<int>>> casos = {
-        {"11", 11}, {"3", 3},         {"21", 21},          {" 4 ", 4},          {"21.5", 21},
-        {"2", {}},  {"22", {}},       {"0", {}},           {"-5", {}},          {"", {}},
-        {"x", {}},  {"1e400", {}},    {"nan", {}},         {"inf", {}},         {"5x", {}},
+        {"11", 11}, {"3", 3}, {"21", 21}, {" 4 ", 4},    {"21.5", 21}, {"2", {}},   {"22", {}}, {"0", {}},
+        {"-5", {}}, {"", {}}, {"x", {}},  {"1e400", {}}, {"nan", {}},  {"inf", {}}, {"5x", {}},
     };
     for (const auto& [texto, esperado] : casos) {
         SCOPED_TRACE(texto.toStdString());
@@ -154,7 +159,8 @@ struct Dibujo
     Dibujo(const QVector<double>& lecturas, const QString& intervalos)
     {
         imagen.fill(kCentinela);
-        const GraficaEstudio g = GraficaHistograma([&](const DatosGrafica&) { return lecturas; }, kCampoIntervalos);
+        const GraficaEstudio g =
+            GraficaHistograma([&](const DatosGrafica&) { return lecturas; }, kCampoIntervalos);
         const QMap<int, QString> campos = {{kCampoIntervalos, intervalos}};
         DatosGrafica d;
         d.campos = &campos;
@@ -219,10 +225,12 @@ TEST(GraficaHistograma, PaintsABarPerBinWithReadings)
                 EXPECT_TRUE(Cerca(d.En(x, kYbHisto - 6), kArea));
                 continue;
             }
-            const double arriba = kYaHisto + 4 + (kYbHisto - kYaHisto - 4) * (1.0 - double(c.cuentas[k]) / cmax);
+            const double arriba =
+                kYaHisto + 4 + (kYbHisto - kYaHisto - 4) * (1.0 - double(c.cuentas[k]) / cmax);
             EXPECT_TRUE(Cerca(d.En(x, kYbHisto - 6), kBarra));
-            const QColor cima = QColor::fromRgb(d.En(x, arriba + 3)), pie = QColor::fromRgb(d.En(x, kYbHisto - 6));
-            EXPECT_GT(cima.red(), pie.red() + 60); // shaded towards white at the top
+            const QColor cima = QColor::fromRgb(d.En(x, arriba + 3)),
+                         pie = QColor::fromRgb(d.En(x, kYbHisto - 6));
+            EXPECT_GT(cima.red(), pie.red() + 60);          // shaded towards white at the top
             EXPECT_TRUE(Cerca(d.En(x, arriba - 3), kArea)); // and no higher than its count
         }
     }

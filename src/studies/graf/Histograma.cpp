@@ -78,8 +78,8 @@ QVector<int> PasosEscalaEntera(double vmin, double vmax, int nmax)
     return r;
 }
 
-void EscalaEntera(LienzoGraf& l, QChar eje, double vmin, double vmax, double a, double y1, double b, double y2,
-                  int nmax)
+void EscalaEntera(LienzoGraf& l, QChar eje, double vmin, double vmax, double a, double y1, double b,
+                  double y2, int nmax)
 {
     const QColor color = l.Color(kColRotulos);
     auto texto = [](double v) { return FormatoNumero(v, QStringLiteral("#######0")); };
@@ -173,13 +173,14 @@ bool DibujaHistograma(LienzoGraf& l, const DatosHistograma& d)
     auto centroX = [&](int k) { return kXaHisto + (k + 0.5) * paso; };
     const QColor rotulos = l.Color(kColRotulos);
     if (c->ancho == 0) { // all readings equal: their value under the middle bar only
-        l.RotulosEje(u'H', c->minimo, c->minimo, centroX(h), kYbHisto + 12, centroX(h), 0, 0, decimales, rotulos);
+        l.RotulosEje(u'H', c->minimo, c->minimo, centroX(h), kYbHisto + 12, centroX(h), 0, 0, decimales,
+                     rotulos);
         return true;
     }
-    l.RotulosEje(u'H', c->Centro(0), c->Centro(2 * h), centroX(0), kYbHisto + 12, centroX(2 * h), 0, h, decimales,
-                 rotulos);
-    l.RotulosEje(u'H', c->Centro(1), c->Centro(2 * h - 1), centroX(1), kYbHisto + 26, centroX(2 * h - 1), 0, h - 1,
+    l.RotulosEje(u'H', c->Centro(0), c->Centro(2 * h), centroX(0), kYbHisto + 12, centroX(2 * h), 0, h,
                  decimales, rotulos);
+    l.RotulosEje(u'H', c->Centro(1), c->Centro(2 * h - 1), centroX(1), kYbHisto + 26, centroX(2 * h - 1), 0,
+                 h - 1, decimales, rotulos);
     return true;
 }
 
@@ -188,8 +189,8 @@ GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafic
 {
     GraficaEstudio g;
     g.nombre = std::move(nombre);
-    g.dibuja = [lecturas = std::move(lecturas), campoIntervalos, titulo = std::move(titulo)](
-                   LienzoGraf& l, const DatosGrafica& dg) {
+    g.dibuja = [lecturas = std::move(lecturas), campoIntervalos,
+                titulo = std::move(titulo)](LienzoGraf& l, const DatosGrafica& dg) {
         const std::optional<int> intervalos = IntervalosHistograma(dg.Campo(campoIntervalos));
         if (!intervalos || !lecturas)
             return false;

@@ -44,8 +44,8 @@ QVector<int> PasosEscalaEntera(double vmin, double vmax, int nmax);
 
 // Whole-number scale labels in colour 8: 'V' right-aligned at x = a from y2 (vmin) up to y1
 // (vmax); 'H' centred from a (vmin) to b (vmax) at y1.
-void EscalaEntera(LienzoGraf& l, QChar eje, double vmin, double vmax, double a, double y1, double b, double y2,
-                  int nmax);
+void EscalaEntera(LienzoGraf& l, QChar eje, double vmin, double vmax, double a, double y1, double b,
+                  double y2, int nmax);
 
 // A bar from (x1, y1) to (x2, y2) shaded by horizontal lines 0.4 units apart, from 'fuerza' per
 // cent of the way to white at the top to the full colour at the bottom (fuerza 0: plain colour);
