@@ -133,7 +133,8 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
     r.cuentas = {1, g, m};
     r.celdasLectura = g * m;
     if (celdas.FilaMin() != 0 || celdas.Filas() != g || celdas.ColMin() != 0 || celdas.ColMax() < kColRango)
-        throw ErrorDatos(kErrSubindice, QStringLiteral("the readings are not laid out for %1 subgroups").arg(g));
+        throw ErrorDatos(kErrSubindice,
+                         QStringLiteral("the readings are not laid out for %1 subgroups").arg(g));
 
     // Readings; a blank or unusable cell counts as 0 below, empties its subgroup's average and range
     // and leaves the results not computable.
@@ -210,7 +211,8 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
     const double estT = Divide(sesgo, errorEst);
     const double medio = tc * errorEst;
     const double porcVT = tolerancia ? 100 * sigma / *tolerancia : 0;
-    for (double v : {xMedia, rMedio, sigma, errorEst, sesgo, estT, medio, porcVT, sesgo - medio, sesgo + medio})
+    for (double v :
+         {xMedia, rMedio, sigma, errorEst, sesgo, estT, medio, porcVT, sesgo - medio, sesgo + medio})
         finito(v);
 
     const bool lecturas = finito.Calculable();
@@ -226,10 +228,13 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
         r.avisos << AvisoCalculo(Texto(kSeccion, 52));
 
     const QString nc = TextoNoCalculable();
-    auto numero = [&](bool hay, double v, const QString& formato) { return hay ? FormatoNumero(v, formato) : nc; };
+    auto numero = [&](bool hay, double v, const QString& formato) {
+        return hay ? FormatoNumero(v, formato) : nc;
+    };
     // A caption with its formula when its numbers are computed, its text alone otherwise.
     auto formula = [&](int entradaTexto, bool hay, const QString& resto) {
-        return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto : Texto(kSeccion, entradaTexto);
+        return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto
+                   : Texto(kSeccion, entradaTexto);
     };
     const QString sesgoF3 = FormatoNumero(sesgo, f3), errorF3 = FormatoNumero(errorEst, f3);
     const QString sigmaF3 = FormatoNumero(sigma, f3), medioF3 = FormatoNumero(medio, f3);
@@ -248,13 +253,13 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
     e[QStringLiteral("lblStdDev")] =
         formula(28, lecturas, FormatoGeneral(rMedio) + QStringLiteral(" / ") + FormatoGeneral(d2s));
     e[QStringLiteral("lblXStdDev")] = numero(lecturas, sigma, f3);
-    e[QStringLiteral("lblBias")] =
-        conSesgo ? QStringLiteral("Bias = ") + FormatoGeneral(xMedia) + QStringLiteral(" - ") + FormatoGeneral(valorRef)
-                 : QStringLiteral("Bias");
+    e[QStringLiteral("lblBias")] = conSesgo ? QStringLiteral("Bias = ") + FormatoGeneral(xMedia) +
+                                                  QStringLiteral(" - ") + FormatoGeneral(valorRef)
+                                            : QStringLiteral("Bias");
     e[QStringLiteral("lblXBias")] = numero(conSesgo, sesgo, f3);
-    e[QStringLiteral("lblEqV")] = formula(29, lecturas && tolerancia,
-                                          sigmaF3 + QStringLiteral(" / ") + FormatoGeneral(tolerancia.value_or(0)) +
-                                              QStringLiteral(" x 100"));
+    e[QStringLiteral("lblEqV")] = formula(
+        29, lecturas && tolerancia,
+        sigmaF3 + QStringLiteral(" / ") + FormatoGeneral(tolerancia.value_or(0)) + QStringLiteral(" x 100"));
     e[QStringLiteral("lblXEqV")] = numero(lecturas && tolerancia, porcVT, QStringLiteral("0.0"));
     e[QStringLiteral("lblStdErr")] =
         formula(30, lecturas, sigmaF3 + QStringLiteral(" / Raiz(") + QString::number(g * m) + u')');
@@ -263,10 +268,11 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
     e[QStringLiteral("lblXT")] = numero(conPrueba, estT, QStringLiteral("0.0000"));
     e[QStringLiteral("lblDF")] = Texto(kSeccion, 32) + QStringLiteral(" (%1, %2)").arg(g).arg(m);
     e[QStringLiteral("lblXDF")] = FormatoGeneral(gl);
-    e[QStringLiteral("lblTValue")] = Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(gl) +
-                                     QStringLiteral(", .975)");
+    e[QStringLiteral("lblTValue")] =
+        Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(gl) + QStringLiteral(", .975)");
     e[QStringLiteral("lblXTValue")] = FormatoGeneral(tc);
-    e[QStringLiteral("lblHalf")] = formula(34, conPrueba, FormatoGeneral(tc) + QStringLiteral(" x ") + errorF3);
+    e[QStringLiteral("lblHalf")] =
+        formula(34, conPrueba, FormatoGeneral(tc) + QStringLiteral(" x ") + errorF3);
     e[QStringLiteral("lblXHalf")] = numero(conPrueba, medio, f3);
     e[QStringLiteral("lblInterval")] = Texto(kSeccion, 35);
     e[QStringLiteral("lblLower")] = formula(36, conPrueba, sesgoF3 + QStringLiteral(" - ") + medioF3);
@@ -293,16 +299,16 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
 
 QStringList EtiquetasBiasGC()
 {
-    return {QStringLiteral("lblXAvg"),    QStringLiteral("lblRAvg"),    QStringLiteral("lblN"),
-            QStringLiteral("lblXN"),      QStringLiteral("lblMean"),    QStringLiteral("lblXMean"),
-            QStringLiteral("lblRange"),   QStringLiteral("lblXRange"),  QStringLiteral("lblRefVal"),
-            QStringLiteral("lblXRefVal"), QStringLiteral("lblStdDev"),  QStringLiteral("lblXStdDev"),
-            QStringLiteral("lblBias"),    QStringLiteral("lblXBias"),   QStringLiteral("lblEqV"),
-            QStringLiteral("lblXEqV"),    QStringLiteral("lblStdErr"),  QStringLiteral("lblXStdErr"),
-            QStringLiteral("lblT"),       QStringLiteral("lblXT"),      QStringLiteral("lblDF"),
-            QStringLiteral("lblXDF"),     QStringLiteral("lblTValue"),  QStringLiteral("lblXTValue"),
-            QStringLiteral("lblHalf"),    QStringLiteral("lblXHalf"),   QStringLiteral("lblInterval"),
-            QStringLiteral("lblLower"),   QStringLiteral("lblXLower"),  QStringLiteral("lblUpper"),
+    return {QStringLiteral("lblXAvg"),    QStringLiteral("lblRAvg"),     QStringLiteral("lblN"),
+            QStringLiteral("lblXN"),      QStringLiteral("lblMean"),     QStringLiteral("lblXMean"),
+            QStringLiteral("lblRange"),   QStringLiteral("lblXRange"),   QStringLiteral("lblRefVal"),
+            QStringLiteral("lblXRefVal"), QStringLiteral("lblStdDev"),   QStringLiteral("lblXStdDev"),
+            QStringLiteral("lblBias"),    QStringLiteral("lblXBias"),    QStringLiteral("lblEqV"),
+            QStringLiteral("lblXEqV"),    QStringLiteral("lblStdErr"),   QStringLiteral("lblXStdErr"),
+            QStringLiteral("lblT"),       QStringLiteral("lblXT"),       QStringLiteral("lblDF"),
+            QStringLiteral("lblXDF"),     QStringLiteral("lblTValue"),   QStringLiteral("lblXTValue"),
+            QStringLiteral("lblHalf"),    QStringLiteral("lblXHalf"),    QStringLiteral("lblInterval"),
+            QStringLiteral("lblLower"),   QStringLiteral("lblXLower"),   QStringLiteral("lblUpper"),
             QStringLiteral("lblXUpper"),  QStringLiteral("lblBiasDiag"), QStringLiteral("Diagnostico")};
 }
 

@@ -20,15 +20,13 @@ namespace {
 using Filas = std::vector<std::vector<const char*>>;
 
 // The texts of the header a computation reads: subgroups, trials, tolerance, reference, decimals.
-EntradaHoja Entrada(int g, const char* m, const char* tolerancia, const char* referencia, const char* decimales = "4")
+EntradaHoja Entrada(int g, const char* m, const char* tolerancia, const char* referencia,
+                    const char* decimales = "4")
 {
     EntradaHoja e;
-    e.texto1 = {{14, QStringLiteral("1")},
-                {15, QString::number(g)},
-                {16, QLatin1String(m)},
-                {7, QLatin1String(tolerancia)},
-                {8, QLatin1String(referencia)},
-                {18, QLatin1String(decimales)}};
+    e.texto1 = {{14, QStringLiteral("1")},      {15, QString::number(g)},
+                {16, QLatin1String(m)},         {7, QLatin1String(tolerancia)},
+                {8, QLatin1String(referencia)}, {18, QLatin1String(decimales)}};
     return e;
 }
 
@@ -170,10 +168,10 @@ TEST_F(Sesgo, CasosLimite)
         const char* referencia;
         bool calculable;
         Veredicto veredicto;
-        int aviso;                     // language entry of the warning, 0: none
-        QStringList vacias;            // blank cells named
-        QStringList noNumericas;       // unusable cells named
-        const char* xDF;               // lblXDF
+        int aviso;                      // language entry of the warning, 0: none
+        QStringList vacias;             // blank cells named
+        QStringList noNumericas;        // unusable cells named
+        const char* xDF;                // lblXDF
         std::optional<double> superior; // the interval's upper end lies below this
     };
     const std::vector<Caso> casos = {
@@ -183,13 +181,43 @@ TEST_F(Sesgo, CasosLimite)
         // Fractional degrees of freedom of 5 x 3; the interval lies wholly below zero.
         {"negative bias", kCinco, "3", "1.0", "2.500", true, Significativo, 0, {}, {}, "9.3", 0.0},
         {"no bias", kCinco, "3", "1.0", "2.482", true, NoSignificativo, 0, {}, {}, "9.3", {}},
-        {"blank reading", {{"2.481", "2.486", "2.483"}, {"2.479", "", "2.482"}}, "3", "1.0", "2.5", false,
-         Ninguno, 0, {QStringLiteral("muestra 2, intento 2")}, {}, "3.8", {}},
+        {"blank reading",
+         {{"2.481", "2.486", "2.483"}, {"2.479", "", "2.482"}},
+         "3",
+         "1.0",
+         "2.5",
+         false,
+         Ninguno,
+         0,
+         {QStringLiteral("muestra 2, intento 2")},
+         {},
+         "3.8",
+         {}},
         // Trials below 2 are taken as 2: one subgroup of one reading is blank, not a study of one.
-        {"one reading", {{"2.481", ""}}, "1", "1.0", "2.5", false, Ninguno, 0,
-         {QStringLiteral("muestra 1, intento 2")}, {}, "1", {}},
-        {"reading out of range", {{"2.481", "1e400"}, {"2.479", "2.484"}}, "2", "1.0", "2.5", false, Ninguno, 0,
-         {}, {QStringLiteral("muestra 1, intento 2")}, "1.9", {}},
+        {"one reading",
+         {{"2.481", ""}},
+         "1",
+         "1.0",
+         "2.5",
+         false,
+         Ninguno,
+         0,
+         {QStringLiteral("muestra 1, intento 2")},
+         {},
+         "1",
+         {}},
+        {"reading out of range",
+         {{"2.481", "1e400"}, {"2.479", "2.484"}},
+         "2",
+         "1.0",
+         "2.5",
+         false,
+         Ninguno,
+         0,
+         {},
+         {QStringLiteral("muestra 1, intento 2")},
+         "1.9",
+         {}},
         {"reference not a number", kCinco, "3", "1.0", "abc", false, Ninguno, 53, {}, {}, "9.3", {}},
         {"reference blank", kCinco, "3", "1.0", "", false, Ninguno, 53, {}, {}, "9.3", {}},
         // The tolerance only divides the per cent of it; the test stands without it.
@@ -199,8 +227,8 @@ TEST_F(Sesgo, CasosLimite)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ArregloCeldas celdas = Rejilla(c.lecturas, CuentaTecleada(QLatin1String(c.m)));
-        const ResultadoEstudio r =
-            CalculaBiasGC(celdas, Entrada(int(c.lecturas.size()), c.m, c.tolerancia, c.referencia), nullptr, {});
+        const ResultadoEstudio r = CalculaBiasGC(
+            celdas, Entrada(int(c.lecturas.size()), c.m, c.tolerancia, c.referencia), nullptr, {});
         EXPECT_EQ(r.calculable, c.calculable);
         EXPECT_FALSE(HayNoFinito(r));
         EXPECT_EQ(r.lecturasVacias, c.vacias);
@@ -211,7 +239,8 @@ TEST_F(Sesgo, CasosLimite)
         }
         const QString xDF = QLatin1String(c.xDF);
         EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblXDF")), xDF);
-        EXPECT_TRUE(r.etiquetas.value(QStringLiteral("lblTValue")).endsWith(u'(' + xDF + QStringLiteral(", .975)")));
+        EXPECT_TRUE(
+            r.etiquetas.value(QStringLiteral("lblTValue")).endsWith(u'(' + xDF + QStringLiteral(", .975)")));
         EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblXTValue")),
                   QString::number(TCritica(xDF.toDouble(), 0.975), 'g', 15));
 
@@ -267,7 +296,8 @@ TEST_F(Sesgo, DecimalesLimitados)
         {"0", QStringLiteral("1")}, {"9", QStringLiteral("6")}, {"3", std::nullopt}};
     for (auto [decimales, corregido] : casos) {
         ArregloCeldas celdas = Rejilla(kCinco, 3);
-        const ResultadoEstudio r = CalculaBiasGC(celdas, Entrada(5, "3", "1.0", "2.5", decimales), nullptr, {});
+        const ResultadoEstudio r =
+            CalculaBiasGC(celdas, Entrada(5, "3", "1.0", "2.5", decimales), nullptr, {});
         EXPECT_EQ(r.decimalesCorregidos, corregido) << decimales;
     }
 }
@@ -321,7 +351,8 @@ TEST_F(Sesgo, VeinticincoPorCincoSeCarganYGuardanTodas)
     diseno.Dimensiona(celdas, {1, 25, 5});
     diseno.CargaLecturas(celdas, [](const QString& campo) {
         const int s = campo.mid(4, 2).toInt(), j = campo.mid(6).toInt();
-        return campo.size() == 7 && campo.startsWith(QLatin1String("Bias")) ? QVariant(s + j / 10.0) : QVariant();
+        return campo.size() == 7 && campo.startsWith(QLatin1String("Bias")) ? QVariant(s + j / 10.0)
+                                                                            : QVariant();
     });
     EXPECT_EQ(celdas.Celda(24, 5), QStringLiteral("25.5"));
     const CamposRegistro campos = diseno.CamposLecturas(celdas, {1, 25, 5});
@@ -331,6 +362,7 @@ TEST_F(Sesgo, VeinticincoPorCincoSeCarganYGuardanTodas)
     EXPECT_DOUBLE_EQ(campos[12].second.toDouble(), 3.3); // Bias033
     ArregloCeldas copia = celdas;
     EXPECT_TRUE(CalculaBiasGC(copia, Entrada(25, "5", "1.0", "13"), nullptr, {}).calculable);
-    EXPECT_EQ(CalculaBiasGC(copia, Entrada(25, "5", "1.0", "13"), nullptr, {}).etiquetas.value(QStringLiteral("lblXDF")),
+    EXPECT_EQ(CalculaBiasGC(copia, Entrada(25, "5", "1.0", "13"), nullptr, {})
+                  .etiquetas.value(QStringLiteral("lblXDF")),
               FormatoGeneral(Stat_d2gl(25, 5)));
 }
