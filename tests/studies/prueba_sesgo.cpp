@@ -2,6 +2,7 @@
 
 #include "TextosPrueba.h"
 
+#include "ErrorDatos.h"
 #include "Estadistica.h"
 #include "Formatos.h"
 #include "Hoja.h"
@@ -338,6 +339,8 @@ TEST_F(Sesgo, RejillaDeMuestras)
     EXPECT_EQ(campos[5].first, QStringLiteral("Bias032"));
     EXPECT_EQ(campos[5].second.toDouble(), 32);
     EXPECT_TRUE(campos[9].second.isNull()); // Bias052
+    // The computation refuses an array not laid out for the subgroups of the header.
+    EXPECT_THROW(CalculaBiasGC(celdas, Entrada(6, "2", "1.0", "0"), nullptr, {}), ErrorDatos);
     // Fewer subgroups: rows removed from the end.
     diseno.Ajusta(celdas, {1, 2, 2});
     EXPECT_EQ(celdas.Filas(), 2);
