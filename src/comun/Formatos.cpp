@@ -156,4 +156,34 @@ QStringList LineasTexto(const QString& texto, int n)
     return lineas;
 }
 
+QString FormatoGeneral(double v)
+{
+    if (!std::isfinite(v))
+        return {};
+    if (v == 0)
+        return QStringLiteral("0");
+    const QString e = QString::number(std::fabs(v), 'e', 14); // d.dddddddddddddde±XX
+    QString digitos = e.left(1) + e.mid(2, 14);
+    const int exponente = e.mid(e.indexOf(u'e') + 1).toInt();
+    while (digitos.size() > 1 && digitos.endsWith(u'0'))
+        digitos.chop(1);
+    const int n = int(digitos.size());
+    QString r;
+    if (exponente >= 15 || (exponente < 0 && -exponente - 1 + n > 15)) {
+        r = digitos.left(1);
+        if (n > 1)
+            r += u'.' + digitos.mid(1);
+        const int a = std::abs(exponente);
+        r += (exponente < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) +
+             (a < 10 ? QStringLiteral("0") : QString()) + QString::number(a);
+    } else if (exponente < 0) {
+        r = QStringLiteral("0.") + QString(-exponente - 1, u'0') + digitos;
+    } else if (n <= exponente + 1) {
+        r = digitos + QString(exponente + 1 - n, u'0');
+    } else {
+        r = digitos.left(exponente + 1) + u'.' + digitos.mid(exponente + 1);
+    }
+    return v < 0 ? u'-' + r : r;
+}
+
 } // namespace kem

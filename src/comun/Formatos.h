@@ -15,6 +15,11 @@ namespace kem {
 // a fault, never a number.
 QString FormatoNumero(double valor, const QString& patron);
 
+// A number in general format: up to 15 significant digits, no trailing zeros, "." as the decimal
+// point; an exponent ("1.5E+15", "3.33333333333333E-05") only when the plain digits would not fit.
+// Empty for a value that is not finite.
+QString FormatoGeneral(double v);
+
 // A date as "d/mmm/yyyy" (13/dic/2026), with the month abbreviations of the language of the texts
 // (Spanish ene..dic for language 1, English jan..dec otherwise); empty for a null date.
 QString FormatoFecha(const QDate& fecha);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <utility>
 
 using namespace kem;
 
@@ -44,6 +45,26 @@ TEST(Formatos, PatronesNumericos)
     for (const auto& c : casos)
         EXPECT_EQ(FormatoNumero(c.valor, QString::fromLatin1(c.patron)), QString::fromStdString(c.texto))
             << c.valor << " " << c.patron;
+}
+
+// The general number format: plain digits while 15 significant ones fit, an exponent otherwise.
+TEST(Formatos, FormatoGeneral)
+{
+    const std::pair<double, const char*> casos[] = {
+        {0, "0"},
+        {9.3, "9.3"},
+        {-2.5, "-2.5"},
+        {0.5, "0.5"},
+        {2.08985, "2.08985"},
+        {6.011583333333333, "6.01158333333333"},
+        {0.006499999999999802, "6.4999999999998E-03"},
+        {0.0065, "0.0065"},
+        {1e15, "1E+15"},
+        {123456789012345.0, "123456789012345"},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+    };
+    for (auto [v, texto] : casos)
+        EXPECT_EQ(FormatoGeneral(v), QString::fromLatin1(texto)) << v;
 }
 
 // Text re-flowed for lines of n characters, and the lines a text box prints.

@@ -1,0 +1,315 @@
+#include "Sesgo.h"
+
+#include "ErrorDatos.h"
+#include "Estadistica.h"
+#include "Formatos.h"
+#include "Hoja.h"
+#include "Textos.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kem {
+
+using namespace gc;
+
+namespace {
+
+constexpr long kErrSubindice = 9;
+constexpr int kSeccion = 25;
+constexpr quint32 kNegro = 0x000000, kAzul = 0x0000FF;
+constexpr quint32 kVerde = 0x00A000, kRojo = 0xC00000; // not significant, significant
+constexpr double kProbabilidad = 0.975;
+
+QString Numerada(int s)
+{
+    return QString::number(s);
+}
+
+// Renumbers column 0 as 1..g.
+void NumeraMuestras(ArregloCeldas& celdas)
+{
+    for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
+        celdas.PonCelda(f, kColNumero, Numerada(f - celdas.FilaMin() + 1));
+}
+
+// The name of the reading cell of subgroup s, trial j in warnings.
+QString NombreLecturaBias(int s, int j)
+{
+    return Texto(kSeccion, 51).arg(s).arg(j);
+}
+
+} // namespace
+
+QString CampoLecturaBias(int muestra, int intento)
+{
+    return QStringLiteral("Bias%1%2").arg(muestra, 2, 10, QLatin1Char('0')).arg(intento);
+}
+
+// ---- The grid design.
+
+QVector<ColumnaRejilla> DisenoBiasGC::Columnas() const
+{
+    QVector<ColumnaRejilla> c{{QStringLiteral("N"), 480}};
+    for (int j = 1; j <= kMaxIntentos; ++j)
+        c.append({QString::number(j), 1020});
+    c.append({Texto(kSeccion, 17), 1110});
+    c.append({Texto(kSeccion, 18), 990});
+    return c;
+}
+
+void DisenoBiasGC::Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+{
+    g_ = std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras);
+    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
+    celdas.Dimensiona(0, g_ - 1, 0, kColRango);
+    NumeraMuestras(celdas);
+}
+
+void DisenoBiasGC::Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+{
+    const int g = std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras);
+    // Rows are added or removed at the end; readings of the remaining rows stay, hidden trials too.
+    if (celdas.Filas() < g)
+        celdas.InsertaFilas(celdas.FilaMax() + 1, g - celdas.Filas());
+    else if (celdas.Filas() > g)
+        celdas.EliminaFilas(celdas.FilaMin() + g, celdas.Filas() - g);
+    g_ = g;
+    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
+    NumeraMuestras(celdas);
+}
+
+bool DisenoBiasGC::Editable(const ArregloCeldas&, int, int col) const
+{
+    return col >= kColIntento1 && col < kColIntento1 + m_;
+}
+
+quint32 DisenoBiasGC::Color(const ArregloCeldas&, int, int col, const ResultadoEstudio&) const
+{
+    return col < kColMedia ? kAzul : kNegro;
+}
+
+bool DisenoBiasGC::ColumnaVisible(int col, const CuentasHoja& usadas) const
+{
+    const int j = col - kColIntento1 + 1;
+    return j < 1 || j > kMaxIntentos || j <= usadas.intentos;
+}
+
+QPoint DisenoBiasGC::CeldaDePaso(const PasoLectura& paso) const
+{
+    return {paso.parte - 1, kColIntento1 + paso.intento - 1};
+}
+
+void DisenoBiasGC::CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const
+{
+    for (int f = celdas.FilaMin(); f <= celdas.FilaMax() && f - celdas.FilaMin() < kMaxMuestras; ++f)
+        for (int j = 1; j <= kMaxIntentos; ++j)
+            celdas.PonCelda(f, kColIntento1 + j - 1,
+                            TextoLectura(campo(CampoLecturaBias(f - celdas.FilaMin() + 1, j))));
+}
+
+CamposRegistro DisenoBiasGC::CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const
+{
+    const int g = std::min(std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras), celdas.Filas());
+    const int m = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
+    CamposRegistro campos;
+    for (int s = 1; s <= g; ++s)
+        for (int j = 1; j <= m; ++j) {
+            ClaseLectura clase = ClaseLectura::Vacia;
+            const double v = LeeLectura(celdas.Celda(celdas.FilaMin() + s - 1, kColIntento1 + j - 1), clase);
+            campos.append({CampoLecturaBias(s, j), clase == ClaseLectura::Numero ? QVariant(v) : QVariant()});
+        }
+    return campos;
+}
+
+// ---- The computation.
+
+ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada, const Criterios*,
+                               const QString&)
+{
+    ResultadoEstudio r;
+    const int g = std::clamp(CuentaTecleada(entrada.Texto(15)), kMinMuestras, kMaxMuestras);
+    const int m = std::clamp(CuentaTecleada(entrada.Texto(16)), kMinIntentos, kMaxIntentos);
+    r.cuentas = {1, g, m};
+    r.celdasLectura = g * m;
+    if (celdas.FilaMin() != 0 || celdas.Filas() != g || celdas.ColMin() != 0 || celdas.ColMax() < kColRango)
+        throw ErrorDatos(kErrSubindice,
+                         QStringLiteral("the readings are not laid out for %1 subgroups").arg(g));
+
+    // Readings; a blank or unusable cell counts as 0 below, empties its subgroup's average and range
+    // and leaves the results not computable.
+    double x[kMaxMuestras][kMaxIntentos] = {};
+    bool completa[kMaxMuestras] = {};
+    for (int s = 0; s < g; ++s) {
+        completa[s] = true;
+        for (int j = 0; j < m; ++j) {
+            ClaseLectura clase = ClaseLectura::Vacia;
+            x[s][j] = LeeLectura(celdas.Celda(s, kColIntento1 + j), clase);
+            if (clase == ClaseLectura::Vacia)
+                r.lecturasVacias << NombreLecturaBias(s + 1, j + 1);
+            else if (clase != ClaseLectura::Numero)
+                r.lecturasNoNumericas << NombreLecturaBias(s + 1, j + 1);
+            if (clase != ClaseLectura::Numero)
+                completa[s] = false;
+        }
+    }
+    VigiaFinitos finito;
+    if (!r.lecturasVacias.isEmpty() || !r.lecturasNoNumericas.isEmpty())
+        finito.Invalida();
+
+    // Subgroup averages and ranges, grand average, average range.
+    double media[kMaxMuestras] = {}, rango[kMaxMuestras] = {};
+    double sumaMedias = 0, sumaRangos = 0;
+    for (int s = 0; s < g; ++s) {
+        double suma = 0, mayor = -1e30, menor = 1e30;
+        for (int j = 0; j < m; ++j) {
+            suma += x[s][j];
+            mayor = std::max(mayor, x[s][j]);
+            menor = std::min(menor, x[s][j]);
+        }
+        media[s] = suma / m;
+        rango[s] = mayor - menor;
+        sumaMedias += media[s];
+        sumaRangos += rango[s];
+    }
+    const double xMedia = sumaMedias / g;
+    const double rMedio = sumaRangos / g;
+
+    // Decimals and formats.
+    QString textoDecimales = entrada.Texto(18);
+    const int d = LimitaDecimales(textoDecimales);
+    r.decimales = d;
+    if (textoDecimales != entrada.Texto(18))
+        r.decimalesCorregidos = textoDecimales;
+    const QString f1 = FormatoDecimales(d, 0), f2 = FormatoDecimales(d, 1), f3 = FormatoDecimales(d, 2);
+
+    // The grid: readings in F1 (a text that is not a number stays for the user to fix), the
+    // subgroup average in F2 and range in F1 where every reading of the subgroup is a number.
+    for (int s = 0; s < g; ++s) {
+        for (int j = 0; j < m; ++j) {
+            ClaseLectura clase = ClaseLectura::Vacia;
+            LeeLectura(celdas.Celda(s, kColIntento1 + j), clase);
+            if (clase == ClaseLectura::Numero)
+                celdas.PonCelda(s, kColIntento1 + j, FormatoNumero(x[s][j], f1));
+        }
+        celdas.PonCelda(s, kColMedia, completa[s] ? FormatoNumero(media[s], f2) : QString());
+        celdas.PonCelda(s, kColRango, completa[s] ? FormatoNumero(rango[s], f1) : QString());
+    }
+
+    // Results. The reference value may be any number (0 or negative); the tolerance only divides the
+    // repeatability for the per cent of it.
+    bool conReferencia = false;
+    const double valorRef = entrada.Texto(8).trimmed().toDouble(&conReferencia);
+    conReferencia = conReferencia && std::isfinite(valorRef);
+    const std::optional<double> tolerancia = DivisorPositivo(entrada.Texto(7));
+    const double d2s = Stat_d2s(g, m);
+    const double gl = Stat_d2gl(g, m);
+    const double tc = TCritica(gl, kProbabilidad);
+    const double sigma = Divide(rMedio, d2s);
+    const double errorEst = sigma / std::sqrt(double(g * m));
+    const double sesgo = conReferencia ? xMedia - valorRef : 0;
+    const double estT = Divide(sesgo, errorEst);
+    const double medio = tc * errorEst;
+    const double porcVT = tolerancia ? 100 * sigma / *tolerancia : 0;
+    for (double v :
+         {xMedia, rMedio, sigma, errorEst, sesgo, estT, medio, porcVT, sesgo - medio, sesgo + medio})
+        finito(v);
+
+    const bool lecturas = finito.Calculable();
+    // Without variation within the subgroups the bias cannot be tested: a t of 0 would call any
+    // bias not significant.
+    const bool conVariacion = lecturas && rMedio > 0;
+    const bool conSesgo = lecturas && conReferencia;
+    const bool conPrueba = conSesgo && conVariacion;
+    r.calculable = conPrueba;
+    if (lecturas && !conReferencia)
+        r.avisos << AvisoCalculo(Texto(kSeccion, 53));
+    if (lecturas && !conVariacion)
+        r.avisos << AvisoCalculo(Texto(kSeccion, 52));
+
+    const QString nc = TextoNoCalculable();
+    auto numero = [&](bool hay, double v, const QString& formato) {
+        return hay ? FormatoNumero(v, formato) : nc;
+    };
+    // A caption with its formula when its numbers are computed, its text alone otherwise.
+    auto formula = [&](int entradaTexto, bool hay, const QString& resto) {
+        return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto
+                   : Texto(kSeccion, entradaTexto);
+    };
+    const QString sesgoF3 = FormatoNumero(sesgo, f3), errorF3 = FormatoNumero(errorEst, f3);
+    const QString sigmaF3 = FormatoNumero(sigma, f3), medioF3 = FormatoNumero(medio, f3);
+
+    QMap<QString, QString>& e = r.etiquetas;
+    e[QStringLiteral("lblXAvg")] = numero(lecturas, xMedia, f3);
+    e[QStringLiteral("lblRAvg")] = numero(lecturas, rMedio, f3);
+    e[QStringLiteral("lblN")] = QStringLiteral("n = %1 x %2").arg(g).arg(m);
+    e[QStringLiteral("lblXN")] = QString::number(g * m);
+    e[QStringLiteral("lblMean")] = Texto(kSeccion, 26);
+    e[QStringLiteral("lblXMean")] = e[QStringLiteral("lblXAvg")];
+    e[QStringLiteral("lblRange")] = Texto(kSeccion, 27);
+    e[QStringLiteral("lblXRange")] = e[QStringLiteral("lblRAvg")];
+    e[QStringLiteral("lblRefVal")] = Texto(kSeccion, 10);
+    e[QStringLiteral("lblXRefVal")] = numero(conReferencia, valorRef, f3);
+    e[QStringLiteral("lblStdDev")] =
+        formula(28, lecturas, FormatoGeneral(rMedio) + QStringLiteral(" / ") + FormatoGeneral(d2s));
+    e[QStringLiteral("lblXStdDev")] = numero(lecturas, sigma, f3);
+    e[QStringLiteral("lblBias")] = conSesgo ? QStringLiteral("Bias = ") + FormatoGeneral(xMedia) +
+                                                  QStringLiteral(" - ") + FormatoGeneral(valorRef)
+                                            : QStringLiteral("Bias");
+    e[QStringLiteral("lblXBias")] = numero(conSesgo, sesgo, f3);
+    e[QStringLiteral("lblEqV")] = formula(
+        29, lecturas && tolerancia,
+        sigmaF3 + QStringLiteral(" / ") + FormatoGeneral(tolerancia.value_or(0)) + QStringLiteral(" x 100"));
+    e[QStringLiteral("lblXEqV")] = numero(lecturas && tolerancia, porcVT, QStringLiteral("0.0"));
+    e[QStringLiteral("lblStdErr")] =
+        formula(30, lecturas, sigmaF3 + QStringLiteral(" / Raiz(") + QString::number(g * m) + u')');
+    e[QStringLiteral("lblXStdErr")] = numero(lecturas, errorEst, f3);
+    e[QStringLiteral("lblT")] = formula(31, conPrueba, sesgoF3 + QStringLiteral(" / ") + errorF3);
+    e[QStringLiteral("lblXT")] = numero(conPrueba, estT, QStringLiteral("0.0000"));
+    e[QStringLiteral("lblDF")] = Texto(kSeccion, 32) + QStringLiteral(" (%1, %2)").arg(g).arg(m);
+    e[QStringLiteral("lblXDF")] = FormatoGeneral(gl);
+    e[QStringLiteral("lblTValue")] =
+        Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(gl) + QStringLiteral(", .975)");
+    e[QStringLiteral("lblXTValue")] = FormatoGeneral(tc);
+    e[QStringLiteral("lblHalf")] =
+        formula(34, conPrueba, FormatoGeneral(tc) + QStringLiteral(" x ") + errorF3);
+    e[QStringLiteral("lblXHalf")] = numero(conPrueba, medio, f3);
+    e[QStringLiteral("lblInterval")] = Texto(kSeccion, 35);
+    e[QStringLiteral("lblLower")] = formula(36, conPrueba, sesgoF3 + QStringLiteral(" - ") + medioF3);
+    e[QStringLiteral("lblXLower")] = numero(conPrueba, sesgo - medio, f3);
+    e[QStringLiteral("lblUpper")] = formula(37, conPrueba, sesgoF3 + QStringLiteral(" + ") + medioF3);
+    e[QStringLiteral("lblXUpper")] = numero(conPrueba, sesgo + medio, f3);
+
+    // Verdict: significant when |t| > tc, that is when the interval leaves out 0.
+    QString veredicto;
+    if (conPrueba) {
+        const bool significativo = std::fabs(estT) > tc;
+        veredicto = Texto(kSeccion, significativo ? 40 : 39);
+        r.colorTexto[QStringLiteral("lblBiasDiag")] = significativo ? kRojo : kVerde;
+    }
+    e[QStringLiteral("lblBiasDiag")] = veredicto;
+    e[QStringLiteral("Diagnostico")] = veredicto;
+
+    if (lecturas)
+        r.valores = {{QStringLiteral("media"), xMedia}, {QStringLiteral("rangoPromedio"), rMedio}};
+    // Operators are fixed at 1.
+    r.guardados = {{QStringLiteral("BiasNOPER"), QStringLiteral("1")}};
+    return r;
+}
+
+QStringList EtiquetasBiasGC()
+{
+    return {QStringLiteral("lblXAvg"),    QStringLiteral("lblRAvg"),     QStringLiteral("lblN"),
+            QStringLiteral("lblXN"),      QStringLiteral("lblMean"),     QStringLiteral("lblXMean"),
+            QStringLiteral("lblRange"),   QStringLiteral("lblXRange"),   QStringLiteral("lblRefVal"),
+            QStringLiteral("lblXRefVal"), QStringLiteral("lblStdDev"),   QStringLiteral("lblXStdDev"),
+            QStringLiteral("lblBias"),    QStringLiteral("lblXBias"),    QStringLiteral("lblEqV"),
+            QStringLiteral("lblXEqV"),    QStringLiteral("lblStdErr"),   QStringLiteral("lblXStdErr"),
+            QStringLiteral("lblT"),       QStringLiteral("lblXT"),       QStringLiteral("lblDF"),
+            QStringLiteral("lblXDF"),     QStringLiteral("lblTValue"),   QStringLiteral("lblXTValue"),
+            QStringLiteral("lblHalf"),    QStringLiteral("lblXHalf"),    QStringLiteral("lblInterval"),
+            QStringLiteral("lblLower"),   QStringLiteral("lblXLower"),   QStringLiteral("lblUpper"),
+            QStringLiteral("lblXUpper"),  QStringLiteral("lblBiasDiag"), QStringLiteral("Diagnostico")};
+}
+
+} // namespace kem

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ArregloCeldas.h"
+#include "Criterios.h"
+#include "DisenoRejilla.h"
+#include "ResultadoEstudio.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kem {
+
+// Grid of the bias study by the control-chart method: one row per subgroup (rows 0..g - 1) and
+// columns 0..7: the subgroup number, the readings of trials 1..5, the subgroup average and range.
+namespace gc {
+constexpr int kColNumero = 0;
+constexpr int kColIntento1 = 1; // trials 1..5 in columns 1..5
+constexpr int kColMedia = 6;
+constexpr int kColRango = 7;
+constexpr int kMinMuestras = 1, kMaxMuestras = 25, kMinIntentos = 2, kMaxIntentos = 5;
+} // namespace gc
+
+// Column name of a reading: "Bias" + two-digit subgroup + trial (Bias011 .. Bias255).
+QString CampoLecturaBias(int muestra, int intento);
+
+// The grid design: g subgroups (the parts count) of m trials (the trials count), one operator.
+// Readings of trials beyond m stay in the array, hidden; rows beyond g are removed.
+class DisenoBiasGC : public DisenoRejilla
+{
+public:
+    QVector<ColumnaRejilla> Columnas() const override;
+    int ColumnasFijas() const override { return 1; }
+    int AnchoIzquierdaTwips() const override { return 480; }
+
+    void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
+    void Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
+    CuentasHoja Dispuestas() const override { return {1, g_, m_}; }
+
+    bool Editable(const ArregloCeldas& celdas, int fila, int col) const override;
+    quint32 Color(const ArregloCeldas& celdas, int fila, int col, const ResultadoEstudio& r) const override;
+    bool ColumnaVisible(int col, const CuentasHoja& usadas) const override;
+
+    // Subgroup by subgroup: the step's part is the subgroup, its trial the column.
+    QPoint CeldaDePaso(const PasoLectura& paso) const override;
+    void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const override;
+    // Subgroups 1..g, trials 1..m of the counts; a blank or unusable cell is stored null.
+    CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const override;
+
+private:
+    int g_ = 0, m_ = 0;
+};
+
+// The computation behind Recalcular: reads g (Text1(15)), m (Text1(16)), the tolerance (7), the
+// reference value (8) and the decimals (18); the array must be laid out for g subgroups. Writes the
+// readings in F1 and the subgroup averages and ranges back into the grid, and fills the results:
+// d2*, the repeatability, the bias and its t test at 95 %, the confidence interval and the verdict
+// (lblBiasDiag and Diagnostico; its colour in colorTexto).
+ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada, const Criterios* criterios,
+                               const QString& base);
+
+// Control names of the result texts, in the order of the readings and results tabs (for windows and
+// kemcalc).
+QStringList EtiquetasBiasGC();
+
+} // namespace kem
