@@ -138,7 +138,11 @@ const MetodoEstudio& MetodoDelRegistro(const RegistroJson& r)
             if (tabla.isEmpty() && m.porOmision)
                 tabla = m.tabla;
     const MetodoEstudio* m = MetodoDeCodigo(tabla, QString());
-    const QString columna = m ? m->definicion().campoMetodo : QString();
+    // The method column of the table, also when no method of it is taken for a record without a code.
+    QString columna;
+    for (const MetodoEstudio& otro : Metodos())
+        if (columna.isEmpty() && otro.tabla == tabla)
+            columna = otro.definicion().campoMetodo;
     QString codigo = m ? m->codigo : QString();
     if (!columna.isEmpty() && r.Tiene(columna)) {
         codigo = r.TextoDe(columna).trimmed().toUpper();

@@ -70,5 +70,7 @@ MetodoEstudio MetodoAtributosCorto();
 MetodoEstudio MetodoAtributosAnalitico();
 // The row of the attribute risk-analysis method.
 MetodoEstudio MetodoRiesgo();
+// The row of the bias study by the control-chart method.
+MetodoEstudio MetodoBiasGC();
 
 } // namespace kem

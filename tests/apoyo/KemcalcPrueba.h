@@ -9,10 +9,12 @@
 #include <QSqlDatabase>
 
 // A stored study as the record kemcalc reads: column names, numbers as numbers, empty values left out.
-inline QJsonObject RegistroJson(QSqlDatabase db, const QString& numero)
+inline QJsonObject RegistroJson(QSqlDatabase db, const QString& numero,
+                                const QString& tabla = QStringLiteral("ESTU"),
+                                const QString& clave = QStringLiteral("ESTUNUMER"))
 {
-    kem::Recordset rs(db, QStringLiteral("ESTU"));
-    rs.Abre(kem::Filtro::Clave(QStringLiteral("ESTUNUMER"), numero));
+    kem::Recordset rs(db, tabla);
+    rs.Abre(kem::Filtro::Clave(clave, numero));
     QJsonObject registro;
     for (int i = 0; i < rs.tabla().columnas.size(); ++i) {
         const QVariant v = rs.Valor(i);

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "EstadoGlobal.h"
 #include "Filtro.h"
+#include "KemBiasGC.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
 #include "KemEstuAHT.h"
@@ -39,6 +40,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemEstuAC"), Fabrica<KemEstuAC>()},
         {QStringLiteral("KemEstuAL"), Fabrica<KemEstuAL>()},
         {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
+        {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
     };
     return v;
 }
