@@ -54,7 +54,7 @@ DefinicionHoja DefinicionBiasGC()
                   {RolPestana::Lecturas, 22},
                   {RolPestana::Resultados, 23},
                   {RolPestana::Graficas, 24},
-                  {RolPestana::Histograma, 47}};
+                  {RolPestana::Histograma, 47, true}}; // draws whatever the grid holds
     d.cabecera = {
         {0, 1, 10, {}, QStringLiteral("BiasNUMER"), L::Numero},
         {3, 4, 20, {}, QStringLiteral("BiasREALI")},

@@ -74,6 +74,8 @@ struct PestanaHoja
 {
     RolPestana rol;
     int entrada; // caption, language entry in the worksheet's section
+    // A results, charts or histogram tab that stays enabled before the first computation.
+    bool siempreActiva = false;
 };
 
 // How the tabs of a worksheet sit on a printed page, in twips of its form: the tab area, the

@@ -430,8 +430,9 @@ void HojaEstudio::PrenderBotones(bool valor)
     BGuardar->setEnabled(valor);
     const QVector<PestanaHoja>& p = piezas_.definicion.pestanas;
     for (int i = 0; i < p.size(); ++i)
-        if (p[i].rol == RolPestana::Resultados || p[i].rol == RolPestana::Graficas ||
-            p[i].rol == RolPestana::Histograma)
+        if ((p[i].rol == RolPestana::Resultados || p[i].rol == RolPestana::Graficas ||
+             p[i].rol == RolPestana::Histograma) &&
+            !p[i].siempreActiva)
             SSTab1->setTabEnabled(i, valor);
 }
 
