@@ -86,11 +86,11 @@ void KemBiasGC::construyeResultados()
             g->addWidget(CajaResultado(QLatin1String(fila.valor), p, 1700, Qt::AlignRight | Qt::AlignVCenter),
                          f, 1);
         } else {
-            g->addWidget(l, f, 0, 1, 2, Qt::AlignCenter);
+            g->addWidget(l, f, 0, 1, 2, Qt::AlignLeft);
         }
         ++f;
     }
-    g->setColumnStretch(0, 1);
+    g->setColumnStretch(2, 1);
     v->addLayout(g);
     v->addSpacing(Twips(150));
     // The verdict, in its colour.
@@ -98,7 +98,7 @@ void KemBiasGC::construyeResultados()
     QFont fuente = veredicto->font();
     fuente.setBold(true);
     veredicto->setFont(fuente);
-    v->addWidget(veredicto, 0, Qt::AlignHCenter);
+    v->addWidget(veredicto, 0, Qt::AlignLeft);
     v->addStretch(1);
     // The verdict is the only disposition: the frame's criteria label stays out of sight.
     Diagnostico->hide();
