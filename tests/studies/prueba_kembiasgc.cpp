@@ -5,9 +5,11 @@
 #include "EstadoGlobal.h"
 #include "ImpresionHoja.h"
 #include "KemBiasGC.h"
+#include "ListaKem.h"
 #include "Metodos.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
+#include "RejillaLista.h"
 #include "Sesgo.h"
 #include "Textos.h"
 
@@ -217,7 +219,7 @@ private Q_SLOTS:
             h.grab().save(capturas + QStringLiteral("/biasgc-%1.png").arg(i));
         }
 
-        const QString pdf = carpeta->programa() + "bias.pdf";
+        const QString pdf = capturas + "/biasgc.pdf";
         QPrinter impresora(QPrinter::HighResolution);
         impresora.setOutputFormat(QPrinter::PdfFormat);
         impresora.setOutputFileName(pdf);
@@ -226,6 +228,35 @@ private Q_SLOTS:
         const QString texto = Ejecuta("pdftotext", {pdf, "-"});
         for (const QString& s : {h.etiquetas["lblXBias"]->text(), Texto(25, 43), Texto(25, 42)})
             QVERIFY2(texto.contains(s), qPrintable(s));
+    }
+
+    // The bias list adds straight into the worksheet and opens a saved study in it.
+    void desdeLaLista()
+    {
+        g.NivelAcceso = "W";
+        ListaKem lista(g, "KemBias1");
+        QVERIFY(lista.Abre());
+        QStringList abiertas;
+        std::function<void()> atiende = [&] {
+            if (auto* h = qobject_cast<KemBiasGC*>(QApplication::activeModalWidget())) {
+                abiertas << g.ModoHoja;
+                if (g.ModoHoja == "Alta")
+                    llena(*h, "B-900");
+                h->BGuardar_Click();
+                h->BSalir_Click();
+                return;
+            }
+            QTimer::singleShot(10, this, atiende);
+        };
+        QTimer::singleShot(0, this, atiende);
+        lista.BAgregar_Click();
+        QCOMPARE(abiertas, QStringList{"Alta"});
+        QCOMPARE(bias("B-900", "BiasMETOD").toString(), QString("GC"));
+        QCOMPARE(lista.G2->ClaveActual(), QString("B-900"));
+        QTimer::singleShot(0, this, atiende);
+        lista.BCambiar_Click();
+        QCOMPARE(abiertas, (QStringList{"Alta", "Cambio"}));
+        QCOMPARE(mensajes, QStringList());
     }
 };
 
