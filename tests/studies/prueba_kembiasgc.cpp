@@ -219,15 +219,25 @@ private Q_SLOTS:
             h.grab().save(capturas + QStringLiteral("/biasgc-%1.png").arg(i));
         }
 
-        const QString pdf = capturas + "/biasgc.pdf";
-        QPrinter impresora(QPrinter::HighResolution);
-        impresora.setOutputFormat(QPrinter::PdfFormat);
-        impresora.setOutputFileName(pdf);
-        impresora.setPageOrientation(OrientacionDe(3));
-        QVERIFY(ImprimePaginas(h, 3, impresora));
-        const QString texto = Ejecuta("pdftotext", {pdf, "-"});
-        for (const QString& s : {h.etiquetas["lblXBias"]->text(), Texto(25, 43), Texto(25, 42)})
-            QVERIFY2(texto.contains(s), qPrintable(s));
+        // Report, chart, both: the report shows the bias, the chart the X-R chart's title.
+        const struct
+        {
+            int eleccion;
+            QStringList textos;
+        } casos[] = {{1, {h.etiquetas["lblXBias"]->text(), Texto(25, 43)}},
+                     {2, {Texto(25, 42)}},
+                     {3, {h.etiquetas["lblXBias"]->text(), Texto(25, 43), Texto(25, 42)}}};
+        for (const auto& c : casos) {
+            const QString pdf = capturas + QStringLiteral("/biasgc-%1.pdf").arg(c.eleccion);
+            QPrinter impresora(QPrinter::HighResolution);
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            impresora.setPageOrientation(OrientacionDe(c.eleccion));
+            QVERIFY(ImprimePaginas(h, c.eleccion, impresora));
+            const QString texto = Ejecuta("pdftotext", {pdf, "-"});
+            for (const QString& s : c.textos)
+                QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
+        }
     }
 
     // The bias list adds straight into the worksheet and opens a saved study in it.
