@@ -13,6 +13,7 @@
 #include "Sesgo.h"
 #include "Textos.h"
 
+#include "BasePrueba.h"
 #include "CarpetaPrueba.h"
 #include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
@@ -238,6 +239,36 @@ private Q_SLOTS:
             for (const QString& s : c.textos)
                 QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
         }
+    }
+
+    // The same save and reload on the server engine, hidden readings kept there too.
+    void servidorPostgreSQL()
+    {
+        BasePrueba base(Motor::PostgreSQL);
+        KEM_BASE_O_SALTA_QT(base);
+        QSqlDatabase local = db;
+        db = base.db();
+        {
+            KemBiasGC h(g, db, AperturaDe(g));
+            llena(h);
+            h.BGuardar_Click();
+        }
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(bias("B-100", "Bias053").toDouble(), kLecturas[4][2]);
+        g.ModoHoja = "Cambio";
+        g.ClaveActual = "B-100";
+        {
+            KemBiasGC c(g, db, AperturaDe(g));
+            QCOMPARE(c.etiquetas["lblXBias"]->text(), QString("0.031333"));
+            QCOMPARE(c.celdas().Celda(4, gc::kColIntento1 + 2), QString("10.0200"));
+            c.Text1[16]->setText("2");
+            c.SSTab1->setCurrentIndex(1);
+            c.BGuardar_Click();
+        }
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(bias("B-100", "BiasNINTE").toInt(), 2);
+        QCOMPARE(bias("B-100", "Bias013").toDouble(), kLecturas[0][2]);
+        db = local;
     }
 
     // The bias list adds straight into the worksheet and opens a saved study in it.
