@@ -35,9 +35,8 @@ QVector<MetodoEstudio>& metodos()
     // Room for added rows: a row never moves, so pointers to it stay valid.
     static QVector<MetodoEstudio> m = [] {
         QVector<MetodoEstudio> v{
-            MetodoRangos(),         MetodoMediasRangos(), MetodoAnova(),
-            MetodoAtributosCorto(), MetodoRiesgo(),       MetodoAtributosAnalitico(),
-            MetodoBiasGC(),
+            MetodoRangos(), MetodoMediasRangos(),       MetodoAnova(),  MetodoAtributosCorto(),
+            MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasGC(),
         };
         v.reserve(64);
         return v;

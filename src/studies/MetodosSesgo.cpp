@@ -1,8 +1,8 @@
 // The bias study by the control-chart method as a row of the method table: the bias table's policy,
 // its header and tabs, its computation, the X-R chart of the subgroups and the histogram of the readings.
 #include "GraficaXR.h"
-#include "Hoja.h"
 #include "Histograma.h"
+#include "Hoja.h"
 #include "Metodos.h"
 #include "Sesgo.h"
 #include "Textos.h"
