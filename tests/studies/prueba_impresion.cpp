@@ -6,6 +6,7 @@
 #include "ImpresionHoja.h"
 #include "KemEstuX.h"
 #include "Metodos.h"
+#include "ProcesoPrueba.h"
 #include "RejillaHoja.h"
 #include "VentanasPrueba.h"
 
@@ -22,15 +23,6 @@
 using namespace kem;
 
 namespace {
-
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(programa);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The page drawn as a picture, at a low resolution.
 QImage Pagina(const QString& pdf, int ppp, bool gris)

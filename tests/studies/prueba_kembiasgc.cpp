@@ -7,6 +7,7 @@
 #include "KemBiasGC.h"
 #include "ListaKem.h"
 #include "Metodos.h"
+#include "ProcesoPrueba.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "RejillaLista.h"
@@ -39,13 +40,6 @@ const double kLecturas[5][3] = {{10.02, 10.05, 10.01},
                                 {10.01, 10.03, 10.05},
                                 {10.03, 10.06, 10.02}};
 
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 } // namespace
 
 class PruebaKemBiasGC : public QObject

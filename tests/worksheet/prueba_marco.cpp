@@ -13,6 +13,7 @@
 #include "ImpresionHoja.h"
 #include "Instrumentos.h"
 #include "Metodos.h"
+#include "ProcesoPrueba.h"
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "Textos.h"
@@ -313,14 +314,6 @@ public:
 protected:
     void InstrumentoTraido(const FichaInstrumento& f) override { tipoTraido = f.existe ? f.tipo : QString(); }
 };
-
-QString Ejecuta(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
