@@ -19,4 +19,6 @@ INSERT INTO ESTU (ESTUNUMER, ESTUFECHA, ESTUINSTR, ESTUREALI, ESTUPRODU, ESTUCAR
 INSERT INTO BIAS (BiasNUMER, BiasFECHA, BiasINSTR, BiasREALI, BiasPRODU, BiasCARAC, BiasUNIDA, BiasTOLER, BiasVREFE,
                   BiasMETOD, BiasNOPER, BiasNMUES, BiasNINTE, BiasOBSER, BiasDECIM) VALUES
  ('B-0201', date('now','-10 days'), 'MIC-0113', 'Elena Mora', 'Bloque patrón 30 mm', 'Longitud', 'mm', 0.05, 30.002,
-  'GC', 1, 10, 3, 'Bloque patrón grado 1, a 20 °C, un intento por turno.', 4);
+  'GC', 1, 10, 3, 'Bloque patrón grado 1, a 20 °C, un intento por turno.', 4),
+ ('B-0202', date('now','-4 days'), 'CAL-001', 'Laura Ibarra', 'Bloque patrón 50 mm', 'Longitud', 'mm', 0.2, 50.00,
+  'MI', 1, 1, 20, 'Veinte lecturas seguidas del mismo bloque.', 3);

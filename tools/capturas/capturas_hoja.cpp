@@ -8,6 +8,7 @@
 #include "GuardaEstudio.h"
 #include "ImpresionHoja.h"
 #include "KemBiasGC.h"
+#include "KemBiasX.h"
 #include "KemColor.h"
 #include "KemEstuA.h"
 #include "KemEstuC.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -197,6 +199,44 @@ int main(int argc, char** argv)
         std::printf("sesgo-xr\n");
         for (int eleccion : {1, 2, 3}) {
             PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-impresion-%1.pdf").arg(eleccion)});
+            b.BImpreForm_Click();
+        }
+    }
+    // The bias method selector, and the study by the independent-sample method: twenty caliper
+    // readings of a 50 mm gauge block.
+    {
+        KemBiasX x(g, db);
+        x.show();
+        app.processEvents();
+        Guarda(&x, salida + QStringLiteral("sesgo-metodo.png"));
+    }
+    {
+        static const double lecturas[] = {50.00, 50.02, 49.98, 50.00, 50.02, 50.00, 50.00, 49.98, 50.02, 50.00,
+                                          50.02, 50.00, 49.98, 50.00, 50.02, 50.00, 50.00, 50.02, 49.98, 50.00};
+        CamposRegistro mi{{QStringLiteral("BiasNUMER"), QStringLiteral("B-0202")}};
+        for (int r = 1; r <= 20; ++r)
+            mi.append({CampoLecturaBiasMI(r), lecturas[r - 1]});
+        GuardaEstudio(db, QStringLiteral("BIAS"), QStringLiteral("BiasNUMER"), mi, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("B-0202");
+        KemBiasMI b(g, db, AperturaDe(g));
+        b.resize(1000, 640);
+        b.show();
+        app.processEvents();
+        b.BCalculo_Click();
+        b.BGuardar_Click();
+        // Three intervals: one bar for each value the caliper gave.
+        if (auto* intervalos = b.findChild<QLineEdit*>(QStringLiteral("txtInterval")))
+            intervalos->setText(QStringLiteral("3"));
+        const char* pestanasMI[] = {"sesgo-mi-encabezado", "sesgo-mi-lecturas", "sesgo-mi-resultados",
+                                    "sesgo-mi-histograma"};
+        for (int i = 0; i < b.SSTab1->count() && i < 4; ++i) {
+            b.SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(&b, salida + QLatin1String(pestanasMI[i]) + QStringLiteral(".png"));
+        }
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-mi-impresion-%1.pdf").arg(eleccion)});
             b.BImpreForm_Click();
         }
     }
