@@ -189,6 +189,7 @@ GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafic
 {
     GraficaEstudio g;
     g.nombre = std::move(nombre);
+    g.alias = {QStringLiteral("Histograma"), QStringLiteral("Histogram")};
     g.dibuja = [lecturas = std::move(lecturas), campoIntervalos,
                 titulo = std::move(titulo)](LienzoGraf& l, const DatosGrafica& dg) {
         const std::optional<int> intervalos = IntervalosHistograma(dg.Campo(campoIntervalos));

@@ -81,7 +81,8 @@ bool DibujaHistograma(LienzoGraf& l, const DatosHistograma& d);
 
 // The histogram chart of a worksheet: the readings from 'lecturas', the interval count from the
 // worksheet field 'campoIntervalos', the decimals of the last computation (4 without one).
-// Draws nothing when the interval box does not hold a count from 3 to 21.
+// Draws nothing when the interval box does not hold a count from 3 to 21. Also named "Histograma"
+// or "Histogram" (kemcalc --grafica).
 GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafica&)> lecturas,
                                  int campoIntervalos, QString titulo = Texto(25, 41),
                                  QString nombre = QStringLiteral("HistoProc"));
