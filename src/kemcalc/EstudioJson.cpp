@@ -156,7 +156,8 @@ const MetodoEstudio& MetodoDelRegistro(const RegistroJson& r)
         const QString lista = codigos.join(QStringLiteral(", "));
         if (codigo.isEmpty())
             Falla(QStringLiteral("%1 %2: a study of %3 names its method (%4)")
-                      .arg(columna, r.Tiene(columna) ? QStringLiteral("is blank") : QStringLiteral("is missing"),
+                      .arg(columna,
+                           r.Tiene(columna) ? QStringLiteral("is blank") : QStringLiteral("is missing"),
                            tabla, lista));
         Falla(QStringLiteral("unknown method %1 in %2 (%3)").arg(Comillas(codigo), columna, lista));
     }

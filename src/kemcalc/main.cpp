@@ -210,7 +210,8 @@ QString Uso()
     uso.replace(
         QStringLiteral("@SALIDA@"),
         Parrafo(QStringLiteral("Exit status: 0 done; 2 bad input (not JSON, not an object, a record without "
-                               "the method column its table needs, unknown method, counts out of range, a reading that is blank, not a number or out of range, a ") +
+                               "the method column its table needs, unknown method, counts out of range, a "
+                               "reading that is blank, not a number or out of range, a ") +
                     Lista(divisores) +
                     QStringLiteral(
                         " that is not a number above 0 (the field is named), a study its worksheet would "

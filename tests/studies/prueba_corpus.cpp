@@ -154,15 +154,16 @@ TEST_F(Corpus, PaginasDeInformeComoLasDoradas)
             Ejecuta(c[0], {QStringLiteral("--informe"), c[1], QStringLiteral("--salida"), pdf});
         ASSERT_EQ(estado, 0) << c.join(u' ').toStdString();
         const QString base = prog_.programa() + c[2];
-        ::Ejecuta(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-gray"),
-                                             QStringLiteral("-png"), pdf, base});
+        ::Ejecuta(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"),
+                                               QStringLiteral("-gray"), QStringLiteral("-png"), pdf, base});
         const QStringList hechas =
             QDir(prog_.programa()).entryList({c[2] + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
         ASSERT_FALSE(hechas.isEmpty()) << c.join(u' ').toStdString();
         for (int k = 1; k <= hechas.size(); ++k) {
             const QImage hecha(prog_.programa() + hechas[k - 1]);
             const QString dorada = kCorpus + QStringLiteral("paginas/") + c[2] +
-                                   (k == 1 ? QString() : QStringLiteral("-%1").arg(k)) + QStringLiteral(".png");
+                                   (k == 1 ? QString() : QStringLiteral("-%1").arg(k)) +
+                                   QStringLiteral(".png");
             if (Escribe()) {
                 ASSERT_TRUE(hecha.save(dorada));
                 continue;

@@ -680,10 +680,10 @@ QJsonObject RegistroSesgo()
                                    {10.06, 10.02, 10.04},
                                    {10.01, 10.03, 10.05},
                                    {10.03, 10.06, 10.02}};
-    QJsonObject o{{"BiasNUMER", "B-7"},  {"BiasFECHA", "2026-11-24"}, {"BiasINSTR", "MIC-207"},
-                  {"BiasPRODU", "Eje"},  {"BiasUNIDA", "mm"},         {"BiasTOLER", "0.5"},
-                  {"BiasVREFE", "10"},   {"BiasMETOD", "GC"},         {"BiasNOPER", "1"},
-                  {"BiasNMUES", "5"},    {"BiasNINTE", "3"},          {"BiasDECIM", "4"}};
+    QJsonObject o{{"BiasNUMER", "B-7"}, {"BiasFECHA", "2026-11-24"}, {"BiasINSTR", "MIC-207"},
+                  {"BiasPRODU", "Eje"}, {"BiasUNIDA", "mm"},         {"BiasTOLER", "0.5"},
+                  {"BiasVREFE", "10"},  {"BiasMETOD", "GC"},         {"BiasNOPER", "1"},
+                  {"BiasNMUES", "5"},   {"BiasNINTE", "3"},          {"BiasDECIM", "4"}};
     for (int s = 0; s < 5; ++s)
         for (int j = 0; j < 3; ++j)
             o.insert(CampoLecturaBias(s + 1, j + 1), lecturas[s][j]);
@@ -721,11 +721,13 @@ TEST(Kemcalc, AyudaDeCadaTabla)
             const DefinicionHoja def = m.definicion();
             for (const QString& columna : {def.campoClave, def.campoFecha, def.campoMetodo + " is "})
                 EXPECT_TRUE(p.contains(columna)) << p.toStdString() << " lacks " << columna.toStdString();
-            EXPECT_TRUE(p.contains('"' + m.codigo + '"')) << p.toStdString() << " lacks " << m.codigo.toStdString();
+            EXPECT_TRUE(p.contains('"' + m.codigo + '"'))
+                << p.toStdString() << " lacks " << m.codigo.toStdString();
             EXPECT_TRUE(informe.contains(def.campoClave)) << informe.toStdString();
             for (const GraficaEstudio& g : m.TodasLasGraficas())
                 for (const QString& nombre : QStringList{g.nombre} + g.alias)
-                    EXPECT_TRUE(texto.contains(nombre)) << m.codigo.toStdString() << " " << nombre.toStdString();
+                    EXPECT_TRUE(texto.contains(nombre))
+                        << m.codigo.toStdString() << " " << nombre.toStdString();
         }
     }
     const std::pair<const char*, const char*> esperados[] = {
@@ -858,6 +860,7 @@ TEST(Kemcalc, SesgoEntradaMala)
     QJsonObject unoIgual = bueno;
     for (int j = 1; j <= 3; ++j)
         unoIgual.insert(CampoLecturaBias(2, j), 10.03);
-    for (const QJsonObject& o : {bueno, Con(bueno, "BiasVREFE", "0"), Con(bueno, "BiasVREFE", "-10"), unoIgual})
+    for (const QJsonObject& o :
+         {bueno, Con(bueno, "BiasVREFE", "0"), Con(bueno, "BiasVREFE", "-10"), unoIgual})
         EXPECT_EQ(prog.Ejecuta({}, Json(o)).estado, 0);
 }
