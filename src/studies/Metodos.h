@@ -70,7 +70,8 @@ MetodoEstudio MetodoAtributosCorto();
 MetodoEstudio MetodoAtributosAnalitico();
 // The row of the attribute risk-analysis method.
 MetodoEstudio MetodoRiesgo();
-// The row of the bias study by the control-chart method.
+// The rows of the bias studies: the independent-sample and the control-chart methods.
+MetodoEstudio MetodoBiasMI();
 MetodoEstudio MetodoBiasGC();
 
 } // namespace kem

@@ -1,5 +1,5 @@
-// The bias study by the control-chart method as a row of the method table: the bias table's policy,
-// its header and tabs, its computation, the X-R chart of the subgroups and the histogram of the readings.
+// The bias studies as rows of the method table: the bias table's policy, the header and tabs of each
+// method, its computation, the X-R chart of the subgroups and the histogram of the readings.
 #include "GraficaXR.h"
 #include "Histograma.h"
 #include "Hoja.h"
@@ -17,7 +17,7 @@ namespace {
 using namespace gc;
 
 constexpr int kSeccion = 25;
-constexpr int kPestanaHistograma = 4;
+constexpr int kPestanaHistogramaGC = 4, kPestanaHistogramaMI = 3;
 // Index of the interval box among the worksheet's fields.
 constexpr int kCampoIntervalosBias = 50;
 
@@ -41,20 +41,13 @@ DefinicionHoja DefinicionTablaBias()
     return d;
 }
 
-DefinicionHoja DefinicionBiasGC()
+// The header of both methods; the counts differ.
+DefinicionHoja DefinicionBias(int pestanaHistograma)
 {
     using L = LugarCampo;
     DefinicionHoja d = DefinicionTablaBias();
-    d.nombre = QStringLiteral("KemBiasGC");
-    d.metodo = QStringLiteral("GC");
     d.seccion = kSeccion;
     d.entradaTitulo = 20;
-    d.entradaMetodo = 49;
-    d.pestanas = {{RolPestana::Cabecera, 21},
-                  {RolPestana::Lecturas, 22},
-                  {RolPestana::Resultados, 23},
-                  {RolPestana::Graficas, 24},
-                  {RolPestana::Histograma, 47, true}}; // draws whatever the grid holds
     d.cabecera = {
         {0, 1, 10, {}, QStringLiteral("BiasNUMER"), L::Numero},
         {3, 4, 20, {}, QStringLiteral("BiasREALI")},
@@ -71,20 +64,66 @@ DefinicionHoja DefinicionBiasGC()
     };
     // The histogram's interval count: a control of its tab, not stored.
     CampoCabecera intervalos{kCampoIntervalosBias, 54, 2, QStringLiteral("11"), {}, L::Izquierda};
-    intervalos.pestana = kPestanaHistograma;
+    intervalos.pestana = pestanaHistograma;
     intervalos.control = QStringLiteral("txtInterval");
     d.cabecera.append(intervalos);
+    // The tolerance only divides the standard deviation; the reference value may be any number.
+    d.divisores = {{7, QStringLiteral("tolerance")}};
+    d.ordenAleatorio = false;
+    d.ordenPorParte = true;
+    d.impresion.seccionTitulo = kSeccion;
+    d.impresion.entradaTitulo = 43;
+    return d;
+}
+
+DefinicionHoja DefinicionBiasGC()
+{
+    DefinicionHoja d = DefinicionBias(kPestanaHistogramaGC);
+    d.nombre = QStringLiteral("KemBiasGC");
+    d.metodo = QStringLiteral("GC");
+    d.entradaMetodo = 49;
+    // The histogram draws whatever the grid holds; the X-R chart is the one printed.
+    PestanaHoja histograma{RolPestana::Histograma, 47, true};
+    histograma.impresa = false;
+    d.pestanas = {{RolPestana::Cabecera, 21},
+                  {RolPestana::Lecturas, 22},
+                  {RolPestana::Resultados, 23},
+                  {RolPestana::Graficas, 24},
+                  histograma};
     d.cuentas = {{14, 1, 1, 0, 0, QStringLiteral("operators")},
                  {15, kMinMuestras, kMaxMuestras, kMinMuestras, kMaxMuestras, QStringLiteral("subgroups")},
                  {16, kMinIntentos, kMaxIntentos, kMinIntentos, kMaxIntentos, QStringLiteral("trials")},
                  {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
-    // The tolerance only divides the repeatability; the reference value may be any number.
-    d.divisores = {{7, QStringLiteral("tolerance")}};
-    d.ordenAleatorio = false;
-    d.ordenPorParte = true;
     d.pagina = {9600, 8325, 480, 240, 0.97, 1.22, 1.14, 1.17};
-    d.impresion.seccionTitulo = kSeccion;
-    d.impresion.entradaTitulo = 43;
+    return d;
+}
+
+DefinicionHoja DefinicionBiasMI()
+{
+    DefinicionHoja d = DefinicionBias(kPestanaHistogramaMI);
+    d.nombre = QStringLiteral("KemBiasMI");
+    d.metodo = QStringLiteral("MI");
+    d.entradaMetodo = 48;
+    d.pestanas = {{RolPestana::Cabecera, 21},
+                  {RolPestana::Lecturas, 22},
+                  {RolPestana::Resultados, 23},
+                  {RolPestana::Histograma, 47}};
+    // One column of n readings.
+    for (CampoCabecera& c : d.cabecera) {
+        if (c.indice == 15) {
+            c.omision = QStringLiteral("1");
+            c.bloqueado = true;
+        } else if (c.indice == 16) {
+            c.omision = QString::number(mi::kMinLecturas);
+            c.largo = 2;
+        }
+    }
+    d.cuentas = {
+        {14, 1, 1, 0, 0, QStringLiteral("operators")},
+        {15, 1, 1, 0, 0, QStringLiteral("samples")},
+        {16, mi::kMinLecturas, mi::kMaxLecturas, mi::kMinLecturas, mi::kBarraMax, QStringLiteral("readings")},
+        {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
+    d.pagina = {9600, 8805, 480, 240, 0.95, 1.09, 1.02, 1.03};
     return d;
 }
 
@@ -95,6 +134,24 @@ QSize CuentasBias(const DatosGrafica& g)
     const int s = c.partes > 0 ? c.partes : CuentaTecleada(g.Campo(15));
     const int m = c.intentos > 0 ? c.intentos : CuentaTecleada(g.Campo(16));
     return {std::clamp(m, kMinIntentos, kMaxIntentos), std::clamp(s, kMinMuestras, kMaxMuestras)};
+}
+
+// Every reading of the independent-sample grid that is a number, in order.
+QVector<double> LecturasBiasMI(const DatosGrafica& g)
+{
+    QVector<double> r;
+    if (!g.celdas || g.celdas->Filas() < 1 || g.celdas->ColMax() < mi::kColCuadrado)
+        return r;
+    const ArregloCeldas& c = *g.celdas;
+    const int n =
+        g.resultado->cuentas.intentos > 1 ? g.resultado->cuentas.intentos : CuentaTecleada(g.Campo(16));
+    for (int i = 0; i < std::min(std::clamp(n, mi::kMinLecturas, mi::kMaxLecturas), c.Filas()); ++i) {
+        ClaseLectura clase = ClaseLectura::Vacia;
+        const double v = LeeLectura(c.Celda(c.FilaMin() + i, mi::kColLectura), clase);
+        if (clase == ClaseLectura::Numero)
+            r.append(v);
+    }
+    return r;
 }
 
 // Every reading of the grid that is a number, subgroup by subgroup.
@@ -150,6 +207,7 @@ MetodoEstudio MetodoBiasGC()
     m.codigo = QStringLiteral("GC");
     m.ventana = QStringLiteral("KemBiasGC");
     m.lista = QStringLiteral("KemBias1");
+    m.selector = QStringLiteral("KemBiasX");
     m.opcion = QStringLiteral("OpGC");
     m.textoOpcion = QStringLiteral("Método de Gráfica de Control");
     m.ayuda = QStringLiteral("bias, control-chart method");
@@ -158,8 +216,31 @@ MetodoEstudio MetodoBiasGC()
     m.calcula = &CalculaBiasGC;
     m.graficas = {{QStringLiteral("GVarProc"), {}, &GVarProcBias}};
     m.superficies = {{QStringLiteral("H1"),
-                      kPestanaHistograma,
+                      kPestanaHistogramaGC,
                       {GraficaHistograma(&LecturasBias, kCampoIntervalosBias)},
+                      0}};
+    return m;
+}
+
+MetodoEstudio MetodoBiasMI()
+{
+    MetodoEstudio m;
+    m.tabla = QStringLiteral("BIAS");
+    m.codigo = QStringLiteral("MI");
+    m.ventana = QStringLiteral("KemBiasMI");
+    m.lista = QStringLiteral("KemBias1");
+    m.selector = QStringLiteral("KemBiasX");
+    m.opcion = QStringLiteral("OpMI");
+    m.textoOpcion = QStringLiteral("Método de Muestra Independiente");
+    m.ayuda = QStringLiteral("bias, independent-sample method");
+    m.definicion = &DefinicionBiasMI;
+    m.diseno = [] { return std::make_unique<DisenoBiasMI>(); };
+    m.calcula = &CalculaBiasMI;
+    // No charts tab: the histogram is the chart.
+    m.superficies = {{QStringLiteral("H1"),
+                      kPestanaHistogramaMI,
+                      {GraficaHistograma(&LecturasBiasMI, kCampoIntervalosBias, {kSeccion, 41},
+                                         QStringLiteral("HistoProc"), 11)},
                       0}};
     return m;
 }

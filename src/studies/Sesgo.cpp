@@ -46,6 +46,11 @@ QString CampoLecturaBias(int muestra, int intento)
     return QStringLiteral("Bias%1%2").arg(muestra, 2, 10, QLatin1Char('0')).arg(intento);
 }
 
+QString CampoLecturaBiasMI(int lectura)
+{
+    return CampoLecturaBias((lectura + 4) / 5, (lectura - 1) % 5 + 1);
+}
+
 // ---- The grid design.
 
 QVector<ColumnaRejilla> DisenoBiasGC::Columnas() const
@@ -295,6 +300,250 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
     // Operators are fixed at 1.
     r.guardados = {{QStringLiteral("BiasNOPER"), QStringLiteral("1")}};
     return r;
+}
+
+// ---- The independent-sample method: its grid design.
+
+namespace {
+
+void NumeraLecturas(ArregloCeldas& celdas)
+{
+    for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
+        celdas.PonCelda(f, mi::kColNumero, Numerada(f - celdas.FilaMin() + 1));
+}
+
+int LecturasMI(int n)
+{
+    return std::clamp(n, mi::kMinLecturas, mi::kMaxLecturas);
+}
+
+} // namespace
+
+QVector<ColumnaRejilla> DisenoBiasMI::Columnas() const
+{
+    return {{QStringLiteral("N"), 630},
+            {QStringLiteral("1"), 1140},
+            {Texto(kSeccion, 38), 1260},
+            {QStringLiteral("(xi-X)²"), 1260}};
+}
+
+void DisenoBiasMI::Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+{
+    n_ = LecturasMI(cuentas.intentos);
+    celdas.Dimensiona(0, n_ - 1, 0, mi::kColCuadrado);
+    NumeraLecturas(celdas);
+}
+
+void DisenoBiasMI::Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+{
+    const int n = LecturasMI(cuentas.intentos);
+    if (celdas.Filas() < n)
+        celdas.InsertaFilas(celdas.FilaMax() + 1, n - celdas.Filas());
+    else if (celdas.Filas() > n)
+        celdas.EliminaFilas(celdas.FilaMin() + n, celdas.Filas() - n);
+    n_ = n;
+    NumeraLecturas(celdas);
+}
+
+bool DisenoBiasMI::Editable(const ArregloCeldas&, int, int col) const
+{
+    return col == mi::kColLectura;
+}
+
+quint32 DisenoBiasMI::Color(const ArregloCeldas&, int, int col, const ResultadoEstudio&) const
+{
+    return col <= mi::kColLectura ? kAzul : kNegro;
+}
+
+QPoint DisenoBiasMI::CeldaDePaso(const PasoLectura& paso) const
+{
+    return {paso.intento - 1, mi::kColLectura};
+}
+
+void DisenoBiasMI::CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const
+{
+    for (int f = celdas.FilaMin(); f <= celdas.FilaMax() && f - celdas.FilaMin() < mi::kMaxLecturas; ++f)
+        celdas.PonCelda(f, mi::kColLectura,
+                        TextoLectura(campo(CampoLecturaBiasMI(f - celdas.FilaMin() + 1))));
+}
+
+CamposRegistro DisenoBiasMI::CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const
+{
+    const int n = std::min(LecturasMI(cuentas.intentos), celdas.Filas());
+    CamposRegistro campos;
+    for (int r = 1; r <= n; ++r) {
+        ClaseLectura clase = ClaseLectura::Vacia;
+        const double v = LeeLectura(celdas.Celda(celdas.FilaMin() + r - 1, mi::kColLectura), clase);
+        campos.append({CampoLecturaBiasMI(r), clase == ClaseLectura::Numero ? QVariant(v) : QVariant()});
+    }
+    return campos;
+}
+
+// ---- The independent-sample method: its computation.
+
+ResultadoEstudio CalculaBiasMI(ArregloCeldas& celdas, const EntradaHoja& entrada, const Criterios*,
+                               const QString&)
+{
+    using namespace mi;
+    ResultadoEstudio r;
+    const int n = LecturasMI(CuentaTecleada(entrada.Texto(16)));
+    r.cuentas = {1, 1, n};
+    r.celdasLectura = n;
+    if (celdas.FilaMin() != 0 || celdas.Filas() != n || celdas.ColMin() != 0 ||
+        celdas.ColMax() < kColCuadrado)
+        throw ErrorDatos(kErrSubindice,
+                         QStringLiteral("the readings are not laid out for %1 readings").arg(n));
+
+    QVector<double> x(n);
+    QVector<bool> numero(n);
+    for (int i = 0; i < n; ++i) {
+        ClaseLectura clase = ClaseLectura::Vacia;
+        x[i] = LeeLectura(celdas.Celda(i, kColLectura), clase);
+        numero[i] = clase == ClaseLectura::Numero;
+        if (clase == ClaseLectura::Vacia)
+            r.lecturasVacias << Texto(kSeccion, 56).arg(i + 1);
+        else if (!numero[i])
+            r.lecturasNoNumericas << Texto(kSeccion, 56).arg(i + 1);
+    }
+    VigiaFinitos finito;
+    if (!r.lecturasVacias.isEmpty() || !r.lecturasNoNumericas.isEmpty())
+        finito.Invalida();
+
+    bool conReferencia = false;
+    const double valorRef = entrada.Texto(8).trimmed().toDouble(&conReferencia);
+    conReferencia = conReferencia && std::isfinite(valorRef);
+    const std::optional<double> tolerancia = DivisorPositivo(entrada.Texto(7));
+
+    double suma = 0;
+    for (int i = 0; i < n; ++i)
+        suma += numero[i] ? x[i] : 0;
+    const double xMedia = suma / n;
+    double sumaSesgos = 0, sumaCuadrados = 0;
+    for (int i = 0; i < n; ++i) {
+        sumaSesgos += numero[i] ? x[i] - valorRef : 0;
+        sumaCuadrados += numero[i] ? (x[i] - xMedia) * (x[i] - xMedia) : 0;
+    }
+    const double sesgo = conReferencia ? sumaSesgos / n : 0;
+
+    QString textoDecimales = entrada.Texto(18);
+    const int d = LimitaDecimales(textoDecimales);
+    r.decimales = d;
+    if (textoDecimales != entrada.Texto(18))
+        r.decimalesCorregidos = textoDecimales;
+    const QString f1 = FormatoDecimales(d, 0), f2 = FormatoDecimales(d, 1), f3 = FormatoDecimales(d, 2);
+
+    const double gl = n - 1;
+    const double de = std::sqrt(sumaCuadrados / gl);
+    const double errorEst = de / std::sqrt(double(n));
+    const double estT = Divide(sesgo, errorEst);
+    const double tc = TCritica(gl, kProbabilidad);
+    const double medio = tc * errorEst;
+    const double porcVT = tolerancia ? 100 * de / *tolerancia : 0;
+    for (double v :
+         {xMedia, sesgo, sumaCuadrados, de, errorEst, estT, medio, porcVT, sesgo - medio, sesgo + medio})
+        finito(v);
+    const bool lecturas = finito.Calculable();
+    const bool conVariacion = lecturas && de > 0;
+    const bool conSesgo = lecturas && conReferencia;
+    const bool conPrueba = conSesgo && conVariacion;
+    r.calculable = conPrueba;
+    if (lecturas && !conReferencia)
+        r.avisos << AvisoCalculo(Texto(kSeccion, 53));
+    if (lecturas && !conVariacion)
+        r.avisos << AvisoCalculo(Texto(kSeccion, 55));
+
+    // The grid: each reading in F1, its bias (with a reference value) and its squared deviation
+    // (once every reading is a number) in F2.
+    for (int i = 0; i < n; ++i) {
+        if (numero[i])
+            celdas.PonCelda(i, kColLectura, FormatoNumero(x[i], f1));
+        celdas.PonCelda(i, kColSesgo,
+                        numero[i] && conReferencia ? FormatoNumero(x[i] - valorRef, f2) : QString());
+        celdas.PonCelda(i, kColCuadrado,
+                        lecturas ? FormatoNumero((x[i] - xMedia) * (x[i] - xMedia), f2) : QString());
+    }
+
+    const QString nc = TextoNoCalculable();
+    auto valor = [&](bool hay, double v, const QString& formato) {
+        return hay ? FormatoNumero(v, formato) : nc;
+    };
+    auto formula = [&](int entradaTexto, bool hay, const QString& resto) {
+        return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto
+                   : Texto(kSeccion, entradaTexto);
+    };
+    const QString sesgoF3 = FormatoNumero(sesgo, f3), errorF3 = FormatoNumero(errorEst, f3);
+    const QString deF3 = FormatoNumero(de, f3), medioF3 = FormatoNumero(medio, f3);
+
+    QMap<QString, QString>& e = r.etiquetas;
+    e[QStringLiteral("lblXAvg")] = valor(lecturas, xMedia, f3);
+    e[QStringLiteral("lblBAvg")] = valor(conSesgo, sesgo, f3);
+    e[QStringLiteral("lblSumSq")] = valor(lecturas, sumaCuadrados, f3);
+    e[QStringLiteral("lblN")] = QStringLiteral("n = 1 x %1").arg(n);
+    e[QStringLiteral("lblXN")] = QString::number(n);
+    e[QStringLiteral("lblMean")] = Texto(kSeccion, 17);
+    e[QStringLiteral("lblXMean")] = e[QStringLiteral("lblXAvg")];
+    e[QStringLiteral("lblRefVal")] = Texto(kSeccion, 10);
+    e[QStringLiteral("lblXRefVal")] = valor(conReferencia, valorRef, f3);
+    e[QStringLiteral("lblStdDev")] = lecturas
+                                         ? Texto(kSeccion, 45) + u'(' + FormatoNumero(sumaCuadrados, f3) +
+                                               QStringLiteral(" / ") + QString::number(n - 1) + u')'
+                                         : Texto(kSeccion, 28);
+    e[QStringLiteral("lblXStdDev")] = valor(lecturas, de, f3);
+    e[QStringLiteral("lblBias")] = QStringLiteral("Bias");
+    e[QStringLiteral("lblXBias")] = e[QStringLiteral("lblBAvg")];
+    e[QStringLiteral("lblEqV")] = formula(
+        29, lecturas && tolerancia,
+        deF3 + QStringLiteral(" / ") + FormatoGeneral(tolerancia.value_or(0)) + QStringLiteral(" x 100"));
+    e[QStringLiteral("lblXEqV")] = valor(lecturas && tolerancia, porcVT, QStringLiteral("0.0"));
+    e[QStringLiteral("lblStdErr")] =
+        formula(30, lecturas, deF3 + QStringLiteral(" / Raiz(") + QString::number(n) + u')');
+    e[QStringLiteral("lblXStdErr")] = valor(lecturas, errorEst, f3);
+    e[QStringLiteral("lblT")] = formula(31, conPrueba, sesgoF3 + QStringLiteral(" / ") + errorF3);
+    e[QStringLiteral("lblXT")] = valor(conPrueba, estT, QStringLiteral("0.0000"));
+    e[QStringLiteral("lblDF")] = Texto(kSeccion, 32) + QStringLiteral(" (1, %1)").arg(n);
+    e[QStringLiteral("lblXDF")] = FormatoGeneral(gl);
+    e[QStringLiteral("lblTValue")] =
+        Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(gl) + QStringLiteral(", .975)");
+    e[QStringLiteral("lblXTValue")] = FormatoGeneral(tc);
+    e[QStringLiteral("lblHalf")] =
+        formula(34, conPrueba, FormatoGeneral(tc) + QStringLiteral(" x ") + errorF3);
+    e[QStringLiteral("lblXHalf")] = valor(conPrueba, medio, f3);
+    e[QStringLiteral("lblInterval")] = Texto(kSeccion, 35);
+    e[QStringLiteral("lblLower")] = formula(36, conPrueba, sesgoF3 + QStringLiteral(" - ") + medioF3);
+    e[QStringLiteral("lblXLower")] = valor(conPrueba, sesgo - medio, f3);
+    e[QStringLiteral("lblUpper")] = formula(37, conPrueba, sesgoF3 + QStringLiteral(" + ") + medioF3);
+    e[QStringLiteral("lblXUpper")] = valor(conPrueba, sesgo + medio, f3);
+
+    QString veredicto;
+    if (conPrueba) {
+        const bool significativo = std::fabs(estT) > tc;
+        veredicto = Texto(kSeccion, significativo ? 40 : 39);
+        r.colorTexto[QStringLiteral("lblBiasDiag")] = significativo ? kRojo : kVerde;
+    }
+    e[QStringLiteral("lblBiasDiag")] = veredicto;
+    e[QStringLiteral("Diagnostico")] = veredicto;
+
+    if (lecturas)
+        r.valores = {{QStringLiteral("media"), xMedia}};
+    // One operator, one column of readings.
+    r.guardados = {{QStringLiteral("BiasNOPER"), QStringLiteral("1")},
+                   {QStringLiteral("BiasNMUES"), QStringLiteral("1")}};
+    return r;
+}
+
+QStringList EtiquetasBiasMI()
+{
+    return {QStringLiteral("lblXAvg"),     QStringLiteral("lblBAvg"),     QStringLiteral("lblSumSq"),
+            QStringLiteral("lblN"),        QStringLiteral("lblXN"),       QStringLiteral("lblMean"),
+            QStringLiteral("lblXMean"),    QStringLiteral("lblRefVal"),   QStringLiteral("lblXRefVal"),
+            QStringLiteral("lblStdDev"),   QStringLiteral("lblXStdDev"),  QStringLiteral("lblBias"),
+            QStringLiteral("lblXBias"),    QStringLiteral("lblEqV"),      QStringLiteral("lblXEqV"),
+            QStringLiteral("lblStdErr"),   QStringLiteral("lblXStdErr"),  QStringLiteral("lblT"),
+            QStringLiteral("lblXT"),       QStringLiteral("lblDF"),       QStringLiteral("lblXDF"),
+            QStringLiteral("lblTValue"),   QStringLiteral("lblXTValue"),  QStringLiteral("lblHalf"),
+            QStringLiteral("lblXHalf"),    QStringLiteral("lblInterval"), QStringLiteral("lblLower"),
+            QStringLiteral("lblXLower"),   QStringLiteral("lblUpper"),    QStringLiteral("lblXUpper"),
+            QStringLiteral("lblBiasDiag"), QStringLiteral("Diagnostico")};
 }
 
 QStringList EtiquetasBiasGC()

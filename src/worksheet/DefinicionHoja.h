@@ -76,6 +76,7 @@ struct PestanaHoja
     int entrada; // caption, language entry in the worksheet's section
     // A results, charts or histogram tab that stays enabled before the first computation.
     bool siempreActiva = false;
+    bool impresa = true; // printed with the report or the charts
 };
 
 // How the tabs of a worksheet sit on a printed page, in twips of its form: the tab area, the

@@ -5,6 +5,7 @@
 #include "EstadoGlobal.h"
 #include "ImpresionHoja.h"
 #include "KemBiasGC.h"
+#include "KemBiasX.h"
 #include "ListaKem.h"
 #include "Metodos.h"
 #include "ProcesoPrueba.h"
@@ -26,6 +27,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -232,6 +234,10 @@ private Q_SLOTS:
             const QString texto = Ejecuta("pdftotext", {pdf, "-"});
             for (const QString& s : c.textos)
                 QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
+            // The X-R chart is the printed chart; the histogram stays on screen.
+            QVERIFY2(!texto.contains(Texto(25, 41)), qPrintable(pdf));
+            if (c.eleccion == 3)
+                QVERIFY(Ejecuta("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
         }
     }
 
@@ -265,7 +271,8 @@ private Q_SLOTS:
         db = local;
     }
 
-    // The bias list adds straight into the worksheet and opens a saved study in it.
+    // The bias list adds through the method selector (which opens on this method) and opens a saved
+    // study in this worksheet.
     void desdeLaLista()
     {
         g.NivelAcceso = "W";
@@ -273,6 +280,12 @@ private Q_SLOTS:
         QVERIFY(lista.Abre());
         QStringList abiertas;
         std::function<void()> atiende = [&] {
+            if (auto* x = qobject_cast<KemBiasX*>(QApplication::activeModalWidget())) {
+                QVERIFY(x->OpGC->isChecked() && x->OpMI->isEnabled());
+                QTimer::singleShot(10, this, atiende);
+                x->Command1->click();
+                return;
+            }
             if (auto* h = qobject_cast<KemBiasGC*>(QApplication::activeModalWidget())) {
                 abiertas << g.ModoHoja;
                 if (g.ModoHoja == "Alta")

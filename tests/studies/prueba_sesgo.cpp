@@ -369,3 +369,220 @@ TEST_F(Sesgo, VeinticincoPorCincoSeCarganYGuardanTodas)
                   .etiquetas.value(QStringLiteral("lblXDF")),
               FormatoGeneral(Stat_d2gl(25, 5)));
 }
+
+// ---- The independent-sample method.
+
+namespace {
+
+// An array laid out for the readings typed in (at least 10 rows).
+ArregloCeldas RejillaMI(const std::vector<const char*>& lecturas)
+{
+    DisenoBiasMI diseno;
+    ArregloCeldas celdas;
+    diseno.Dimensiona(celdas, {1, 1, int(lecturas.size())});
+    for (size_t i = 0; i < lecturas.size(); ++i)
+        celdas.PonCelda(int(i), mi::kColLectura, QString::fromUtf8(lecturas[i]));
+    return celdas;
+}
+
+EntradaHoja EntradaMI(int n, const char* tolerancia, const char* referencia, const char* decimales = "2")
+{
+    EntradaHoja e = Entrada(1, "", tolerancia, referencia, decimales);
+    e.texto1[16] = QString::number(n);
+    return e;
+}
+
+// A 6.00 reference part measured 15 times.
+const std::vector<const char*> kQuince = {"5.8", "5.7", "5.9", "5.9", "6.0", "6.1", "6.0", "6.1",
+                                          "6.4", "6.3", "6.0", "6.1", "6.2", "5.6", "6.0"};
+
+} // namespace
+
+TEST_F(Sesgo, MuestraIndependienteCompleta)
+{
+    ArregloCeldas celdas = RejillaMI(kQuince);
+    const ResultadoEstudio r = CalculaBiasMI(celdas, EntradaMI(15, "0.5", "6.00"), nullptr, {});
+
+    // Expected values computed independently with a python3 script from the textbook formulas:
+    // mean 6.0066667, bias 0.0066667, SS 0.6293333, s = sqrt(SS / 14) = 0.2120198, s / sqrt(15) =
+    // 0.0547433, t = 0.1217806; t(14, .975) = 2.145 from a printed t table; H = 0.1174243, interval
+    // [-0.1107576, 0.1240910], s / T = 42.40 %.
+    const std::pair<const char*, const char*> esperadas[] = {
+        {"lblXAvg", "6.0067"},
+        {"lblBAvg", "0.0067"},
+        {"lblSumSq", "0.6293"},
+        {"lblN", "n = 1 x 15"},
+        {"lblXN", "15"},
+        {"lblMean", "Media Promedio"},
+        {"lblXMean", "6.0067"},
+        {"lblRefVal", "Valor Referencia"},
+        {"lblXRefVal", "6.0000"},
+        {"lblStdDev", "Desviación Estándar = Raiz(0.6293 / 14)"},
+        {"lblXStdDev", "0.2120"},
+        {"lblBias", "Bias"},
+        {"lblXBias", "0.0067"},
+        {"lblEqV", "% / VT = 0.2120 / 0.5 x 100"},
+        {"lblXEqV", "42.4"},
+        {"lblStdErr", "Error Estándar = 0.2120 / Raiz(15)"},
+        {"lblXStdErr", "0.0547"},
+        {"lblT", "Estadístico t = 0.0067 / 0.0547"},
+        {"lblXT", "0.1218"},
+        {"lblDF", "Grados de Libertad (1, 15)"},
+        {"lblXDF", "14"},
+        {"lblTValue", "Valor t Significativo (14, .975)"},
+        {"lblXTValue", "2.145"},
+        {"lblHalf", "Medio Intervalo = 2.145 x 0.0547"},
+        {"lblXHalf", "0.1174"},
+        {"lblInterval", "Intervalo de Confianza del Bias al 95%"},
+        {"lblLower", "Inferior = 0.0067 - 0.1174"},
+        {"lblXLower", "-0.1108"},
+        {"lblUpper", "Superior = 0.0067 + 0.1174"},
+        {"lblXUpper", "0.1241"},
+        {"lblBiasDiag", "El bias no es significativo"},
+        {"Diagnostico", "El bias no es significativo"},
+    };
+    for (auto [nombre, texto] : esperadas)
+        EXPECT_EQ(r.etiquetas.value(QLatin1String(nombre)), QString::fromUtf8(texto)) << nombre;
+    const QStringList nombres = EtiquetasBiasMI();
+    ASSERT_EQ(nombres.size(), std::size(esperadas));
+    for (qsizetype i = 0; i < nombres.size(); ++i)
+        EXPECT_EQ(nombres[i], QLatin1String(esperadas[i].first)) << "order at " << i;
+    EXPECT_TRUE(r.calculable);
+    EXPECT_EQ(r.colorTexto.value(QStringLiteral("lblBiasDiag")), 0x00A000u);
+    EXPECT_EQ(r.cuentas, (CuentasHoja{1, 1, 15}));
+
+    // Each row: the reading in F1, its bias and squared deviation in F2.
+    const char* fila[][3] = {
+        {"5.80", "-0.200", "0.043"}, {"6.00", "0.000", "0.000"}, {"5.60", "-0.400", "0.165"}};
+    for (int i : {0, 4, 13}) {
+        const auto& f = fila[i == 0 ? 0 : i == 4 ? 1 : 2];
+        EXPECT_EQ(celdas.Celda(i, mi::kColNumero), QString::number(i + 1));
+        EXPECT_EQ(celdas.Celda(i, mi::kColLectura), QLatin1String(f[0])) << i;
+        EXPECT_EQ(celdas.Celda(i, mi::kColSesgo), QLatin1String(f[1])) << i;
+        EXPECT_EQ(celdas.Celda(i, mi::kColCuadrado), QLatin1String(f[2])) << i;
+    }
+    EXPECT_EQ(CalculaBiasMI(celdas, EntradaMI(15, "0.5", "6.00"), nullptr, {}).etiquetas, r.etiquetas);
+}
+
+TEST_F(Sesgo, MuestraIndependienteCasosLimite)
+{
+    const std::vector<const char*> iguales(10, "2.5");
+    const std::vector<const char*> crecientes = {"10.1", "10.2", "10.3", "10.4", "10.5",
+                                                 "10.6", "10.7", "10.8", "10.9", "11.0"};
+    const std::vector<const char*> bajas = {"1.93", "1.95", "1.94", "1.96", "1.92",
+                                            "1.95", "1.94", "1.93", "1.96", "1.94"};
+    std::vector<const char*> conBlanco = bajas;
+    conBlanco[2] = "";
+    std::vector<const char*> conInfinito = bajas;
+    conInfinito[9] = "1e400";
+    struct Caso
+    {
+        const char* nombre;
+        std::vector<const char*> lecturas;
+        const char* tolerancia;
+        const char* referencia;
+        bool calculable;
+        int veredicto; // language entry, 0: none
+        int aviso;     // language entry of the warning, 0: none
+        QStringList vacias, noNumericas;
+        const char* xBias;
+    };
+    const QString nc = TextoNoCalculable();
+    const std::vector<Caso> casos = {
+        // No variation: the bias shows, nothing is tested.
+        {"all equal to the reference", iguales, "1", "2.5", false, 0, 55, {}, {}, "0.0000"},
+        {"increasing from 10", crecientes, "1", "10", true, 40, 0, {}, {}, "0.5500"},
+        {"significant negative bias", bajas, "0.2", "2.0", true, 40, 0, {}, {}, "-0.0580"},
+        {"zero tolerance", bajas, "0", "2.0", true, 40, 0, {}, {}, "-0.0580"},
+        {"reference not a number", bajas, "1", "x", false, 0, 53, {}, {}, nullptr},
+        {"blank reading", conBlanco, "1", "2.0", false, 0, 0, {QStringLiteral("lectura 3")}, {}, nullptr},
+        {"infinite reading",
+         conInfinito,
+         "1",
+         "2.0",
+         false,
+         0,
+         0,
+         {},
+         {QStringLiteral("lectura 10")},
+         nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ArregloCeldas celdas = RejillaMI(c.lecturas);
+        const int n = int(c.lecturas.size());
+        const ResultadoEstudio r =
+            CalculaBiasMI(celdas, EntradaMI(n, c.tolerancia, c.referencia), nullptr, {});
+        EXPECT_EQ(r.calculable, c.calculable);
+        EXPECT_FALSE(HayNoFinito(r));
+        EXPECT_EQ(r.lecturasVacias, c.vacias);
+        EXPECT_EQ(r.lecturasNoNumericas, c.noNumericas);
+        ASSERT_EQ(r.avisos.size(), c.aviso ? 1 : 0);
+        if (c.aviso)
+            EXPECT_EQ(r.avisos[0].texto, Texto(25, c.aviso));
+        EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblXBias")), c.xBias ? QLatin1String(c.xBias) : nc);
+        EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblBiasDiag")),
+                  c.veredicto ? Texto(25, c.veredicto) : QString());
+        EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblXDF")), QString::number(n - 1));
+        if (!c.veredicto)
+            EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblXT")), nc);
+        EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblXEqV")) == nc,
+                  !r.lecturasVacias.isEmpty() || !r.lecturasNoNumericas.isEmpty() ||
+                      QLatin1String(c.tolerancia) == u"0");
+    }
+    // Every bias cell is the reading minus the reference, and the average bias the mean minus it.
+    ArregloCeldas celdas = RejillaMI(crecientes);
+    const ResultadoEstudio r = CalculaBiasMI(celdas, EntradaMI(10, "1", "10"), nullptr, {});
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(celdas.Celda(i, mi::kColSesgo), FormatoNumero(0.1 * (i + 1), FormatoDecimales(2, 1))) << i;
+    EXPECT_NEAR(r.etiquetas.value(QStringLiteral("lblBAvg")).toDouble(),
+                r.etiquetas.value(QStringLiteral("lblXAvg")).toDouble() - 10, 1e-12);
+}
+
+TEST_F(Sesgo, MuestraIndependienteRejilla)
+{
+    // Reading r in the field of subgroup (r + 4) / 5, trial (r - 1) mod 5 + 1.
+    const std::pair<int, const char*> campos[] = {
+        {1, "Bias011"}, {5, "Bias015"}, {6, "Bias021"}, {12, "Bias032"}, {50, "Bias105"}};
+    for (auto [r, campo] : campos)
+        EXPECT_EQ(CampoLecturaBiasMI(r), QLatin1String(campo)) << r;
+
+    // Twelve readings are saved in Bias011..Bias015, Bias021..Bias025, Bias031, Bias032 and come back
+    // in the same rows.
+    DisenoBiasMI diseno;
+    ArregloCeldas celdas;
+    diseno.Dimensiona(celdas, {1, 1, 12});
+    ASSERT_EQ(celdas.Filas(), 12);
+    for (int i = 0; i < 12; ++i)
+        celdas.PonCelda(i, mi::kColLectura, QString::number(100 + i));
+    celdas.PonCelda(7, mi::kColLectura, QString()); // a blank is stored null
+    const CamposRegistro guardados = diseno.CamposLecturas(celdas, {1, 1, 12});
+    ASSERT_EQ(guardados.size(), 12);
+    EXPECT_EQ(guardados[4].first, QStringLiteral("Bias015"));
+    EXPECT_EQ(guardados[5].first, QStringLiteral("Bias021"));
+    EXPECT_EQ(guardados[11].first, QStringLiteral("Bias032"));
+    EXPECT_TRUE(guardados[7].second.isNull());
+    QMap<QString, QVariant> registro;
+    for (const auto& [campo, valor] : guardados)
+        registro[campo] = valor;
+    ArregloCeldas recargadas;
+    diseno.Dimensiona(recargadas, {1, 1, 12});
+    diseno.CargaLecturas(recargadas, [&](const QString& c) { return registro.value(c); });
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(recargadas.Celda(i, mi::kColLectura), i == 7 ? QString() : QString::number(100 + i)) << i;
+
+    // Counts below 10 are 10, above 50 are 50; only the reading column is typed in.
+    diseno.Ajusta(celdas, {1, 1, 3});
+    EXPECT_EQ(celdas.Filas(), 10);
+    diseno.Ajusta(celdas, {1, 1, 80});
+    EXPECT_EQ(celdas.Filas(), 50);
+    EXPECT_EQ(celdas.Celda(49, mi::kColNumero), QStringLiteral("50"));
+    // Rows cut off by a smaller count come back blank; the rest keep their readings.
+    EXPECT_EQ(celdas.Celda(9, mi::kColLectura), QStringLiteral("109"));
+    EXPECT_EQ(celdas.Celda(11, mi::kColLectura), QString());
+    EXPECT_TRUE(diseno.Editable(celdas, 0, mi::kColLectura));
+    EXPECT_FALSE(diseno.Editable(celdas, 0, mi::kColSesgo));
+    EXPECT_FALSE(diseno.Editable(celdas, 0, mi::kColCuadrado));
+    EXPECT_EQ(diseno.CeldaDePaso({1, 7, 1}), QPoint(6, mi::kColLectura));
+    EXPECT_THROW(CalculaBiasMI(celdas, EntradaMI(12, "1", "0"), nullptr, {}), ErrorDatos);
+}

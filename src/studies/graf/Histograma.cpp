@@ -173,25 +173,26 @@ bool DibujaHistograma(LienzoGraf& l, const DatosHistograma& d)
     auto centroX = [&](int k) { return kXaHisto + (k + 0.5) * paso; };
     const QColor rotulos = l.Color(kColRotulos);
     if (c->ancho == 0) { // all readings equal: their value under the middle bar only
-        l.RotulosEje(u'H', c->minimo, c->minimo, centroX(h), kYbHisto + 12, centroX(h), 0, 0, decimales,
-                     rotulos);
+        l.RotulosEje(u'H', c->minimo, c->minimo, centroX(h), kYbHisto + d.rotulosY, centroX(h), 0, 0,
+                     decimales, rotulos);
         return true;
     }
-    l.RotulosEje(u'H', c->Centro(0), c->Centro(2 * h), centroX(0), kYbHisto + 12, centroX(2 * h), 0, h,
-                 decimales, rotulos);
-    l.RotulosEje(u'H', c->Centro(1), c->Centro(2 * h - 1), centroX(1), kYbHisto + 26, centroX(2 * h - 1), 0,
-                 h - 1, decimales, rotulos);
+    l.RotulosEje(u'H', c->Centro(0), c->Centro(2 * h), centroX(0), kYbHisto + d.rotulosY, centroX(2 * h), 0,
+                 h, decimales, rotulos);
+    l.RotulosEje(u'H', c->Centro(1), c->Centro(2 * h - 1), centroX(1), kYbHisto + d.rotulosY + 14,
+                 centroX(2 * h - 1), 0, h - 1, decimales, rotulos);
     return true;
 }
 
 GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafica&)> lecturas,
-                                 int campoIntervalos, QString titulo, QString nombre)
+                                 int campoIntervalos, TituloHistograma titulo, QString nombre,
+                                 double rotulosY)
 {
     GraficaEstudio g;
     g.nombre = std::move(nombre);
     g.alias = {QStringLiteral("Histograma"), QStringLiteral("Histogram")};
-    g.dibuja = [lecturas = std::move(lecturas), campoIntervalos,
-                titulo = std::move(titulo)](LienzoGraf& l, const DatosGrafica& dg) {
+    g.dibuja = [lecturas = std::move(lecturas), campoIntervalos, titulo, rotulosY](LienzoGraf& l,
+                                                                                   const DatosGrafica& dg) {
         const std::optional<int> intervalos = IntervalosHistograma(dg.Campo(campoIntervalos));
         if (!intervalos || !lecturas)
             return false;
@@ -200,7 +201,8 @@ GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafic
         d.intervalos = *intervalos;
         d.decimales = dg.resultado ? dg.resultado->decimales : 4;
         d.encabezado = dg.encabezado;
-        d.encabezado.titulo = titulo;
+        d.encabezado.titulo = Texto(titulo.seccion, titulo.entrada);
+        d.rotulosY = rotulosY;
         return DibujaHistograma(l, d);
     };
     return g;

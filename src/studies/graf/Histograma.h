@@ -63,6 +63,7 @@ struct DatosHistograma
     int intervalos = 11;        // kIntervalosMin..kIntervalosMax
     int decimales = 4;          // clamped 1..6
     EncabezadoDatos encabezado; // the title included
+    double rotulosY = 12;       // first row of bin labels this far under the plot, the second 14 lower
 };
 
 // The plot area of the histogram and the bar of bin k of n (x rounded; top and bottom from the count).
@@ -83,8 +84,13 @@ bool DibujaHistograma(LienzoGraf& l, const DatosHistograma& d);
 // worksheet field 'campoIntervalos', the decimals of the last computation (4 without one).
 // Draws nothing when the interval box does not hold a count from 3 to 21. Also named "Histograma"
 // or "Histogram" (kemcalc --grafica).
+// The title is the language entry (seccion, entrada), read when drawing.
+struct TituloHistograma
+{
+    int seccion = 25, entrada = 41;
+};
 GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafica&)> lecturas,
-                                 int campoIntervalos, QString titulo = Texto(25, 41),
-                                 QString nombre = QStringLiteral("HistoProc"));
+                                 int campoIntervalos, TituloHistograma titulo = {},
+                                 QString nombre = QStringLiteral("HistoProc"), double rotulosY = 12);
 
 } // namespace kem

@@ -4,6 +4,7 @@
 #include "EstadoGlobal.h"
 #include "Filtro.h"
 #include "KemBiasGC.h"
+#include "KemBiasX.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
 #include "KemEstuAHT.h"
@@ -40,6 +41,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemEstuAC"), Fabrica<KemEstuAC>()},
         {QStringLiteral("KemEstuAL"), Fabrica<KemEstuAL>()},
         {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
+        {QStringLiteral("KemBiasMI"), Fabrica<KemBiasMI>()},
         {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
     };
     return v;
@@ -53,6 +55,11 @@ const QMap<QString, FabricaSelector>& Selectores()
         {QStringLiteral("KemEstuX"),
          [](EstadoGlobal& e, QSqlDatabase db, QWidget* p) {
              KemEstuX x(e, std::move(db), p);
+             x.exec();
+         }},
+        {QStringLiteral("KemBiasX"),
+         [](EstadoGlobal& e, QSqlDatabase db, QWidget* p) {
+             KemBiasX x(e, std::move(db), p);
              x.exec();
          }},
     };

@@ -16,32 +16,42 @@ constexpr int kSeccion = 25;
 }
 
 KemBiasGC::KemBiasGC(EstadoGlobal& estado, QSqlDatabase db, AperturaHoja apertura, QWidget* padre)
-    : HojaEstudio(estado, std::move(db), MetodoBiasGC().Piezas(), std::move(apertura), padre)
+    : HojaBias(estado, std::move(db), MetodoBiasGC().Piezas(), std::move(apertura), padre)
 {
-    construyeLecturas();
-    construyeResultados();
+    construyeLecturas({{26, QStringLiteral("lblXAvg")}, {27, QStringLiteral("lblRAvg")}});
+    construyeResultados(true);
     Inicia();
     setWindowTitle(Texto(kSeccion, 20) + QStringLiteral(". ") + Texto(kSeccion, 49) + u'.');
 }
 
-void KemBiasGC::construyeLecturas()
+KemBiasMI::KemBiasMI(EstadoGlobal& estado, QSqlDatabase db, AperturaHoja apertura, QWidget* padre)
+    : HojaBias(estado, std::move(db), MetodoBiasMI().Piezas(), std::move(apertura), padre)
 {
-    // The grand average and the average range under the grid.
+    construyeLecturas(
+        {{17, QStringLiteral("lblXAvg")}, {44, QStringLiteral("lblBAvg")}, {46, QStringLiteral("lblSumSq")}});
+    construyeResultados(false);
+    Inicia();
+    setWindowTitle(Texto(kSeccion, 20) + QStringLiteral(". ") + Texto(kSeccion, 48) + u'.');
+}
+
+void HojaBias::construyeLecturas(const QVector<QPair<int, QString>>& filas)
+{
     QWidget* p = Pagina(RolPestana::Lecturas);
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(Twips(90));
     g->setVerticalSpacing(Twips(30));
-    g->addWidget(Rotulo(Texto(kSeccion, 26) + u':', p, Qt::AlignRight | Qt::AlignVCenter), 0, 0);
-    g->addWidget(CajaResultado(QStringLiteral("lblXAvg"), p, 1500, Qt::AlignRight | Qt::AlignVCenter), 0, 1);
-    g->addWidget(Rotulo(Texto(kSeccion, 27) + u':', p, Qt::AlignRight | Qt::AlignVCenter), 1, 0);
-    g->addWidget(CajaResultado(QStringLiteral("lblRAvg"), p, 1500, Qt::AlignRight | Qt::AlignVCenter), 1, 1);
+    for (int f = 0; f < filas.size(); ++f) {
+        g->addWidget(Rotulo(Texto(kSeccion, filas[f].first) + u':', p, Qt::AlignRight | Qt::AlignVCenter), f,
+                     0);
+        g->addWidget(CajaResultado(filas[f].second, p, 1500, Qt::AlignRight | Qt::AlignVCenter), f, 1);
+    }
     auto* h = FilaBajoRejilla();
     h->addSpacing(Twips(150));
     h->addLayout(g);
     h->addStretch(1);
 }
 
-void KemBiasGC::construyeResultados()
+void HojaBias::construyeResultados(bool conRango)
 {
     // A caption built by each computation beside its value; the captions show their plain texts
     // until then.
@@ -79,7 +89,11 @@ void KemBiasGC::construyeResultados()
                  {"lblUpper", 37, nullptr, "lblXUpper"}};
     int f = 0;
     for (const auto& fila : filas) {
-        const QString inicial = fila.entrada ? Texto(kSeccion, fila.entrada) : QLatin1String(fila.inicial);
+        if (!conRango && QLatin1String(fila.rotulo) == QLatin1String("lblRange"))
+            continue;
+        // The independent-sample method heads its mean as the readings tab does.
+        const int entrada = !conRango && fila.entrada == 26 ? 17 : fila.entrada;
+        const QString inicial = entrada ? Texto(kSeccion, entrada) : QLatin1String(fila.inicial);
         QLabel* l = rotulo(fila.rotulo, inicial);
         if (fila.valor) {
             g->addWidget(l, f, 0);

@@ -131,6 +131,8 @@ QVector<PestanaImpresa> HojaEstudio::PestanasImpresas() const
 {
     QVector<PestanaImpresa> p;
     for (int i = 0; i < piezas_.definicion.pestanas.size(); ++i) {
+        if (!piezas_.definicion.pestanas[i].impresa)
+            continue;
         p.append({piezas_.definicion.pestanas[i].rol, paginas_[i], {}});
         for (const ParteHoja* parte : partes_)
             if (parte->Pestana() == i && parte->Dibujo())
