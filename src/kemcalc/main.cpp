@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 
 using namespace kem;
@@ -168,9 +169,25 @@ QString Uso()
         QString texto = QStringLiteral("key ") + def.campoClave;
         if (!def.campoFecha.isEmpty())
             texto += QStringLiteral(", date ") + def.campoFecha;
-        const QString lecturas = ColumnasDeLecturas(omision ? *omision : *primero);
+        // The reading columns of each method, once for the methods that share them.
+        QStringList rangos;
+        QMap<QString, QStringList> deRango;
+        for (const MetodoEstudio& m : Metodos()) {
+            if (m.tabla != tabla || !m.Disponible())
+                continue;
+            const QString rango = ColumnasDeLecturas(m);
+            if (rango.isEmpty())
+                continue;
+            if (!deRango.contains(rango))
+                rangos << rango;
+            deRango[rango] << Comillas(m.codigo);
+        }
+        QStringList lecturas;
+        for (const QString& rango : rangos)
+            lecturas << (rangos.size() == 1 ? rango
+                                            : rango + QStringLiteral(" (") + Lista(deRango[rango]) + u')');
         if (!lecturas.isEmpty())
-            texto += QStringLiteral(", readings ") + lecturas;
+            texto += QStringLiteral(", readings ") + lecturas.join(QStringLiteral(", "));
         if (!def.campoMetodo.isEmpty())
             texto += QStringLiteral("; ") + def.campoMetodo + QStringLiteral(" is ") + Lista(codigos) +
                      QStringLiteral("; a record without ") + def.campoMetodo +

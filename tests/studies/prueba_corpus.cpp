@@ -71,13 +71,16 @@ protected:
     }
 
     // kemcalc on a study; the exit status and standard output.
-    std::pair<int, QByteArray> Ejecuta(const QString& estudio, const QStringList& extra = {}) const
+    std::pair<int, QByteArray> Ejecuta(const QString& estudio, const QStringList& extra = {},
+                                       QByteArray* error = nullptr) const
     {
         QProcess p;
         p.start(QStringLiteral(KEM_KEMCALC), QStringList{QStringLiteral("--programa"), prog_.programa()} +
                                                  extra +
                                                  QStringList{kCorpus + estudio + QStringLiteral(".json")});
         p.waitForFinished(60000);
+        if (error)
+            *error = p.readAllStandardError();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
     }
 
@@ -92,8 +95,23 @@ TEST_F(Corpus, SalidaIgualByteAByte)
     ASSERT_GE(estudios.size(), 9);
     for (QString e : estudios) {
         e.chop(5);
-        const auto [estado, salida] = Ejecuta(e);
-        ASSERT_EQ(estado, 0) << e.toStdString();
+        QByteArray error;
+        const auto [estado, salida] = Ejecuta(e, {}, &error);
+        // A study kemcalc refuses: exit 2 and its one line, nothing on standard output.
+        const QString rechazo = kCorpus + e + QStringLiteral(".error.txt");
+        if (QFile::exists(rechazo)) {
+            EXPECT_EQ(estado, 2) << e.toStdString();
+            EXPECT_TRUE(salida.isEmpty()) << e.toStdString();
+            if (Escribe()) {
+                QFile f(rechazo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(error);
+                continue;
+            }
+            EXPECT_EQ(error.toStdString(), Lee(rechazo).toStdString()) << e.toStdString();
+            continue;
+        }
+        ASSERT_EQ(estado, 0) << e.toStdString() << ": " << error.toStdString();
         const QString esperada = kCorpus + e + QStringLiteral(".salida.json");
         if (Escribe()) {
             QFile f(esperada);
@@ -159,6 +177,10 @@ TEST_F(Corpus, PaginasDeInformeComoLasDoradas)
         const QStringList hechas =
             QDir(prog_.programa()).entryList({c[2] + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
         ASSERT_FALSE(hechas.isEmpty()) << c.join(u' ').toStdString();
+        if (Escribe())
+            for (const QString& vieja : QDir(kCorpus + QStringLiteral("paginas"))
+                                            .entryList({c[2] + QStringLiteral("-*.png")}, QDir::Files))
+                QFile::remove(kCorpus + QStringLiteral("paginas/") + vieja);
         for (int k = 1; k <= hechas.size(); ++k) {
             const QImage hecha(prog_.programa() + hechas[k - 1]);
             const QString dorada = kCorpus + QStringLiteral("paginas/") + c[2] +
@@ -172,10 +194,11 @@ TEST_F(Corpus, PaginasDeInformeComoLasDoradas)
             EXPECT_LT(d, 1) << dorada.toStdString() << " differs by " << d;
         }
         // No page more or less than the golden ones.
-        if (!Escribe())
+        if (!Escribe()) {
             EXPECT_FALSE(QFile::exists(kCorpus + QStringLiteral("paginas/") + c[2] +
                                        QStringLiteral("-%1.png").arg(hechas.size() + 1)))
                 << c.join(u' ').toStdString();
+        }
     }
 }
 

@@ -690,6 +690,20 @@ QJsonObject RegistroSesgo()
     return o;
 }
 
+// A bias study by the independent-sample method: twelve readings of a part of reference value 20.
+QJsonObject RegistroSesgoMI()
+{
+    const double lecturas[12] = {19.98, 19.97, 19.99, 19.98, 19.96, 19.99,
+                                 19.97, 19.98, 20.00, 19.97, 19.98, 19.99};
+    QJsonObject o{{"BiasNUMER", "B-7"}, {"BiasFECHA", "2026-11-24"}, {"BiasINSTR", "MIC-207"},
+                  {"BiasPRODU", "Eje"}, {"BiasUNIDA", "mm"},         {"BiasTOLER", "0.5"},
+                  {"BiasVREFE", "20"},  {"BiasMETOD", "MI"},         {"BiasNOPER", "1"},
+                  {"BiasNMUES", "1"},   {"BiasNINTE", "12"},         {"BiasDECIM", "3"}};
+    for (int i = 0; i < 12; ++i)
+        o.insert(CampoLecturaBiasMI(i + 1), lecturas[i]);
+    return o;
+}
+
 } // namespace
 
 // The help is written from the method table: every table with its key, date, reading and method
@@ -731,9 +745,11 @@ TEST(Kemcalc, AyudaDeCadaTabla)
         }
     }
     const std::pair<const char*, const char*> esperados[] = {
-        {"ESTU", "readings ESTUA101 ... ESTUC310"},
+        {"ESTU", "ESTUA101 ... ESTUC310 (\"L\" or \"A\")"},
         {"ESTU", "a record without ESTUMETOD is taken as \"L\""},
-        {"BIAS", "key BiasNUMER, date BiasFECHA, readings Bias011 ... Bias255; BiasMETOD is "},
+        {"BIAS", "key BiasNUMER, date BiasFECHA, readings "},
+        {"BIAS", "Bias011 ... Bias255 (\"GC\")"},
+        {"BIAS", "Bias011 ... Bias105 (\"MI\")"},
         {"BIAS", "a record without BiasMETOD is refused."},
     };
     for (const auto& [tabla, frase] : esperados)
@@ -742,8 +758,8 @@ TEST(Kemcalc, AyudaDeCadaTabla)
     EXPECT_FALSE(texto.contains("The study needs its number (ESTUNUMER)"));
 }
 
-// A bias study drawn and printed: the X-R chart and the histogram (by its name or an alias, any case,
-// with the interval box's default), the report of the results and the charts' pages.
+// A bias study of each method drawn and printed: its charts by name or alias (any case; the
+// histogram with the interval box's default), the report with the results, the printed chart.
 TEST(Kemcalc, SesgoGraficasEInforme)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils are needed";
@@ -753,52 +769,91 @@ TEST(Kemcalc, SesgoGraficasEInforme)
     ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
               ResultadoTextos::Ok);
     InstalaTextos(&textos, idioma);
-    const QByteArray estudio = Json(RegistroSesgo());
-    const Salida r = prog.Ejecuta({}, estudio);
-    ASSERT_EQ(r.estado, 0) << r.err.constData();
-    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
-    for (const QString& n : EtiquetasBiasGC())
-        EXPECT_TRUE(o.contains(n)) << n.toStdString();
-    EXPECT_EQ(o["lblXBias"].toString(), QString("0.031333"));
-    EXPECT_EQ(o["Diagnostico"].toString(), Texto(25, 40));
-    EXPECT_EQ(o["Tabla"].toArray().size(), 5);
-
-    std::map<std::string, QImage> imagenes;
-    for (const char* nombre : {"GVarProc", "HistoProc", "Histograma", "histogram"}) {
-        const QString png = prog.programa() + QLatin1String(nombre) + QStringLiteral(".png");
-        const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
-        ASSERT_EQ(s.estado, 0) << nombre << ": " << s.err.constData();
-        imagenes[nombre] = QImage(png);
-        ASSERT_FALSE(imagenes[nombre].isNull()) << nombre;
-    }
-    EXPECT_TRUE(imagenes["Histograma"] == imagenes["HistoProc"]);
-    EXPECT_TRUE(imagenes["histogram"] == imagenes["HistoProc"]);
-    EXPECT_FALSE(imagenes["GVarProc"] == imagenes["HistoProc"]);
-
     const struct
     {
-        const char* eleccion;
-        QStringList textos, ausentes;
+        const char* metodo;
+        QJsonObject registro;
+        QStringList etiquetas, graficas, ajenas; // charts of the method and of no bias method
+        QString impresa, noImpresa;              // titles of the charts printed and not printed
     } casos[] = {
-        {"reporte", {"Planta Uno", "B-7", "0.031333", Texto(25, 43)}, {Texto(25, 41), Texto(25, 42)}},
-        {"grafica", {"B-7", Texto(25, 41), Texto(25, 42)}, {"0.031333"}},
-        {"ambos", {"Planta Uno", "B-7", "0.031333", Texto(25, 41), Texto(25, 42)}, {}},
+        {"GC",
+         RegistroSesgo(),
+         EtiquetasBiasGC(),
+         {"GVarProc", "HistoProc", "Histograma", "histogram"},
+         {"X-R Stacked"},
+         Texto(25, 42),
+         Texto(25, 41)},
+        {"MI",
+         RegistroSesgoMI(),
+         EtiquetasBiasMI(),
+         {"HistoProc", "HISTOGRAMA", "Histogram"},
+         {"GVarProc", "X-R Stacked"},
+         Texto(25, 41),
+         Texto(25, 42)},
     };
     for (const auto& c : casos) {
-        const QString pdf = prog.programa() + QStringLiteral("sesgo-%1.pdf").arg(c.eleccion);
-        const Salida s = prog.Ejecuta({"--informe", c.eleccion, "--salida", pdf}, estudio);
-        ASSERT_EQ(s.estado, 0) << c.eleccion << ": " << s.err.constData();
-        EXPECT_TRUE(s.err.isEmpty()) << c.eleccion << ": " << s.err.constData();
-        EXPECT_EQ(QJsonDocument::fromJson(s.out).object(), o) << c.eleccion;
-        const QString texto = Poppler("pdftotext", {pdf, "-"});
-        for (const QString& t : c.textos)
-            EXPECT_TRUE(texto.contains(t)) << c.eleccion << ": " << t.toStdString();
-        for (const QString& t : c.ausentes)
-            EXPECT_FALSE(texto.contains(t)) << c.eleccion << ": " << t.toStdString();
+        const QByteArray estudio = Json(c.registro);
+        const Salida r = prog.Ejecuta({}, estudio);
+        ASSERT_EQ(r.estado, 0) << c.metodo << ": " << r.err.constData();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        for (const QString& n : c.etiquetas)
+            EXPECT_TRUE(o.contains(n)) << c.metodo << " " << n.toStdString();
+        const QString sesgo = o["lblXBias"].toString();
+        EXPECT_FALSE(sesgo.isEmpty()) << c.metodo;
+
+        std::map<QString, QImage> imagenes;
+        for (const QString& nombre : c.graficas) {
+            const QString png = prog.programa() + QLatin1String(c.metodo) + nombre + QStringLiteral(".png");
+            const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
+            ASSERT_EQ(s.estado, 0) << c.metodo << " " << nombre.toStdString() << ": " << s.err.constData();
+            imagenes[nombre.toLower()] = QImage(png);
+            ASSERT_FALSE(imagenes[nombre.toLower()].isNull()) << c.metodo << " " << nombre.toStdString();
+        }
+        for (const char* alias : {"histograma", "histogram"})
+            EXPECT_TRUE(imagenes[alias] == imagenes["histoproc"]) << c.metodo << " " << alias;
+        if (imagenes.count("gvarproc")) {
+            EXPECT_FALSE(imagenes["gvarproc"] == imagenes["histoproc"]) << c.metodo;
+        }
+        for (const QString& nombre : c.ajenas) {
+            const QString png = prog.programa() + QStringLiteral("ajena.png");
+            const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
+            EXPECT_EQ(s.estado, 2) << c.metodo << " " << nombre.toStdString();
+            EXPECT_TRUE(s.err.contains("unknown chart")) << s.err.constData();
+            EXPECT_FALSE(QFile::exists(png));
+        }
+
+        const struct
+        {
+            const char* eleccion;
+            QStringList textos, ausentes;
+        } elecciones[] = {
+            {"reporte", {"Planta Uno", "B-7", sesgo, Texto(25, 43)}, {c.impresa, c.noImpresa}},
+            {"grafica", {"B-7", c.impresa}, {sesgo, c.noImpresa}},
+            {"ambos", {"Planta Uno", "B-7", sesgo, Texto(25, 43), c.impresa}, {c.noImpresa}},
+        };
+        for (const auto& e : elecciones) {
+            const std::string caso = std::string(c.metodo) + " " + e.eleccion;
+            const QString pdf = prog.programa() + QStringLiteral("sesgo-%1.pdf").arg(e.eleccion);
+            const Salida s = prog.Ejecuta({"--informe", e.eleccion, "--salida", pdf}, estudio);
+            ASSERT_EQ(s.estado, 0) << caso << ": " << s.err.constData();
+            EXPECT_TRUE(s.err.isEmpty()) << caso << ": " << s.err.constData();
+            EXPECT_EQ(QJsonDocument::fromJson(s.out).object(), o) << caso;
+            const QString texto = Poppler("pdftotext", {pdf, "-"});
+            for (const QString& t : e.textos)
+                EXPECT_TRUE(texto.contains(t)) << caso << ": " << t.toStdString();
+            for (const QString& t : e.ausentes)
+                EXPECT_FALSE(texto.contains(t)) << caso << ": " << t.toStdString();
+        }
     }
+    // The control-chart study as the worksheet shows it.
+    const QJsonObject gc = QJsonDocument::fromJson(prog.Ejecuta({}, Json(RegistroSesgo())).out).object();
+    EXPECT_EQ(gc["lblXBias"].toString(), QString("0.031333"));
+    EXPECT_EQ(gc["Diagnostico"].toString(), Texto(25, 40));
+    EXPECT_EQ(gc["Tabla"].toArray().size(), 5);
 }
 
-// Bad bias records: one line on standard error naming the field or the reading, exit 2.
+// Bad bias records of either method: one line on standard error naming the field or the reading,
+// exit 2.
 TEST(Kemcalc, SesgoEntradaMala)
 {
     const Programa prog;
@@ -813,6 +868,11 @@ TEST(Kemcalc, SesgoEntradaMala)
     for (auto i = iguales.begin(); i != iguales.end(); ++i)
         if (i.value().isDouble())
             i.value() = 10.02;
+    const QJsonObject mi = RegistroSesgoMI();
+    QJsonObject miIguales = mi;
+    for (auto i = miIguales.begin(); i != miIguales.end(); ++i)
+        if (i.value().isDouble())
+            i.value() = 20.5;
     const QJsonObject sinLectura = [&] {
         QJsonObject o = bueno;
         o.remove("Bias042");
@@ -846,6 +906,18 @@ TEST(Kemcalc, SesgoEntradaMala)
         {"one trial", Con(bueno, "BiasNINTE", "1"), "trials (BiasNINTE) \"1\" out of range 2..5"},
         {"six trials", Con(bueno, "BiasNINTE", "6"), "trials (BiasNINTE) \"6\" out of range 2..5"},
         {"date not a date", Con(bueno, "BiasFECHA", "24/11/2026"), "BiasFECHA"},
+        {"independent sample, blank reading", Con(mi, "Bias022", QJsonValue::Null), Texto(25, 56).arg(7)},
+        {"independent sample, reading as text", Con(mi, "Bias015", "19.96"), "Bias015"},
+        {"independent sample, reading too large", Con(mi, "Bias012", -1e300), "Bias012"},
+        {"independent sample, all readings equal", miIguales, Texto(25, 55)},
+        {"independent sample, tolerance 0", Con(mi, "BiasTOLER", "0"), "tolerance (BiasTOLER) \"0\""},
+        {"independent sample, reference value not a number", Con(mi, "BiasVREFE", "x"), Texto(25, 53)},
+        {"independent sample, 9 readings", Con(mi, "BiasNINTE", "9"),
+         "readings (BiasNINTE) \"9\" out of range 10..50"},
+        {"independent sample, 51 readings", Con(mi, "BiasNINTE", 51),
+         "readings (BiasNINTE) \"51\" out of range 10..50"},
+        {"independent sample, readings not a number", Con(mi, "BiasNINTE", "doce"),
+         "readings (BiasNINTE) \"doce\" is not a number"},
     };
     for (const auto& c : casos) {
         const Salida s = prog.Ejecuta({}, Json(c.registro));
@@ -860,7 +932,11 @@ TEST(Kemcalc, SesgoEntradaMala)
     QJsonObject unoIgual = bueno;
     for (int j = 1; j <= 3; ++j)
         unoIgual.insert(CampoLecturaBias(2, j), 10.03);
-    for (const QJsonObject& o :
-         {bueno, Con(bueno, "BiasVREFE", "0"), Con(bueno, "BiasVREFE", "-10"), unoIgual})
+    // Ten readings and fifty are the limits of the independent-sample method.
+    QJsonObject cincuenta = Con(mi, "BiasNINTE", "50");
+    for (int i = 13; i <= 50; ++i)
+        cincuenta.insert(CampoLecturaBiasMI(i), 19.97 + 0.001 * (i % 7));
+    for (const QJsonObject& o : {bueno, Con(bueno, "BiasVREFE", "0"), Con(bueno, "BiasVREFE", "-10"),
+                                 unoIgual, mi, Con(mi, "BiasNINTE", "10"), cincuenta})
         EXPECT_EQ(prog.Ejecuta({}, Json(o)).estado, 0);
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Independent check of the bias studies (control-chart method) of the golden corpus.
+"""Independent check of the bias studies of the golden corpus, from textbook formulas only.
 
-From textbook formulas only: d2 and d3 of the range of m normal readings; Patnaik's fit of the
+Control-chart method ("GC"): d2 and d3 of the range of m normal readings; Patnaik's fit of the
 average range of g subgroups to c * chi(nu) / sqrt(nu) gives d2* = c and the degrees of freedom nu;
 sigma = Rbar / d2*, SE = sigma / sqrt(g m), t = bias / SE, the 95 % interval bias -/+ t(nu, .975) SE
 with t read from a printed two-sided 5 % table at the row of the whole degrees of freedom (the exact
 quantile at the fractional degrees of freedom is printed beside it for comparison).
+Independent-sample method ("MI"): the n readings' bias x - reference, s = sqrt(sum (x - mean)^2 /
+(n - 1)), SE = s / sqrt(n), t = bias / SE with n - 1 degrees of freedom.
 Usage: sesgo_independiente.py STUDY.json ...   (compares with STUDY.salida.json beside it)
 """
 import json
@@ -65,25 +67,40 @@ def numero(texto):
 def revisa(ruta):
     r = {k.upper(): v for k, v in json.load(open(ruta, encoding="utf-8")).items()}
     salida = json.load(open(ruta[:-5] + ".salida.json", encoding="utf-8"))
-    g, m = int(r["BIASNMUES"]), int(r["BIASNINTE"])
-    x = [[r["BIAS%02d%d" % (s, j)] for j in range(1, m + 1)] for s in range(1, g + 1)]
-    xbar = sum(sum(f) / m for f in x) / g
-    rbar = sum(max(f) - min(f) for f in x) / g
-    d2s, nu = patnaik(g, m)
-    sigma = rbar / d2s
-    se = sigma / math.sqrt(g * m)
-    sesgo = xbar - numero(r["BIASVREFE"])
+    referencia = numero(r["BIASVREFE"])
+    if r["BIASMETOD"] == "MI":
+        n = int(r["BIASNINTE"])
+        x = [r["BIAS%02d%d" % ((i + 4) // 5, (i - 1) % 5 + 1)] for i in range(1, n + 1)]
+        xbar = sum(x) / n
+        cuadrados = sum((v - xbar) ** 2 for v in x)
+        sigma = math.sqrt(cuadrados / (n - 1))
+        se = sigma / math.sqrt(n)
+        nu = n - 1
+        extra = {"lblSumSq": cuadrados, "lblBAvg": xbar - referencia}
+        print("%s: n = %d, df = %d (t exact %.4f)" % (ruta, n, nu, t_exacta(nu)))
+    else:
+        g, m = int(r["BIASNMUES"]), int(r["BIASNINTE"])
+        x = [[r["BIAS%02d%d" % (s, j)] for j in range(1, m + 1)] for s in range(1, g + 1)]
+        xbar = sum(sum(f) / m for f in x) / g
+        rbar = sum(max(f) - min(f) for f in x) / g
+        d2s, nu = patnaik(g, m)
+        sigma = rbar / d2s
+        se = sigma / math.sqrt(g * m)
+        extra = {"lblRAvg": rbar}
+        print("%s: g = %d, m = %d, d2* = %.5f, df = %.3f (t exact %.4f)"
+              % (ruta, g, m, d2s, nu, t_exacta(nu)))
+    sesgo = xbar - referencia
     t = sesgo / se
     # Tables give the degrees of freedom to one decimal; a printed t table is read at its whole part.
     fila = int(round(nu, 1))
     tc = T975[fila - 1]
     medio = tc * se
-    calculados = {"lblXAvg": xbar, "lblRAvg": rbar, "lblXStdDev": sigma, "lblXBias": sesgo,
+    calculados = {"lblXAvg": xbar, "lblXStdDev": sigma, "lblXBias": sesgo,
                   "lblXStdErr": se, "lblXT": t, "lblXDF": nu, "lblXTValue": tc, "lblXHalf": medio,
                   "lblXLower": sesgo - medio, "lblXUpper": sesgo + medio,
                   "lblXEqV": 100 * sigma / numero(r["BIASTOLER"])}
-    print("%s: g = %d, m = %d, d2* = %.5f, df = %.3f (t exact %.4f, table row %d: %.3f)"
-          % (ruta, g, m, d2s, nu, t_exacta(nu), fila, tc))
+    calculados.update(extra)
+    print("  t table row %d: %.3f" % (fila, tc))
     fallos = 0
     for nombre, v in calculados.items():
         mostrado = salida[nombre]
