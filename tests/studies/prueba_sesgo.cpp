@@ -413,7 +413,7 @@ TEST_F(Sesgo, MuestraIndependienteCompleta)
         {"lblSumSq", "0.6293"},
         {"lblN", "n = 1 x 15"},
         {"lblXN", "15"},
-        {"lblMean", "Media Promedio"},
+        {"lblMean", "Media"},
         {"lblXMean", "6.0067"},
         {"lblRefVal", "Valor Referencia"},
         {"lblXRefVal", "6.0000"},
