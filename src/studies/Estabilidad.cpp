@@ -20,6 +20,8 @@ constexpr long kErrSubindice = 9;
 constexpr int kSeccion = 19;
 constexpr quint32 kNegro = 0x000000, kAzul = 0x0000FF;
 constexpr quint32 kVerde = 0x00A000, kRojo = 0xC00000; // in control, out of control
+// Wide enough for "dd/mmm/yyyy".
+constexpr int kAnchoFecha = 1500;
 
 QString DosCifras(int n)
 {
@@ -59,7 +61,7 @@ QString CampoLecturaEstab(int muestra, int intento)
 
 QVector<ColumnaRejilla> DisenoEstabilidad::Columnas() const
 {
-    QVector<ColumnaRejilla> c{{QStringLiteral("N"), 480}, {Texto(kSeccion, 2), 1230}};
+    QVector<ColumnaRejilla> c{{QStringLiteral("N"), 480}, {Texto(kSeccion, 2), kAnchoFecha}};
     for (int j = 1; j <= kMaxIntentos; ++j)
         c.append({QString::number(j), 1020});
     c.append({Texto(kSeccion, 17), 1110});
