@@ -36,7 +36,7 @@ QVector<MetodoEstudio>& metodos()
     static QVector<MetodoEstudio> m = [] {
         QVector<MetodoEstudio> v{
             MetodoRangos(), MetodoMediasRangos(),       MetodoAnova(),  MetodoAtributosCorto(),
-            MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasMI(), MetodoBiasGC(),
+            MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasMI(), MetodoBiasGC(), MetodoEstabilidad(),
         };
         v.reserve(64);
         return v;

@@ -73,5 +73,7 @@ MetodoEstudio MetodoRiesgo();
 // The rows of the bias studies: the independent-sample and the control-chart methods.
 MetodoEstudio MetodoBiasMI();
 MetodoEstudio MetodoBiasGC();
+// The row of the stability study.
+MetodoEstudio MetodoEstabilidad();
 
 } // namespace kem

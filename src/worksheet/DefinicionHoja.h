@@ -120,7 +120,7 @@ struct DefinicionHoja
     std::function<QString(const QString& campo)> nombreCampo;
     int seccion = 9; // language section of the captions
     int entradaTitulo = 20;
-    int entradaMetodo = 33;
+    int entradaMetodo = 33; // the method name over the header; -1: none
     QVector<PestanaHoja> pestanas = {{RolPestana::Cabecera, 21},
                                      {RolPestana::Lecturas, 22},
                                      {RolPestana::Resultados, 23},

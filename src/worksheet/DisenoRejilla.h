@@ -52,6 +52,8 @@ public:
     virtual bool EdicionPermitida(const ArregloCeldas& celdas, int fila, int col, const QString& tecla) const;
     // Whether a text typed, pasted or captured may stand in a cell.
     virtual bool TextoAceptable(int fila, int col, const QString& texto) const;
+    // What the user is told when TextoAceptable refuses a typed text; empty: a beep alone.
+    virtual QString Rechazo(int, int, const QString&) const { return {}; }
     // Whether a reading cell still waits for its reading (the capture fills these in order).
     virtual bool PorLlenar(const ArregloCeldas& celdas, int fila, int col) const;
     // The stored reading columns are texts, not numbers.

@@ -17,7 +17,6 @@ constexpr int kRayaPunto = 3;
 constexpr double kXa = 63, kXb = 500, kSeparacion = 22.5;
 constexpr double kYaMedias = 95, kYbMedias = 265;
 constexpr double kYaRangos = 303, kYbRangos = 465;
-constexpr double kYRotulos = 276; // subgroup labels under the average panels
 
 void Extremos(const QVector<double>& v, SeccionXR& s)
 {
@@ -193,7 +192,7 @@ bool DibujaGraficaXR(LienzoGraf& l, const DatosGraficaXR& d)
         Panel(l, areaMedias, x, true, series, &SerieXR::medias, subgrupos);
         Panel(l, areaRangos, r, false, series, &SerieXR::rangos, subgrupos);
         for (int s = 0; s < subgrupos; ++s)
-            l.TextoCentro(EscalaLineal(s + 1, 1, subgrupos, xa, xb), kYRotulos, Rotulo(d, s),
+            l.TextoCentro(EscalaLineal(s + 1, 1, subgrupos, xa, xb), d.yRotulos, Rotulo(d, s),
                           l.Color(kColRotulos));
         if (i == 0) {
             EscalaXR(l, areaMedias, x.Piso(), x.Techo(), decimales);

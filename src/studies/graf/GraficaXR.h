@@ -35,6 +35,7 @@ struct DatosGraficaXR
     int decimales = 4;          // clamped 1..6
     bool separadas = false;     // a pair of panels per series side by side, else one pair for all
     QStringList rotulos;        // under each subgroup (a date, say); its number from 1 when missing
+    double yRotulos = 276;      // height of those labels
     EncabezadoDatos encabezado; // the title included
     TextosBloqueXR textos;
 };

@@ -5,6 +5,7 @@
 #include "Filtro.h"
 #include "KemBiasGC.h"
 #include "KemBiasX.h"
+#include "KemStab2.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
 #include "KemEstuAHT.h"
@@ -43,6 +44,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
         {QStringLiteral("KemBiasMI"), Fabrica<KemBiasMI>()},
         {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
+        {QStringLiteral("KemStab2"), Fabrica<KemStab2>()},
     };
     return v;
 }

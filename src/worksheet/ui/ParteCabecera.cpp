@@ -118,7 +118,8 @@ void ParteCabecera::construye(QGridLayout* g)
     };
 
     int fila = 0;
-    lblMetodo = new QLabel(Texto(def.seccion, def.entradaMetodo), pagina);
+    lblMetodo =
+        new QLabel(def.entradaMetodo >= 0 ? Texto(def.seccion, def.entradaMetodo) : QString(), pagina);
     lblMetodo->setObjectName(QStringLiteral("lblMetodo"));
     QFont fm = lblMetodo->font();
     fm.setBold(true);

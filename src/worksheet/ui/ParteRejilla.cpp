@@ -34,6 +34,10 @@ ParteRejilla::ParteRejilla(std::unique_ptr<DisenoRejilla> diseno, const QString&
     tabla_->modelo()->PonValidador([this, ventana](int f, int c, const QString& texto) {
         if (!diseno_->TextoAceptable(f, c, texto)) {
             QApplication::beep();
+            const QString motivo = diseno_->Rechazo(f, c, texto);
+            if (!motivo.isEmpty())
+                QTimer::singleShot(0, this,
+                                   [ventana, motivo] { Dialogos::Muestra(ventana, motivo, Icono::Aviso); });
             return false;
         }
         if (!ColaCaptura::NumeroInutilizable(texto))
