@@ -958,10 +958,10 @@ QJsonObject RegistroEstab()
                                    {25.001, 24.999, 25.000},
                                    {25.002, 25.003, 25.001}};
     const char* fechas[5] = {"2026-10-05", "2026-10-12", nullptr, "2026-10-26T07:30:00", "2026-11-02"};
-    QJsonObject o{{"STABNUMER", "E-7"}, {"STABFECHA", "2026-11-02"}, {"STABINSTR", "MIC-207"},
-                  {"STABPRODU", "Patrón"}, {"STABUNIDA", "mm"},       {"STABTOLER", "0.05"},
-                  {"STABNSIGM", "6"},   {"STABMETOD", "XR"},         {"STABNOPER", "1"},
-                  {"STABNMUES", "5"},   {"STABNINTE", "3"},          {"STABDECIM", "4"}};
+    QJsonObject o{{"STABNUMER", "E-7"},    {"STABFECHA", "2026-11-02"}, {"STABINSTR", "MIC-207"},
+                  {"STABPRODU", "Patrón"}, {"STABUNIDA", "mm"},         {"STABTOLER", "0.05"},
+                  {"STABNSIGM", "6"},      {"STABMETOD", "XR"},         {"STABNOPER", "1"},
+                  {"STABNMUES", "5"},      {"STABNINTE", "3"},          {"STABDECIM", "4"}};
     for (int s = 0; s < 5; ++s) {
         o.insert(CampoFechaEstab(s + 1), fechas[s] ? QJsonValue(fechas[s]) : QJsonValue());
         for (int j = 0; j < 3; ++j)
@@ -1040,7 +1040,7 @@ TEST(Kemcalc, EstabGraficaEInforme)
 }
 
 // Bad stability records: one line on standard error naming the field, the reading or the date,
-// exit 2; with --informe too for a date, as the record could not be stored.
+// exit 2.
 TEST(Kemcalc, EstabEntradaMala)
 {
     const Programa prog;
@@ -1091,6 +1091,13 @@ TEST(Kemcalc, EstabEntradaMala)
         EXPECT_TRUE(QString::fromUtf8(s.err).contains(c.nombrado))
             << c.nombre << ": " << s.err.constData() << " lacks " << c.nombrado.toStdString();
     }
+    // Nor is a study with such a date printed.
+    const QString pdf = prog.programa() + QStringLiteral("fecha.pdf");
+    const Salida informe =
+        prog.Ejecuta({"--informe", "ambos", "--salida", pdf}, Json(Con(bueno, "STABFEC03", "lunes")));
+    EXPECT_EQ(informe.estado, 2) << informe.err.constData();
+    EXPECT_TRUE(informe.err.contains("STABFEC03")) << informe.err.constData();
+    EXPECT_FALSE(QFile::exists(pdf));
     // One subgroup and two trials are the smallest study; a subgroup date may be a date-time or
     // blank; the numbers are kept whatever the dates.
     QJsonObject uno = Con(Con(bueno, "STABNMUES", "1"), "STABNINTE", "2");
