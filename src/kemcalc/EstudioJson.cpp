@@ -1,6 +1,7 @@
 #include "EstudioJson.h"
 
 #include "ErrorDatos.h"
+#include "Esquema.h"
 #include "Hoja.h"
 #include "Metodos.h"
 
@@ -214,22 +215,26 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
     std::unique_ptr<DisenoRejilla> diseno = m->diseno();
     diseno->Dimensiona(e.celdas, cuentas);
     // Every reading the grid loads must be a number (or missing): LecturaDe refuses anything else;
-    // judgements and joined decisions are texts.
-    diseno->CargaLecturas(e.celdas, [&](const QString& campo) {
-        return diseno->LecturasDeTexto() || diseno->CampoTexto(campo)
-                   ? QVariant(r.TextoDe(campo))
-                   : r.LecturaDe(campo, def.nombreCampo ? def.nombreCampo(campo) : QString());
-    });
+    // judgements and joined decisions are texts; a date column of the table is a date or null.
+    const TablaEsquema* esquema = TablaKem(def.tabla);
+    const auto lee = [&](const DisenoRejilla& d, const QString& campo) -> QVariant {
+        const QString nombre = def.nombreCampo ? def.nombreCampo(campo) : QString();
+        const ColumnaEsquema* columna = esquema ? esquema->columna(campo) : nullptr;
+        if (columna && columna->tipo == TipoColumna::Fecha) {
+            const QDate fecha =
+                FechaKemcalc(nombre.isEmpty() ? campo : campo + u' ' + nombre, r.TextoDe(campo));
+            return fecha.isValid() ? QVariant(fecha) : QVariant();
+        }
+        return d.LecturasDeTexto() || d.CampoTexto(campo) ? QVariant(r.TextoDe(campo))
+                                                          : r.LecturaDe(campo, nombre);
+    };
+    diseno->CargaLecturas(e.celdas, [&](const QString& campo) { return lee(*diseno, campo); });
     // The further grids, loaded as the readings grid is.
     for (const RejillaParte& p : m->rejillas) {
         const std::unique_ptr<DisenoRejilla> d = p.diseno();
         ArregloCeldas& celdas = entrada.rejillas[p.nombre];
         d->Dimensiona(celdas, cuentas);
-        d->CargaLecturas(celdas, [&](const QString& campo) {
-            return d->LecturasDeTexto() || d->CampoTexto(campo)
-                       ? QVariant(r.TextoDe(campo))
-                       : r.LecturaDe(campo, def.nombreCampo ? def.nombreCampo(campo) : QString());
-        });
+        d->CargaLecturas(celdas, [&](const QString& campo) { return lee(*d, campo); });
     }
     const ResultadoEstudio res =
         m->calcula(e.celdas, entrada, criterios, criterios ? criterios->base : kBaseTolerancia);

@@ -1,6 +1,7 @@
 #include "Arranque.h"
 #include "Colores.h"
 #include "Criterios.h"
+#include "Esquema.h"
 #include "EstudioJson.h"
 #include "InformeKemcalc.h"
 #include "Metodos.h"
@@ -94,8 +95,9 @@ QString Comillas(const QString& t)
     return u'"' + t + u'"';
 }
 
-// The reading columns the grid of a method loads at its largest counts: "first ... last".
-QString ColumnasDeLecturas(const MetodoEstudio& m)
+// The columns the grid of a method loads at its largest counts, as "first ... last": its reading
+// columns, or ('fechas') the date columns of its table.
+QString ColumnasDeLecturas(const MetodoEstudio& m, bool fechas = false)
 {
     const DefinicionHoja def = m.definicion();
     CuentasHoja cuentas;
@@ -111,11 +113,14 @@ QString ColumnasDeLecturas(const MetodoEstudio& m)
     const std::unique_ptr<DisenoRejilla> diseno = m.diseno();
     if (diseno->LecturasDeTexto())
         return {};
+    const TablaEsquema* esquema = TablaKem(def.tabla);
     ArregloCeldas celdas;
     diseno->Dimensiona(celdas, cuentas);
     QStringList campos;
     diseno->CargaLecturas(celdas, [&](const QString& campo) {
-        if (!diseno->CampoTexto(campo))
+        const ColumnaEsquema* c = esquema ? esquema->columna(campo) : nullptr;
+        const bool fecha = c && c->tipo == TipoColumna::Fecha;
+        if (fechas ? fecha : !fecha && !diseno->CampoTexto(campo))
             campos << campo;
         return QVariant();
     });
@@ -188,6 +193,17 @@ QString Uso()
                                             : rango + QStringLiteral(" (") + Lista(deRango[rango]) + u')');
         if (!lecturas.isEmpty())
             texto += QStringLiteral(", readings ") + lecturas.join(QStringLiteral(", "));
+        // Dates of the grid's rows, as the header's date.
+        QStringList fechas;
+        for (const MetodoEstudio& m : Metodos())
+            if (m.tabla == tabla && m.Disponible()) {
+                const QString rango = ColumnasDeLecturas(m, true);
+                if (!rango.isEmpty() && !fechas.contains(rango))
+                    fechas << rango;
+            }
+        if (!fechas.isEmpty())
+            texto += QStringLiteral(", dates ") + fechas.join(QStringLiteral(", ")) +
+                     QStringLiteral(" (\"yyyy-MM-dd\" or null)");
         if (!def.campoMetodo.isEmpty())
             texto += QStringLiteral("; ") + def.campoMetodo + QStringLiteral(" is ") + Lista(codigos) +
                      QStringLiteral("; a record without ") + def.campoMetodo +

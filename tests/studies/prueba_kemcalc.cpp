@@ -1,5 +1,6 @@
 #include "CarpetaPrueba.h"
 #include "Criterios.h"
+#include "Estabilidad.h"
 #include "ImprimeQt.h"
 #include "MediasRangos.h"
 #include "Metodos.h"
@@ -751,10 +752,14 @@ TEST(Kemcalc, AyudaDeCadaTabla)
         {"BIAS", "Bias011 ... Bias255 (\"GC\")"},
         {"BIAS", "Bias011 ... Bias105 (\"MI\")"},
         {"BIAS", "a record without BiasMETOD is refused."},
+        {"STAB", "key STABNUMER, date STABFECHA, readings STAB011 ... STAB255, dates STABFEC01 ... "
+                 "STABFEC25 (\"yyyy-MM-dd\" or null)"},
+        {"STAB", "STABMETOD is \"XR\"; a record without STABMETOD is refused."},
     };
     for (const auto& [tabla, frase] : esperados)
         EXPECT_TRUE(parrafo(tabla).contains(frase)) << parrafo(tabla).toStdString() << " lacks " << frase;
     EXPECT_TRUE(texto.contains("\"HistoProc\" (or Histograma or Histogram)")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("\"XR\": \"GVarProc\" (or X-R).")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("The study needs its number (ESTUNUMER)"));
 }
 
@@ -939,4 +944,169 @@ TEST(Kemcalc, SesgoEntradaMala)
     for (const QJsonObject& o : {bueno, Con(bueno, "BiasVREFE", "0"), Con(bueno, "BiasVREFE", "-10"),
                                  unoIgual, mi, Con(mi, "BiasNINTE", "10"), cincuenta})
         EXPECT_EQ(prog.Ejecuta({}, Json(o)).estado, 0);
+}
+
+namespace {
+
+// A stability study: five dated subgroups of three readings of a master part (the third subgroup
+// without a date).
+QJsonObject RegistroEstab()
+{
+    const double lecturas[5][3] = {{25.002, 25.001, 25.003},
+                                   {25.000, 25.002, 25.001},
+                                   {25.003, 25.004, 25.002},
+                                   {25.001, 24.999, 25.000},
+                                   {25.002, 25.003, 25.001}};
+    const char* fechas[5] = {"2026-10-05", "2026-10-12", nullptr, "2026-10-26T07:30:00", "2026-11-02"};
+    QJsonObject o{{"STABNUMER", "E-7"},    {"STABFECHA", "2026-11-02"}, {"STABINSTR", "MIC-207"},
+                  {"STABPRODU", "Patrón"}, {"STABUNIDA", "mm"},         {"STABTOLER", "0.05"},
+                  {"STABNSIGM", "6"},      {"STABMETOD", "XR"},         {"STABNOPER", "1"},
+                  {"STABNMUES", "5"},      {"STABNINTE", "3"},          {"STABDECIM", "4"}};
+    for (int s = 0; s < 5; ++s) {
+        o.insert(CampoFechaEstab(s + 1), fechas[s] ? QJsonValue(fechas[s]) : QJsonValue());
+        for (int j = 0; j < 3; ++j)
+            o.insert(CampoLecturaEstab(s + 1, j + 1), lecturas[s][j]);
+    }
+    return o;
+}
+
+} // namespace
+
+// A stability study drawn and printed: its X-R chart by name or alias, the chart of no other method
+// refused, every choice of the report with its results; the dates of the grid in the program's
+// format, a missing one blank.
+TEST(Kemcalc, EstabGraficaEInforme)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils are needed";
+    const Programa prog;
+    static TablaTextos textos;
+    int idioma = 1;
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    const QByteArray estudio = Json(RegistroEstab());
+    const Salida r = prog.Ejecuta({}, estudio);
+    ASSERT_EQ(r.estado, 0) << r.err.constData();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    for (const QString& n : EtiquetasEstabilidad())
+        EXPECT_TRUE(o.contains(n)) << n.toStdString();
+    const QJsonArray tabla = o["Tabla"].toArray();
+    ASSERT_EQ(tabla.size(), 5);
+    const char* fechas[5] = {"5/oct/2026", "12/oct/2026", "", "26/oct/2026", "2/nov/2026"};
+    for (int s = 0; s < 5; ++s)
+        EXPECT_EQ(tabla[s].toArray()[1].toString(), QString(fechas[s])) << "subgroup " << s + 1;
+    EXPECT_EQ(o["lblXAvg"].toString(), QString("25.00160"));
+    EXPECT_EQ(o["Diagnostico"].toString(), Texto(19, 37) + ". " + Texto(19, 39) + ".");
+
+    std::map<QString, QImage> imagenes;
+    for (const QString nombre : {"GVarProc", "x-r"}) {
+        const QString png = prog.programa() + nombre + QStringLiteral(".png");
+        const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
+        ASSERT_EQ(s.estado, 0) << nombre.toStdString() << ": " << s.err.constData();
+        imagenes[nombre] = QImage(png);
+        ASSERT_FALSE(imagenes[nombre].isNull()) << nombre.toStdString();
+    }
+    EXPECT_TRUE(imagenes["GVarProc"] == imagenes["x-r"]);
+    for (const char* ajena : {"HistoProc", "X-R Stacked"}) {
+        const QString png = prog.programa() + QStringLiteral("ajena.png");
+        const Salida s = prog.Ejecuta({"--grafica", ajena, "--salida", png}, estudio);
+        EXPECT_EQ(s.estado, 2) << ajena;
+        EXPECT_TRUE(s.err.contains("unknown chart")) << s.err.constData();
+        EXPECT_FALSE(QFile::exists(png));
+    }
+
+    const QString sigma = o["lblRDS"].toString();
+    const struct
+    {
+        const char* eleccion;
+        QStringList textos, ausentes;
+    } elecciones[] = {
+        {"reporte", {"Planta Uno", "E-7", sigma, Texto(19, 43)}, {Texto(19, 42)}},
+        {"grafica", {"E-7", Texto(19, 42)}, {sigma}},
+        {"ambos", {"Planta Uno", "E-7", sigma, Texto(19, 43), Texto(19, 42)}, {}},
+    };
+    for (const auto& e : elecciones) {
+        const QString pdf = prog.programa() + QStringLiteral("estab-%1.pdf").arg(e.eleccion);
+        const Salida s = prog.Ejecuta({"--informe", e.eleccion, "--salida", pdf}, estudio);
+        ASSERT_EQ(s.estado, 0) << e.eleccion << ": " << s.err.constData();
+        EXPECT_TRUE(s.err.isEmpty()) << e.eleccion << ": " << s.err.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(s.out).object(), o) << e.eleccion;
+        const QString texto = Poppler("pdftotext", {pdf, "-"});
+        for (const QString& t : e.textos)
+            EXPECT_TRUE(texto.contains(t)) << e.eleccion << ": " << t.toStdString();
+        for (const QString& t : e.ausentes)
+            EXPECT_FALSE(texto.contains(t)) << e.eleccion << ": " << t.toStdString();
+    }
+}
+
+// Bad stability records: one line on standard error naming the field, the reading or the date,
+// exit 2.
+TEST(Kemcalc, EstabEntradaMala)
+{
+    const Programa prog;
+    static TablaTextos textos;
+    int idioma = 1;
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    const QJsonObject bueno = RegistroEstab();
+    QJsonObject sinMetodo = bueno, sinLectura = bueno;
+    sinMetodo.remove("STABMETOD");
+    sinLectura.remove("STAB042");
+    const struct
+    {
+        const char* nombre;
+        QJsonObject registro;
+        QString nombrado;
+    } casos[] = {
+        {"blank reading", Con(bueno, "STAB023", QJsonValue::Null), Texto(19, 45).arg(2).arg(3)},
+        {"reading left out", sinLectura, Texto(19, 45).arg(4).arg(2)},
+        {"reading as text", Con(bueno, "STAB023", "25.002"), "STAB023"},
+        {"reading too large", Con(bueno, "STAB032", 1e300), "STAB032 (subgroup 3, trial 2)"},
+        {"tolerance 0", Con(bueno, "STABTOLER", "0"), "tolerance (STABTOLER) \"0\""},
+        {"tolerance negative", Con(bueno, "STABTOLER", -0.05), "tolerance (STABTOLER) \"-0.05\""},
+        {"tolerance not a number", Con(bueno, "STABTOLER", "poca"), "tolerance (STABTOLER) \"poca\""},
+        {"tolerance missing", Con(bueno, "STABTOLER", QJsonValue::Null), "tolerance (STABTOLER) \"\""},
+        {"method missing", sinMetodo, "STABMETOD is missing"},
+        {"method blank", Con(bueno, "STABMETOD", " "), "STABMETOD is blank"},
+        {"method of another table", Con(bueno, "stabmetod", "GC"), "unknown method \"GC\" in STABMETOD"},
+        {"no subgroups", Con(bueno, "STABNMUES", "0"), "subgroups (STABNMUES) \"0\" out of range 1..25"},
+        {"26 subgroups", Con(bueno, "STABNMUES", 26), "subgroups (STABNMUES) \"26\" out of range 1..25"},
+        {"one trial", Con(bueno, "STABNINTE", "1"), "trials (STABNINTE) \"1\" out of range 2..5"},
+        {"six trials", Con(bueno, "STABNINTE", "6"), "trials (STABNINTE) \"6\" out of range 2..5"},
+        {"trials not a number", Con(bueno, "STABNINTE", "tres"), "trials (STABNINTE) \"tres\""},
+        {"subgroup date not a date", Con(bueno, "STABFEC03", "lunes"),
+         "STABFEC03 (subgroup 3, date) \"lunes\" is not a date"},
+        {"subgroup date out of the calendar", Con(bueno, "STABFEC02", "2026-02-30"), "STABFEC02"},
+        {"subgroup date in another form", Con(bueno, "StabFec05", "2/11/2026"), "STABFEC05"},
+        {"subgroup date as a number", Con(bueno, "STABFEC01", 20261005), "STABFEC01"},
+        {"study date not a date", Con(bueno, "STABFECHA", "ayer"), "STABFECHA"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = prog.Ejecuta({}, Json(c.registro));
+        EXPECT_EQ(s.estado, 2) << c.nombre << ": " << s.out.left(200).constData();
+        EXPECT_TRUE(s.out.isEmpty()) << c.nombre;
+        EXPECT_TRUE(s.err.startsWith("kemcalc: ")) << c.nombre << ": " << s.err.constData();
+        EXPECT_EQ(s.err.count('\n'), 1) << c.nombre << ": " << s.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(s.err).contains(c.nombrado))
+            << c.nombre << ": " << s.err.constData() << " lacks " << c.nombrado.toStdString();
+    }
+    // Nor is a study with such a date printed.
+    const QString pdf = prog.programa() + QStringLiteral("fecha.pdf");
+    const Salida informe =
+        prog.Ejecuta({"--informe", "ambos", "--salida", pdf}, Json(Con(bueno, "STABFEC03", "lunes")));
+    EXPECT_EQ(informe.estado, 2) << informe.err.constData();
+    EXPECT_TRUE(informe.err.contains("STABFEC03")) << informe.err.constData();
+    EXPECT_FALSE(QFile::exists(pdf));
+    // One subgroup and two trials are the smallest study; a subgroup date may be a date-time or
+    // blank; the numbers are kept whatever the dates.
+    QJsonObject uno = Con(Con(bueno, "STABNMUES", "1"), "STABNINTE", "2");
+    const QJsonObject conFechas = Con(Con(bueno, "STABFEC03", "2026-10-19"), "STABFEC01", " ");
+    for (const QJsonObject& o : {bueno, uno, conFechas})
+        EXPECT_EQ(prog.Ejecuta({}, Json(o)).estado, 0);
+    QJsonObject a = QJsonDocument::fromJson(prog.Ejecuta({}, Json(bueno)).out).object();
+    QJsonObject b = QJsonDocument::fromJson(prog.Ejecuta({}, Json(conFechas)).out).object();
+    a.remove("Tabla");
+    b.remove("Tabla");
+    EXPECT_EQ(a, b);
 }
