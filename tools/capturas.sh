@@ -103,7 +103,9 @@ kill $programa
 prepara
 build/tools/capturas_hoja "$carpeta" "$salida" tools/datos-ejemplo.sql >/dev/null
 pdftoppm -r 60 -png -singlefile "$salida/impresion-3.pdf" "$salida/impresion"
-rm -f "$salida"/impresion-*.pdf
+pdftoppm -r 60 -png -singlefile "$salida/sesgo-impresion-3.pdf" "$salida/sesgo-impresion"
+pdftoppm -r 60 -png -singlefile "$salida/sesgo-mi-impresion-3.pdf" "$salida/sesgo-mi-impresion"
+rm -f "$salida"/impresion-*.pdf "$salida"/sesgo-impresion-*.pdf "$salida"/sesgo-mi-impresion-*.pdf
 
 # The due-date reminders on sample instruments.
 build/tools/capturas_avisos "$salida/vencimientos.png" >/dev/null

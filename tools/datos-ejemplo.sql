@@ -16,3 +16,9 @@ INSERT INTO ESTU (ESTUNUMER, ESTUFECHA, ESTUINSTR, ESTUREALI, ESTUPRODU, ESTUCAR
  ('R-0102', date('now','-1 months'), 'MIC-0112', 'Jorge Ruiz', 'Buje 220', 'Espesor', 'mm', 0.05, 5.15, 'A', 3, 10, 3, 4, 12.4, 8.8, 15.2),
  ('R-0103', date('now','-13 months'), 'CAL-002', 'Pedro Salas', 'Flecha 7', 'Longitud', 'mm', 0.1, 5.15, 'L', 2, 10, 2, 3, 24.7, 21.3, 32.6),
  ('R-0104', date('now','-20 days'), 'MIC-0113', 'Elena Mora', 'Eje 4410', 'Diámetro', 'mm', 0.25, 5.15, 'C', 5, 10, 1, 4, NULL, NULL, 18.1);
+INSERT INTO BIAS (BiasNUMER, BiasFECHA, BiasINSTR, BiasREALI, BiasPRODU, BiasCARAC, BiasUNIDA, BiasTOLER, BiasVREFE,
+                  BiasMETOD, BiasNOPER, BiasNMUES, BiasNINTE, BiasOBSER, BiasDECIM) VALUES
+ ('B-0201', date('now','-10 days'), 'MIC-0113', 'Elena Mora', 'Bloque patrón 30 mm', 'Longitud', 'mm', 0.05, 30.002,
+  'GC', 1, 10, 3, 'Bloque patrón grado 1, a 20 °C, un intento por turno.', 4),
+ ('B-0202', date('now','-4 days'), 'CAL-001', 'Laura Ibarra', 'Bloque patrón 50 mm', 'Longitud', 'mm', 0.2, 50.00,
+  'MI', 1, 1, 20, 'Veinte lecturas seguidas del mismo bloque.', 3);

@@ -81,6 +81,16 @@ mkdir -p "$usuario"
 for estudio in "$corpus"/*.json; do
   [[ $estudio == *.salida.json ]] && continue
   nombre=$(basename "$estudio" .json)
+  if [ -f "$corpus/$nombre.error.txt" ]; then
+    # A study kemcalc refuses: exit 2 with the same line.
+    estado=0
+    "${sin_pantalla[@]}" KEM_INSTALADO=1 XDG_DATA_HOME="$usuario" "$arbol/opt/kem2018/kemcalc" \
+      --criterios "$corpus/KEMCRITE.VDK" "$estudio" >/dev/null 2>"$arbol/$nombre.error.txt" || estado=$?
+    [ "$estado" = 2 ] || falla "unpacked kemcalc ended $nombre with status $estado, not 2"
+    cmp "$arbol/$nombre.error.txt" "$corpus/$nombre.error.txt" ||
+      falla "unpacked kemcalc refuses $nombre differently"
+    continue
+  fi
   "${sin_pantalla[@]}" KEM_INSTALADO=1 XDG_DATA_HOME="$usuario" "$arbol/opt/kem2018/kemcalc" \
     --criterios "$corpus/KEMCRITE.VDK" "$estudio" >"$arbol/$nombre.salida.json" ||
     falla "unpacked kemcalc failed on $nombre"

@@ -148,8 +148,19 @@ const MetodoEstudio& MetodoDelRegistro(const RegistroJson& r)
         codigo = r.TextoDe(columna).trimmed().toUpper();
         m = codigo.isEmpty() ? nullptr : MetodoDeCodigo(tabla, codigo);
     }
-    if (!m)
-        Falla(QStringLiteral("unknown method %1").arg(Comillas(codigo)));
+    if (!m) {
+        QStringList codigos;
+        for (const MetodoEstudio& otro : Metodos())
+            if (otro.tabla == tabla)
+                codigos << Comillas(otro.codigo);
+        const QString lista = codigos.join(QStringLiteral(", "));
+        if (codigo.isEmpty())
+            Falla(QStringLiteral("%1 %2: a study of %3 names its method (%4)")
+                      .arg(columna,
+                           r.Tiene(columna) ? QStringLiteral("is blank") : QStringLiteral("is missing"),
+                           tabla, lista));
+        Falla(QStringLiteral("unknown method %1 in %2 (%3)").arg(Comillas(codigo), columna, lista));
+    }
     if (!m->Disponible()) {
         QStringList disponibles;
         for (const MetodoEstudio& otro : Metodos())

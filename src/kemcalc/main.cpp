@@ -7,6 +7,7 @@
 #include "Rutas.h"
 #include "Textos.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 
 using namespace kem;
@@ -32,14 +34,14 @@ const char* const kUso =
 @METODOS@
 
 Input: STUDY.json, or standard input when no file (or "-") is given. One JSON object
-whose keys are the column names of the study table (any case): header values as the
-typed texts (numbers are accepted too), readings (ESTUA101 ...) as numbers or null;
-the judgements of "AC" (ESTUACA1, ESTUACA2, ESTUACB1, ESTUACB2) as texts of "A", "R"
+whose keys are the column names of its table (any case): header values as the typed
+texts (numbers are accepted too), readings as numbers or null, dates as "yyyy-MM-dd"
+or ISO date-times. The table is the first whose key column the record has:
+@TABLAS@The judgements of "AC" (ESTUACA1, ESTUACA2, ESTUACB1, ESTUACB2) are texts of "A", "R"
 or blank, one character per part. "AR": the decisions of each appraiser and trial
 (ESTUACA1 ... ESTUACC3) and the reference decisions (ESTUACRE) as texts of one "1"
 (accept) or "0" (reject) per part, the reference values of parts 1..50 in ESTUA101 ...
-ESTUA110, ESTUB101 ... ESTUE110. ESTUFECHA is "yyyy-MM-dd" or an ISO date-time.
-@CODIGOS@
+ESTUA110, ESTUB101 ... ESTUE110.
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
 "Diagnostico", an element of a control array as "lblPV(3)", ...), and "Tabla": the
@@ -52,33 +54,14 @@ Options:
                     report file of --informe; a regular file, replaced atomically
                     (through a symbolic link: its target); a FIFO, device or folder is
                     refused
-  --informe CHOICE  print the study as its worksheet prints it, into the PDF file of
-                    --salida: "reporte" (the report, portrait), "grafica" (the chart)
-                    or "ambos" (report and chart, landscape), any case; "AR"
-                    prints only its landscape page ("ambos"). The study
-                    needs its number (ESTUNUMER); the object "INST" (columns of the
-                    instrument table) adds its instrument. The settings of the
-                    program folder are used (texts, criteria, colours, company name,
-                    chart print options), so --criterios is refused. The file is a
-                    regular file ending in .pdf, replaced atomically (through a
-                    symbolic link: its target); a FIFO, device or folder is refused.
-                    The results are printed on standard output as without it
-  --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
+@INFORME@  --programa DIR    program folder whose Vdk/ holds the language texts, criteria, colours
                     and company name (default: the folder of kemcalc); for tests and
                     batch use. When that Vdk/ cannot be written (an installed copy),
                     the user's $XDG_DATA_HOME/Kem2018/Vdk/ is read once Kem2018 made it
   -h, --help        this text
   --version         the version of kemcalc
 
-Exit status: 0 done; 2 bad input (not JSON, not an object, unknown method, counts out
-of range, a reading that is blank, not a number or out of range, a tolerance, process
-variation or n sigma that is not a number above 0 (the field is named), results that
-would not be finite, an attribute study that cannot be judged (a judgement missing or
-other than A or R; acceptances outside 0..20, a curve that cannot be fitted; the
-reason is printed), unknown chart, damaged criteria, unknown report choice, a study the worksheet
-cannot open) or a file that cannot be read or written (standard output included; a
-chart or a report goes to regular files only). Errors are one line on standard error.
-A colour file that cannot be read gives the built-in colours and one warning line on
+@SALIDA@A colour file that cannot be read gives the built-in colours and one warning line on
 standard error; so does each warning of the worksheet's computation with --informe.
 )USO";
 
@@ -99,44 +82,121 @@ QString Parrafo(const QString& texto, int ancho, const QString& sangria = {}, co
     return r + linea + u'\n';
 }
 
-// The help: the methods, their codes and their charts from the method table.
+// "a, b or c".
+QString Lista(const QStringList& l, const QString& y = QStringLiteral("or"))
+{
+    QString r = l.mid(0, l.size() - 1).join(QStringLiteral(", "));
+    return r + (r.isEmpty() ? QString() : u' ' + y + u' ') + l.value(l.size() - 1);
+}
+
+QString Comillas(const QString& t)
+{
+    return u'"' + t + u'"';
+}
+
+// The reading columns the grid of a method loads at its largest counts: "first ... last".
+QString ColumnasDeLecturas(const MetodoEstudio& m)
+{
+    const DefinicionHoja def = m.definicion();
+    CuentasHoja cuentas;
+    for (const CuentaCabecera& c : def.cuentas) {
+        const int n = std::max(c.minimo, c.maximo);
+        if (c.indice == def.indiceOperadores)
+            cuentas.operadores = n;
+        else if (c.indice == def.indicePartes)
+            cuentas.partes = n;
+        else if (c.indice == def.indiceIntentos)
+            cuentas.intentos = n;
+    }
+    const std::unique_ptr<DisenoRejilla> diseno = m.diseno();
+    if (diseno->LecturasDeTexto())
+        return {};
+    ArregloCeldas celdas;
+    diseno->Dimensiona(celdas, cuentas);
+    QStringList campos;
+    diseno->CargaLecturas(celdas, [&](const QString& campo) {
+        if (!diseno->CampoTexto(campo))
+            campos << campo;
+        return QVariant();
+    });
+    if (campos.isEmpty())
+        return {};
+    std::sort(campos.begin(), campos.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return campos.size() == 1 ? campos[0] : campos.first() + QStringLiteral(" ... ") + campos.last();
+}
+
+// A chart by its name, quoted when it has blanks, and its aliases.
+QString NombreGrafica(const GraficaEstudio& g)
+{
+    const QString nombre = g.nombre.contains(u' ') || !g.alias.isEmpty() ? Comillas(g.nombre) : g.nombre;
+    return g.alias.isEmpty() ? nombre : nombre + QStringLiteral(" (or ") + Lista(g.alias) + u')';
+}
+
+// The help: the methods, their tables, codes and charts from the method table.
 QString Uso()
 {
-    QStringList metodos, codigos, graficas;
+    QStringList metodos, graficas, claves, divisores;
+    QString tablas;
+    int ancho = 0;
+    for (const QString& tabla : TablasDeMetodos())
+        ancho = std::max(ancho, int(tabla.size()));
     for (const QString& tabla : TablasDeMetodos()) {
-        QStringList deTabla;
+        QStringList codigos;
         const MetodoEstudio* omision = MetodoDeCodigo(tabla, QString());
-        QString columna;
+        const MetodoEstudio* primero = nullptr;
         for (const MetodoEstudio& m : Metodos()) {
-            if (m.tabla != tabla)
+            if (m.tabla != tabla || !m.Disponible())
                 continue;
-            if (columna.isEmpty())
-                columna = m.definicion().campoMetodo;
+            if (!primero)
+                primero = &m;
             metodos << m.ayuda + QStringLiteral(" \"") + m.codigo + u'"';
-            deTabla << u'"' + m.codigo + u'"';
-            if (m.graficas.isEmpty())
-                continue;
-            QStringList nombres, alias;
-            for (const GraficaEstudio& g : m.graficas) {
-                nombres << (g.nombre.contains(u' ') || !g.alias.isEmpty() ? u'"' + g.nombre + u'"'
-                                                                          : g.nombre);
-                alias += g.alias;
-            }
-            graficas << u'"' + m.codigo + QStringLiteral("\": ") + nombres.join(QStringLiteral(", ")) +
-                            (alias.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral(" (or ") + alias.join(QStringLiteral(", ")) + u')') +
-                            u'.';
+            codigos << Comillas(m.codigo);
+            for (const DivisorCabecera& d : m.definicion().divisores)
+                if (!divisores.contains(d.nombre))
+                    divisores << d.nombre;
+            QStringList nombres;
+            for (const GraficaEstudio& g : m.TodasLasGraficas())
+                nombres << NombreGrafica(g);
+            if (!nombres.isEmpty())
+                graficas << Comillas(m.codigo) + QStringLiteral(": ") + nombres.join(QStringLiteral(", ")) +
+                                u'.';
         }
-        if (columna.isEmpty())
+        if (!primero)
             continue;
-        QString lista = deTabla.mid(0, deTabla.size() - 1).join(QStringLiteral(", "));
-        lista += (lista.isEmpty() ? QString() : QStringLiteral(" or ")) + deTabla.value(deTabla.size() - 1);
-        codigos << columna + QStringLiteral(" is ") + lista + u';' +
-                       (omision
-                            ? QStringLiteral(" a record without ") + columna +
-                                  QStringLiteral(" is taken as \"") + omision->codigo + QStringLiteral("\".")
-                            : QString());
+        const DefinicionHoja def = (omision ? omision : primero)->definicion();
+        claves << def.campoClave;
+        QString texto = QStringLiteral("key ") + def.campoClave;
+        if (!def.campoFecha.isEmpty())
+            texto += QStringLiteral(", date ") + def.campoFecha;
+        // The reading columns of each method, once for the methods that share them.
+        QStringList rangos;
+        QMap<QString, QStringList> deRango;
+        for (const MetodoEstudio& m : Metodos()) {
+            if (m.tabla != tabla || !m.Disponible())
+                continue;
+            const QString rango = ColumnasDeLecturas(m);
+            if (rango.isEmpty())
+                continue;
+            if (!deRango.contains(rango))
+                rangos << rango;
+            deRango[rango] << Comillas(m.codigo);
+        }
+        QStringList lecturas;
+        for (const QString& rango : rangos)
+            lecturas << (rangos.size() == 1 ? rango
+                                            : rango + QStringLiteral(" (") + Lista(deRango[rango]) + u')');
+        if (!lecturas.isEmpty())
+            texto += QStringLiteral(", readings ") + lecturas.join(QStringLiteral(", "));
+        if (!def.campoMetodo.isEmpty())
+            texto += QStringLiteral("; ") + def.campoMetodo + QStringLiteral(" is ") + Lista(codigos) +
+                     QStringLiteral("; a record without ") + def.campoMetodo +
+                     (omision ? QStringLiteral(" is taken as ") + Comillas(omision->codigo)
+                              : QStringLiteral(" is refused"));
+        if (omision && omision->porOmision)
+            texto += QStringLiteral(", as is a record without the key of any table");
+        tablas += Parrafo(texto + u'.', 86, QString(ancho + 4, u' '),
+                          QStringLiteral("  ") + tabla.leftJustified(ancho + 2, u' '));
     }
     QString uso = QString::fromUtf8(kUso);
     uso.replace(QStringLiteral("@METODOS@\n"),
@@ -144,10 +204,42 @@ QString Uso()
                             QStringLiteral(") and prints every result the worksheet shows as one JSON object "
                                            "(UTF-8) on standard output."),
                         86));
-    uso.replace(QStringLiteral("@CODIGOS@\n"), Parrafo(codigos.join(u' '), 86));
+    uso.replace(QStringLiteral("@TABLAS@"), tablas);
     uso.replace(QStringLiteral("@GRAFICAS@"),
                 Parrafo(QStringLiteral("draw a chart of the method (any case). ") + graficas.join(u' '), 86,
                         QString(20, u' '), QStringLiteral("  --grafica NAME    ")));
+    uso.replace(
+        QStringLiteral("@INFORME@"),
+        Parrafo(QStringLiteral(
+                    "print the study as its worksheet prints it, into the PDF file of --salida: \"reporte\" "
+                    "(the report, portrait), \"grafica\" (the charts) or \"ambos\" (report and charts, "
+                    "landscape), any case; \"AR\" prints only its landscape page (\"ambos\"). The study "
+                    "needs its number (its key column: ") +
+                    Lista(claves) +
+                    QStringLiteral(
+                        "); the object \"INST\" (columns of the instrument table) adds its instrument. "
+                        "The settings of the program folder are used (texts, criteria, colours, company "
+                        "name, chart print options), so --criterios is refused. The file is a regular "
+                        "file ending in .pdf, replaced atomically (through a symbolic link: its target); "
+                        "a FIFO, device or folder is refused. The results are printed on standard output "
+                        "as without it"),
+                86, QString(20, u' '), QStringLiteral("  --informe CHOICE  ")));
+    uso.replace(
+        QStringLiteral("@SALIDA@"),
+        Parrafo(QStringLiteral("Exit status: 0 done; 2 bad input (not JSON, not an object, a record without "
+                               "the method column its table needs, unknown method, counts out of range, a "
+                               "reading that is blank, not a number or out of range, a ") +
+                    Lista(divisores) +
+                    QStringLiteral(
+                        " that is not a number above 0 (the field is named), a study its worksheet would "
+                        "not compute (its warning is printed: a reference value that is not a number, no "
+                        "variation, ...), results that would not be finite, an attribute study that cannot "
+                        "be judged (a judgement missing or other than A or R; acceptances outside 0..20, a "
+                        "curve that cannot be fitted; the reason is printed), unknown chart, damaged "
+                        "criteria, unknown report choice, a study the worksheet cannot open) or a file "
+                        "that cannot be read or written (standard output included; a chart or a report "
+                        "goes to regular files only). Errors are one line on standard error."),
+                86));
     return uso;
 }
 

@@ -443,7 +443,11 @@ ResultadoEstudio CalculaBiasMI(ArregloCeldas& celdas, const EntradaHoja& entrada
          {xMedia, sesgo, sumaCuadrados, de, errorEst, estT, medio, porcVT, sesgo - medio, sesgo + medio})
         finito(v);
     const bool lecturas = finito.Calculable();
-    const bool conVariacion = lecturas && de > 0;
+    // Equal readings leave rounding noise in the sum of squares: variation is a reading that differs.
+    bool distintas = false;
+    for (int i = 1; i < n; ++i)
+        distintas = distintas || x[i] != x[0];
+    const bool conVariacion = lecturas && distintas && de > 0;
     const bool conSesgo = lecturas && conReferencia;
     const bool conPrueba = conSesgo && conVariacion;
     r.calculable = conPrueba;

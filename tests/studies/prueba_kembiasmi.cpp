@@ -154,6 +154,22 @@ private Q_SLOTS:
         QCOMPARE(k.salida["Tabla"].toArray().size(), 12);
     }
 
+    // A zero tolerance leaves only the per cent of it not computed: the study saves without the
+    // warning of a save without results.
+    void toleranciaCeroGuardaElRestoSinAviso()
+    {
+        KemBiasMI h(g, db, AperturaDe(g));
+        llena(h);
+        h.Text1[7]->setText("0");
+        h.BCalculo_Click();
+        mensajes.clear();
+        QCOMPARE(h.etiquetas["lblXEqV"]->text(), TextoNoCalculable());
+        QCOMPARE(h.etiquetas["lblBiasDiag"]->text(), Texto(25, 40));
+        h.BGuardar_Click();
+        QCOMPARE(mensajes, QStringList());
+        QCOMPARE(bias("M-100", "BiasTOLER").toString(), QString("0"));
+    }
+
     // The histogram is drawn once computed and is the printed chart.
     void histogramaEImpresion()
     {

@@ -2,9 +2,12 @@
 #include "Criterios.h"
 #include "ImprimeQt.h"
 #include "MediasRangos.h"
+#include "Metodos.h"
+#include "Sesgo.h"
 #include "Textos.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <QFileInfo>
 #include <QImage>
@@ -664,4 +667,276 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
     // The same studies with the value in are computed.
     for (const QJsonObject& bueno : {l, c, a})
         EXPECT_EQ(prog.Ejecuta({}, Json(bueno)).estado, 0);
+}
+
+namespace {
+
+// A bias study by the control-chart method: five subgroups of three readings of a part of
+// reference value 10.
+QJsonObject RegistroSesgo()
+{
+    const double lecturas[5][3] = {{10.02, 10.05, 10.01},
+                                   {10.04, 10.00, 10.03},
+                                   {10.06, 10.02, 10.04},
+                                   {10.01, 10.03, 10.05},
+                                   {10.03, 10.06, 10.02}};
+    QJsonObject o{{"BiasNUMER", "B-7"}, {"BiasFECHA", "2026-11-24"}, {"BiasINSTR", "MIC-207"},
+                  {"BiasPRODU", "Eje"}, {"BiasUNIDA", "mm"},         {"BiasTOLER", "0.5"},
+                  {"BiasVREFE", "10"},  {"BiasMETOD", "GC"},         {"BiasNOPER", "1"},
+                  {"BiasNMUES", "5"},   {"BiasNINTE", "3"},          {"BiasDECIM", "4"}};
+    for (int s = 0; s < 5; ++s)
+        for (int j = 0; j < 3; ++j)
+            o.insert(CampoLecturaBias(s + 1, j + 1), lecturas[s][j]);
+    return o;
+}
+
+// A bias study by the independent-sample method: twelve readings of a part of reference value 20.
+QJsonObject RegistroSesgoMI()
+{
+    const double lecturas[12] = {19.98, 19.97, 19.99, 19.98, 19.96, 19.99,
+                                 19.97, 19.98, 20.00, 19.97, 19.98, 19.99};
+    QJsonObject o{{"BiasNUMER", "B-7"}, {"BiasFECHA", "2026-11-24"}, {"BiasINSTR", "MIC-207"},
+                  {"BiasPRODU", "Eje"}, {"BiasUNIDA", "mm"},         {"BiasTOLER", "0.5"},
+                  {"BiasVREFE", "20"},  {"BiasMETOD", "MI"},         {"BiasNOPER", "1"},
+                  {"BiasNMUES", "1"},   {"BiasNINTE", "12"},         {"BiasDECIM", "3"}};
+    for (int i = 0; i < 12; ++i)
+        o.insert(CampoLecturaBiasMI(i + 1), lecturas[i]);
+    return o;
+}
+
+} // namespace
+
+// The help is written from the method table: every table with its key, date, reading and method
+// columns and its codes, every chart of every surface with its aliases, every key column where the
+// report needs the study's number.
+TEST(Kemcalc, AyudaDeCadaTabla)
+{
+    const Programa prog;
+    const Salida s = prog.Ejecuta({"--help"});
+    ASSERT_EQ(s.estado, 0) << s.err.constData();
+    const QString ayuda = QString::fromUtf8(s.out);
+    const QString texto = ayuda.simplified();
+    // A table's paragraph: from its name to the next table's.
+    const auto parrafo = [&](const QString& tabla) {
+        const QRegularExpression inicio(QStringLiteral("\n  %1 +key ").arg(tabla));
+        const QRegularExpressionMatch m = inicio.match(ayuda);
+        if (!m.hasMatch())
+            return QString();
+        const int fin = ayuda.indexOf(QRegularExpression(QStringLiteral("\n\\S|\n  \\S")), m.capturedEnd());
+        return ayuda.mid(m.capturedStart(), fin - m.capturedStart()).simplified();
+    };
+    const QString informe = texto.mid(texto.indexOf("--informe CHOICE"), 700);
+    for (const QString& tabla : TablasDeMetodos()) {
+        const QString p = parrafo(tabla);
+        ASSERT_FALSE(p.isEmpty()) << tabla.toStdString() << "\n" << ayuda.toStdString();
+        for (const MetodoEstudio& m : Metodos()) {
+            if (m.tabla != tabla || !m.Disponible())
+                continue;
+            const DefinicionHoja def = m.definicion();
+            for (const QString& columna : {def.campoClave, def.campoFecha, def.campoMetodo + " is "})
+                EXPECT_TRUE(p.contains(columna)) << p.toStdString() << " lacks " << columna.toStdString();
+            EXPECT_TRUE(p.contains('"' + m.codigo + '"'))
+                << p.toStdString() << " lacks " << m.codigo.toStdString();
+            EXPECT_TRUE(informe.contains(def.campoClave)) << informe.toStdString();
+            for (const GraficaEstudio& g : m.TodasLasGraficas())
+                for (const QString& nombre : QStringList{g.nombre} + g.alias)
+                    EXPECT_TRUE(texto.contains(nombre))
+                        << m.codigo.toStdString() << " " << nombre.toStdString();
+        }
+    }
+    const std::pair<const char*, const char*> esperados[] = {
+        {"ESTU", "ESTUA101 ... ESTUC310 (\"L\" or \"A\")"},
+        {"ESTU", "a record without ESTUMETOD is taken as \"L\""},
+        {"BIAS", "key BiasNUMER, date BiasFECHA, readings "},
+        {"BIAS", "Bias011 ... Bias255 (\"GC\")"},
+        {"BIAS", "Bias011 ... Bias105 (\"MI\")"},
+        {"BIAS", "a record without BiasMETOD is refused."},
+    };
+    for (const auto& [tabla, frase] : esperados)
+        EXPECT_TRUE(parrafo(tabla).contains(frase)) << parrafo(tabla).toStdString() << " lacks " << frase;
+    EXPECT_TRUE(texto.contains("\"HistoProc\" (or Histograma or Histogram)")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("The study needs its number (ESTUNUMER)"));
+}
+
+// A bias study of each method drawn and printed: its charts by name or alias (any case; the
+// histogram with the interval box's default), the report with the results, the printed chart.
+TEST(Kemcalc, SesgoGraficasEInforme)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils are needed";
+    const Programa prog;
+    static TablaTextos textos;
+    int idioma = 1;
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    const struct
+    {
+        const char* metodo;
+        QJsonObject registro;
+        QStringList etiquetas, graficas, ajenas; // charts of the method and of no bias method
+        QString impresa, noImpresa;              // titles of the charts printed and not printed
+    } casos[] = {
+        {"GC",
+         RegistroSesgo(),
+         EtiquetasBiasGC(),
+         {"GVarProc", "HistoProc", "Histograma", "histogram"},
+         {"X-R Stacked"},
+         Texto(25, 42),
+         Texto(25, 41)},
+        {"MI",
+         RegistroSesgoMI(),
+         EtiquetasBiasMI(),
+         {"HistoProc", "HISTOGRAMA", "Histogram"},
+         {"GVarProc", "X-R Stacked"},
+         Texto(25, 41),
+         Texto(25, 42)},
+    };
+    for (const auto& c : casos) {
+        const QByteArray estudio = Json(c.registro);
+        const Salida r = prog.Ejecuta({}, estudio);
+        ASSERT_EQ(r.estado, 0) << c.metodo << ": " << r.err.constData();
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        for (const QString& n : c.etiquetas)
+            EXPECT_TRUE(o.contains(n)) << c.metodo << " " << n.toStdString();
+        const QString sesgo = o["lblXBias"].toString();
+        EXPECT_FALSE(sesgo.isEmpty()) << c.metodo;
+
+        std::map<QString, QImage> imagenes;
+        for (const QString& nombre : c.graficas) {
+            const QString png = prog.programa() + QLatin1String(c.metodo) + nombre + QStringLiteral(".png");
+            const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
+            ASSERT_EQ(s.estado, 0) << c.metodo << " " << nombre.toStdString() << ": " << s.err.constData();
+            imagenes[nombre.toLower()] = QImage(png);
+            ASSERT_FALSE(imagenes[nombre.toLower()].isNull()) << c.metodo << " " << nombre.toStdString();
+        }
+        for (const char* alias : {"histograma", "histogram"})
+            EXPECT_TRUE(imagenes[alias] == imagenes["histoproc"]) << c.metodo << " " << alias;
+        if (imagenes.count("gvarproc")) {
+            EXPECT_FALSE(imagenes["gvarproc"] == imagenes["histoproc"]) << c.metodo;
+        }
+        for (const QString& nombre : c.ajenas) {
+            const QString png = prog.programa() + QStringLiteral("ajena.png");
+            const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
+            EXPECT_EQ(s.estado, 2) << c.metodo << " " << nombre.toStdString();
+            EXPECT_TRUE(s.err.contains("unknown chart")) << s.err.constData();
+            EXPECT_FALSE(QFile::exists(png));
+        }
+
+        const struct
+        {
+            const char* eleccion;
+            QStringList textos, ausentes;
+        } elecciones[] = {
+            {"reporte", {"Planta Uno", "B-7", sesgo, Texto(25, 43)}, {c.impresa, c.noImpresa}},
+            {"grafica", {"B-7", c.impresa}, {sesgo, c.noImpresa}},
+            {"ambos", {"Planta Uno", "B-7", sesgo, Texto(25, 43), c.impresa}, {c.noImpresa}},
+        };
+        for (const auto& e : elecciones) {
+            const std::string caso = std::string(c.metodo) + " " + e.eleccion;
+            const QString pdf = prog.programa() + QStringLiteral("sesgo-%1.pdf").arg(e.eleccion);
+            const Salida s = prog.Ejecuta({"--informe", e.eleccion, "--salida", pdf}, estudio);
+            ASSERT_EQ(s.estado, 0) << caso << ": " << s.err.constData();
+            EXPECT_TRUE(s.err.isEmpty()) << caso << ": " << s.err.constData();
+            EXPECT_EQ(QJsonDocument::fromJson(s.out).object(), o) << caso;
+            const QString texto = Poppler("pdftotext", {pdf, "-"});
+            for (const QString& t : e.textos)
+                EXPECT_TRUE(texto.contains(t)) << caso << ": " << t.toStdString();
+            for (const QString& t : e.ausentes)
+                EXPECT_FALSE(texto.contains(t)) << caso << ": " << t.toStdString();
+        }
+    }
+    // The control-chart study as the worksheet shows it.
+    const QJsonObject gc = QJsonDocument::fromJson(prog.Ejecuta({}, Json(RegistroSesgo())).out).object();
+    EXPECT_EQ(gc["lblXBias"].toString(), QString("0.031333"));
+    EXPECT_EQ(gc["Diagnostico"].toString(), Texto(25, 40));
+    EXPECT_EQ(gc["Tabla"].toArray().size(), 5);
+}
+
+// Bad bias records of either method: one line on standard error naming the field or the reading,
+// exit 2.
+TEST(Kemcalc, SesgoEntradaMala)
+{
+    const Programa prog;
+    static TablaTextos textos;
+    int idioma = 1;
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    const QJsonObject bueno = RegistroSesgo();
+    QJsonObject sinMetodo = bueno, iguales = bueno;
+    sinMetodo.remove("BiasMETOD");
+    for (auto i = iguales.begin(); i != iguales.end(); ++i)
+        if (i.value().isDouble())
+            i.value() = 10.02;
+    const QJsonObject mi = RegistroSesgoMI();
+    QJsonObject miIguales = mi;
+    for (auto i = miIguales.begin(); i != miIguales.end(); ++i)
+        if (i.value().isDouble())
+            i.value() = 20.5;
+    const QJsonObject sinLectura = [&] {
+        QJsonObject o = bueno;
+        o.remove("Bias042");
+        return o;
+    }();
+    const struct
+    {
+        const char* nombre;
+        QJsonObject registro;
+        QString nombrado;
+    } casos[] = {
+        {"blank reading", Con(bueno, "Bias023", QJsonValue::Null), Texto(25, 51).arg(2).arg(3)},
+        {"reading left out", sinLectura, Texto(25, 51).arg(4).arg(2)},
+        {"reading as text", Con(bueno, "Bias023", "10.02"), "Bias023"},
+        {"reading as boolean", Con(bueno, "bias051", false), "Bias051"},
+        {"reading too large", Con(bueno, "Bias032", 1e300), "Bias032 (subgroup 3, trial 2)"},
+        {"tolerance 0", Con(bueno, "BiasTOLER", "0"), "tolerance (BiasTOLER) \"0\""},
+        {"tolerance negative", Con(bueno, "BiasTOLER", -0.5), "tolerance (BiasTOLER) \"-0.5\""},
+        {"tolerance not a number", Con(bueno, "BiasTOLER", "mucha"), "tolerance (BiasTOLER) \"mucha\""},
+        {"tolerance missing", Con(bueno, "BiasTOLER", QJsonValue::Null), "tolerance (BiasTOLER) \"\""},
+        {"reference value not a number", Con(bueno, "BiasVREFE", "diez"), Texto(25, 53)},
+        {"reference value blank", Con(bueno, "BiasVREFE", " "), Texto(25, 53)},
+        {"every subgroup without variation", iguales, Texto(25, 52)},
+        {"method missing", sinMetodo, "BiasMETOD is missing"},
+        {"method blank", Con(bueno, "BiasMETOD", ""), "BiasMETOD is blank"},
+        {"method unknown", Con(bueno, "biasmetod", "XY"), "unknown method \"XY\" in BiasMETOD"},
+        {"method of the other table", Con(bueno, "BiasMETOD", "L"), "unknown method \"L\" in BiasMETOD"},
+        {"no subgroups", Con(bueno, "BiasNMUES", "0"), "subgroups (BiasNMUES) \"0\" out of range 1..25"},
+        {"26 subgroups", Con(bueno, "BiasNMUES", 26), "subgroups (BiasNMUES) \"26\" out of range 1..25"},
+        {"subgroups not a number", Con(bueno, "BiasNMUES", "cinco"), "subgroups (BiasNMUES) \"cinco\""},
+        {"one trial", Con(bueno, "BiasNINTE", "1"), "trials (BiasNINTE) \"1\" out of range 2..5"},
+        {"six trials", Con(bueno, "BiasNINTE", "6"), "trials (BiasNINTE) \"6\" out of range 2..5"},
+        {"date not a date", Con(bueno, "BiasFECHA", "24/11/2026"), "BiasFECHA"},
+        {"independent sample, blank reading", Con(mi, "Bias022", QJsonValue::Null), Texto(25, 56).arg(7)},
+        {"independent sample, reading as text", Con(mi, "Bias015", "19.96"), "Bias015"},
+        {"independent sample, reading too large", Con(mi, "Bias012", -1e300), "Bias012"},
+        {"independent sample, all readings equal", miIguales, Texto(25, 55)},
+        {"independent sample, tolerance 0", Con(mi, "BiasTOLER", "0"), "tolerance (BiasTOLER) \"0\""},
+        {"independent sample, reference value not a number", Con(mi, "BiasVREFE", "x"), Texto(25, 53)},
+        {"independent sample, 9 readings", Con(mi, "BiasNINTE", "9"),
+         "readings (BiasNINTE) \"9\" out of range 10..50"},
+        {"independent sample, 51 readings", Con(mi, "BiasNINTE", 51),
+         "readings (BiasNINTE) \"51\" out of range 10..50"},
+        {"independent sample, readings not a number", Con(mi, "BiasNINTE", "doce"),
+         "readings (BiasNINTE) \"doce\" is not a number"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = prog.Ejecuta({}, Json(c.registro));
+        EXPECT_EQ(s.estado, 2) << c.nombre << ": " << s.out.left(200).constData();
+        EXPECT_TRUE(s.out.isEmpty()) << c.nombre;
+        EXPECT_TRUE(s.err.startsWith("kemcalc: ")) << c.nombre << ": " << s.err.constData();
+        EXPECT_EQ(s.err.count('\n'), 1) << c.nombre << ": " << s.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(s.err).contains(c.nombrado))
+            << c.nombre << ": " << s.err.constData() << " lacks " << c.nombrado.toStdString();
+    }
+    // The reference value may be 0 or negative; one subgroup without variation is fine.
+    QJsonObject unoIgual = bueno;
+    for (int j = 1; j <= 3; ++j)
+        unoIgual.insert(CampoLecturaBias(2, j), 10.03);
+    // Ten readings and fifty are the limits of the independent-sample method.
+    QJsonObject cincuenta = Con(mi, "BiasNINTE", "50");
+    for (int i = 13; i <= 50; ++i)
+        cincuenta.insert(CampoLecturaBiasMI(i), 19.97 + 0.001 * (i % 7));
+    for (const QJsonObject& o : {bueno, Con(bueno, "BiasVREFE", "0"), Con(bueno, "BiasVREFE", "-10"),
+                                 unoIgual, mi, Con(mi, "BiasNINTE", "10"), cincuenta})
+        EXPECT_EQ(prog.Ejecuta({}, Json(o)).estado, 0);
 }

@@ -7,6 +7,8 @@
 #include "EstadoGlobal.h"
 #include "GuardaEstudio.h"
 #include "ImpresionHoja.h"
+#include "KemBiasGC.h"
+#include "KemBiasX.h"
 #include "KemColor.h"
 #include "KemEstuA.h"
 #include "KemEstuC.h"
@@ -14,6 +16,7 @@
 #include "KemEstuX.h"
 #include "MediasRangos.h"
 #include "Rangos.h"
+#include "Sesgo.h"
 #include "Textos.h"
 
 #include <cmath>
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,6 +46,15 @@ double Lectura(int k, int t, int p)
     std::mt19937 azar(unsigned(k * 100 + t * 10 + p));
     std::normal_distribution<double> ruido(0.0, 0.0045);
     return std::round((partes[p - 1] + sesgo[k - 1] + ruido(azar)) * 1000) / 1000;
+}
+
+// Readings of the sample bias study: a 30 mm gauge block of reference value 30.002 mm measured in ten
+// subgroups of three, reading about 1 um high.
+double LecturaBias(int s, int j)
+{
+    std::mt19937 azar(unsigned(7000 + s * 10 + j));
+    std::normal_distribution<double> ruido(0.0, 0.0016);
+    return std::round((30.0029 + ruido(azar)) * 1000) / 1000;
 }
 
 void Guarda(QWidget* w, const QString& archivo)
@@ -156,6 +169,76 @@ int main(int argc, char** argv)
         g.ClaveActual = QStringLiteral("R-0104");
         KemEstuC c(g, db, AperturaDe(g));
         otra(c, QStringLiteral("rangos"));
+    }
+    // The bias study by the control-chart method: each tab, the X-R chart, the histogram and the
+    // printed report, chart and both.
+    {
+        CamposRegistro sesgo{{QStringLiteral("BiasNUMER"), QStringLiteral("B-0201")}};
+        for (int s = 1; s <= 10; ++s)
+            for (int j = 1; j <= 3; ++j)
+                sesgo.append({CampoLecturaBias(s, j), LecturaBias(s, j)});
+        GuardaEstudio(db, QStringLiteral("BIAS"), QStringLiteral("BiasNUMER"), sesgo, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("B-0201");
+        KemBiasGC b(g, db, AperturaDe(g));
+        b.resize(1000, 640);
+        b.show();
+        app.processEvents();
+        b.BCalculo_Click();
+        b.BGuardar_Click();
+        const char* pestanasBias[] = {"sesgo-encabezado", "sesgo-lecturas", "sesgo-resultados", "sesgo-graficas",
+                                      "sesgo-histograma"};
+        for (int i = 0; i < b.SSTab1->count() && i < 5; ++i) {
+            b.SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(&b, salida + QLatin1String(pestanasBias[i]) + QStringLiteral(".png"));
+        }
+        b.SSTab1->setCurrentIndex(3);
+        app.processEvents();
+        b.ImagenGrafica(QSize(960, 720)).save(salida + QStringLiteral("sesgo-xr.png"));
+        std::printf("sesgo-xr\n");
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-impresion-%1.pdf").arg(eleccion)});
+            b.BImpreForm_Click();
+        }
+    }
+    // The bias method selector, and the study by the independent-sample method: twenty caliper
+    // readings of a 50 mm gauge block.
+    {
+        KemBiasX x(g, db);
+        x.show();
+        app.processEvents();
+        Guarda(&x, salida + QStringLiteral("sesgo-metodo.png"));
+    }
+    {
+        static const double lecturas[] = {50.00, 50.02, 49.98, 50.00, 50.02, 50.00, 50.00, 49.98, 50.02, 50.00,
+                                          50.02, 50.00, 49.98, 50.00, 50.02, 50.00, 50.00, 50.02, 49.98, 50.00};
+        CamposRegistro mi{{QStringLiteral("BiasNUMER"), QStringLiteral("B-0202")}};
+        for (int r = 1; r <= 20; ++r)
+            mi.append({CampoLecturaBiasMI(r), lecturas[r - 1]});
+        GuardaEstudio(db, QStringLiteral("BIAS"), QStringLiteral("BiasNUMER"), mi, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("B-0202");
+        KemBiasMI b(g, db, AperturaDe(g));
+        b.resize(1000, 640);
+        b.show();
+        app.processEvents();
+        b.BCalculo_Click();
+        b.BGuardar_Click();
+        // Three intervals: one bar for each value the caliper gave.
+        if (auto* intervalos = b.findChild<QLineEdit*>(QStringLiteral("txtInterval")))
+            intervalos->setText(QStringLiteral("3"));
+        const char* pestanasMI[] = {"sesgo-mi-encabezado", "sesgo-mi-lecturas", "sesgo-mi-resultados",
+                                    "sesgo-mi-histograma"};
+        for (int i = 0; i < b.SSTab1->count() && i < 4; ++i) {
+            b.SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(&b, salida + QLatin1String(pestanasMI[i]) + QStringLiteral(".png"));
+        }
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-mi-impresion-%1.pdf").arg(eleccion)});
+            b.BImpreForm_Click();
+        }
     }
     {
         KemColor k(g.RutaConfig + kArchivoColores, 2);

@@ -190,6 +190,7 @@ GraficaEstudio GraficaHistograma(std::function<QVector<double>(const DatosGrafic
 {
     GraficaEstudio g;
     g.nombre = std::move(nombre);
+    g.alias = {QStringLiteral("Histograma"), QStringLiteral("Histogram")};
     g.dibuja = [lecturas = std::move(lecturas), campoIntervalos, titulo, rotulosY](LienzoGraf& l,
                                                                                    const DatosGrafica& dg) {
         const std::optional<int> intervalos = IntervalosHistograma(dg.Campo(campoIntervalos));

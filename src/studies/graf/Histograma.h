@@ -82,7 +82,8 @@ bool DibujaHistograma(LienzoGraf& l, const DatosHistograma& d);
 
 // The histogram chart of a worksheet: the readings from 'lecturas', the interval count from the
 // worksheet field 'campoIntervalos', the decimals of the last computation (4 without one).
-// Draws nothing when the interval box does not hold a count from 3 to 21.
+// Draws nothing when the interval box does not hold a count from 3 to 21. Also named "Histograma"
+// or "Histogram" (kemcalc --grafica).
 // The title is the language entry (seccion, entrada), read when drawing.
 struct TituloHistograma
 {

@@ -51,9 +51,10 @@ GuardadoHoja::Fin GuardadoHoja::Guarda(const EstudioAGuardar& e, const QString& 
     const QString& numero = e.numero;
     bool instrumento = true;
     // Results not computed (a blank reading, a divisor not above 0) are saved null and leave the
-    // instrument as it is.
-    const bool sinResultados =
-        !e.resultado.calculable || !def_.DivisoresNoPositivos(e.entrada.texto1).isEmpty();
+    // instrument as it is. Where a study only names its instrument, a divisor divides one result of
+    // several, and the others stand.
+    const bool sinResultados = !e.resultado.calculable ||
+                               (def_.instrumento && !def_.DivisoresNoPositivos(e.entrada.texto1).isEmpty());
     try {
         const bool existe = ExisteRegistro(db_, def_.tabla, def_.campoClave, numero);
         // Compared at save: the record this window loaded or saved; else none, unless the user agreed
