@@ -105,7 +105,9 @@ build/tools/capturas_hoja "$carpeta" "$salida" tools/datos-ejemplo.sql >/dev/nul
 pdftoppm -r 60 -png -singlefile "$salida/impresion-3.pdf" "$salida/impresion"
 pdftoppm -r 60 -png -singlefile "$salida/sesgo-impresion-3.pdf" "$salida/sesgo-impresion"
 pdftoppm -r 60 -png -singlefile "$salida/sesgo-mi-impresion-3.pdf" "$salida/sesgo-mi-impresion"
-rm -f "$salida"/impresion-*.pdf "$salida"/sesgo-impresion-*.pdf "$salida"/sesgo-mi-impresion-*.pdf
+pdftoppm -r 60 -png -singlefile "$salida/estab-impresion-3.pdf" "$salida/estab-impresion"
+rm -f "$salida"/impresion-*.pdf "$salida"/sesgo-impresion-*.pdf "$salida"/sesgo-mi-impresion-*.pdf \
+  "$salida"/estab-impresion-*.pdf
 
 # The due-date reminders on sample instruments.
 build/tools/capturas_avisos "$salida/vencimientos.png" >/dev/null

@@ -22,3 +22,7 @@ INSERT INTO BIAS (BiasNUMER, BiasFECHA, BiasINSTR, BiasREALI, BiasPRODU, BiasCAR
   'GC', 1, 10, 3, 'Bloque patrón grado 1, a 20 °C, un intento por turno.', 4),
  ('B-0202', date('now','-4 days'), 'CAL-001', 'Laura Ibarra', 'Bloque patrón 50 mm', 'Longitud', 'mm', 0.2, 50.00,
   'MI', 1, 1, 20, 'Veinte lecturas seguidas del mismo bloque.', 3);
+INSERT INTO STAB (STABNUMER, STABFECHA, STABINSTR, STABREALI, STABPRODU, STABCARAC, STABUNIDA, STABTOLER, STABNSIGM,
+                  STABMETOD, STABNOPER, STABNMUES, STABNINTE, STABOBSER, STABDECIM) VALUES
+ ('E-0301', '2026-11-16', 'MIC-0112', 'Jorge Ruiz', 'Patrón de ajuste 25 mm', 'Longitud', 'mm', 0.05, 6.0,
+  'XR', 1, 20, 3, 'El mismo patrón cada lunes a las 8:00, a 20 °C, tres lecturas seguidas.', 4);

@@ -4,6 +4,7 @@
 #include "Arranque.h"
 #include "BaseDatos.h"
 #include "Dialogos.h"
+#include "Estabilidad.h"
 #include "EstadoGlobal.h"
 #include "GuardaEstudio.h"
 #include "ImpresionHoja.h"
@@ -14,6 +15,7 @@
 #include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "KemEstuX.h"
+#include "KemStab2.h"
 #include "MediasRangos.h"
 #include "Rangos.h"
 #include "Sesgo.h"
@@ -55,6 +57,16 @@ double LecturaBias(int s, int j)
     std::mt19937 azar(unsigned(7000 + s * 10 + j));
     std::normal_distribution<double> ruido(0.0, 0.0016);
     return std::round((30.0029 + ruido(azar)) * 1000) / 1000;
+}
+
+// Readings of the sample stability study: a 25 mm setting master measured with a micrometer every
+// Monday for twenty weeks, three readings each time; from week 17 on the micrometer reads about 4 um
+// higher (its anvil was knocked).
+double LecturaEstab(int s, int j)
+{
+    std::mt19937 azar(unsigned(9000 + s * 10 + j));
+    std::normal_distribution<double> ruido(0.0, 0.0011);
+    return std::round((25.0008 + (s >= 17 ? 0.004 : 0.0) + ruido(azar)) * 1000) / 1000;
 }
 
 void Guarda(QWidget* w, const QString& archivo)
@@ -238,6 +250,36 @@ int main(int argc, char** argv)
         for (int eleccion : {1, 2, 3}) {
             PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-mi-impresion-%1.pdf").arg(eleccion)});
             b.BImpreForm_Click();
+        }
+    }
+    // The stability study: each tab, the X-R chart and the printed report, chart and both.
+    {
+        CamposRegistro estab{{QStringLiteral("STABNUMER"), QStringLiteral("E-0301")}};
+        for (int s = 1; s <= 20; ++s) {
+            estab.append({CampoFechaEstab(s), QDate(2026, 7, 6).addDays(7 * (s - 1))});
+            for (int j = 1; j <= 3; ++j)
+                estab.append({CampoLecturaEstab(s, j), LecturaEstab(s, j)});
+        }
+        GuardaEstudio(db, QStringLiteral("STAB"), QStringLiteral("STABNUMER"), estab, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("E-0301");
+        KemStab2 e(g, db, AperturaDe(g));
+        e.resize(1000, 640);
+        e.show();
+        app.processEvents();
+        e.BCalculo_Click();
+        e.BGuardar_Click();
+        const char* pestanasEstab[] = {"estab-encabezado", "estab-lecturas", "estab-resultados", "estab-graficas"};
+        for (int i = 0; i < e.SSTab1->count() && i < 4; ++i) {
+            e.SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(&e, salida + QLatin1String(pestanasEstab[i]) + QStringLiteral(".png"));
+        }
+        e.ImagenGrafica(QSize(960, 720)).save(salida + QStringLiteral("estab-xr.png"));
+        std::printf("estab-xr\n");
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("estab-impresion-%1.pdf").arg(eleccion)});
+            e.BImpreForm_Click();
         }
     }
     {
