@@ -5,6 +5,7 @@
 #include "Fechas.h"
 #include "Formatos.h"
 #include "Hoja.h"
+#include "Subgrupos.h"
 #include "Textos.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void NumeraMuestras(ArregloCeldas& celdas)
         celdas.PonCelda(f, kColNumero, QString::number(f - celdas.FilaMin() + 1));
 }
 
-QString NombreLectura(int s, int j)
+QString NombreLecturaEstab(int s, int j)
 {
     return Texto(kSeccion, 45).arg(s).arg(j);
 }
@@ -175,64 +176,22 @@ ResultadoEstudio CalculaEstabilidad(ArregloCeldas& celdas, const EntradaHoja& en
         throw ErrorDatos(kErrSubindice,
                          QStringLiteral("the readings are not laid out for %1 subgroups").arg(g));
 
-    double x[kMaxMuestras][kMaxIntentos] = {};
-    bool completa[kMaxMuestras] = {};
-    for (int s = 0; s < g; ++s) {
-        completa[s] = true;
-        for (int j = 0; j < m; ++j) {
-            ClaseLectura clase = ClaseLectura::Vacia;
-            x[s][j] = LeeLectura(celdas.Celda(s, kColIntento1 + j), clase);
-            if (clase == ClaseLectura::Vacia)
-                r.lecturasVacias << NombreLectura(s + 1, j + 1);
-            else if (clase != ClaseLectura::Numero)
-                r.lecturasNoNumericas << NombreLectura(s + 1, j + 1);
-            if (clase != ClaseLectura::Numero)
-                completa[s] = false;
-        }
-    }
+    const Subgrupos sub = LeeSubgrupos(celdas, g, m, kColIntento1, &NombreLecturaEstab, r);
     VigiaFinitos finito;
     if (!r.lecturasVacias.isEmpty() || !r.lecturasNoNumericas.isEmpty())
         finito.Invalida();
+    const double xMedia = sub.granMedia, rMedio = sub.rangoMedio;
 
-    double media[kMaxMuestras] = {}, rango[kMaxMuestras] = {};
-    double sumaMedias = 0, sumaRangos = 0;
-    for (int s = 0; s < g; ++s) {
-        double suma = 0, mayor = -1e30, menor = 1e30;
-        for (int j = 0; j < m; ++j) {
-            suma += x[s][j];
-            mayor = std::max(mayor, x[s][j]);
-            menor = std::min(menor, x[s][j]);
-        }
-        media[s] = suma / m;
-        rango[s] = mayor - menor;
-        sumaMedias += media[s];
-        sumaRangos += rango[s];
-    }
-    const double xMedia = sumaMedias / g;
-    const double rMedio = sumaRangos / g;
-
-    QString textoDecimales = entrada.Texto(18);
-    const int d = LimitaDecimales(textoDecimales);
-    r.decimales = d;
-    if (textoDecimales != entrada.Texto(18))
-        r.decimalesCorregidos = textoDecimales;
+    const int d = DecimalesDeEntrada(entrada, r);
     const QString f1 = FormatoDecimales(d, 0), f2 = FormatoDecimales(d, 1);
 
-    // The grid: dates in the program's format, readings in F1, subgroup average in F2 and range in
-    // F1 where every reading of the subgroup is a number.
+    // The grid: dates in the program's format, readings in F1, subgroup average in F2 and range in F1.
     for (int s = 0; s < g; ++s) {
         const QDate fecha = LeeFecha(celdas.Celda(s, kColFecha).trimmed());
         if (fecha.isValid())
             celdas.PonCelda(s, kColFecha, FormatoFecha(fecha));
-        for (int j = 0; j < m; ++j) {
-            ClaseLectura clase = ClaseLectura::Vacia;
-            LeeLectura(celdas.Celda(s, kColIntento1 + j), clase);
-            if (clase == ClaseLectura::Numero)
-                celdas.PonCelda(s, kColIntento1 + j, FormatoNumero(x[s][j], f1));
-        }
-        celdas.PonCelda(s, kColMedia, completa[s] ? FormatoNumero(media[s], f2) : QString());
-        celdas.PonCelda(s, kColRango, completa[s] ? FormatoNumero(rango[s], f1) : QString());
     }
+    EscribeSubgrupos(celdas, sub, kColIntento1, kColMedia, kColRango, f1, f2);
 
     const double d2 = Stat_d2(m), d3 = Stat_dd3(m), d4 = Stat_dd4(m);
     const double a2 = Divide(3, d2) / std::sqrt(double(m));
@@ -280,8 +239,8 @@ ResultadoEstudio CalculaEstabilidad(ArregloCeldas& celdas, const EntradaHoja& en
     if (lecturas) {
         bool fueraX = false, fueraR = false;
         for (int s = 0; s < g; ++s) {
-            fueraX = fueraX || media[s] < licX || media[s] > lscX;
-            fueraR = fueraR || rango[s] < licR || rango[s] > lscR;
+            fueraX = fueraX || sub.media[s] < licX || sub.media[s] > lscX;
+            fueraR = fueraR || sub.rango[s] < licR || sub.rango[s] > lscR;
         }
         diagX = Texto(kSeccion, fueraX ? 38 : 37);
         diagR = Texto(kSeccion, fueraR ? 40 : 39);

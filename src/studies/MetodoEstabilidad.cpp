@@ -1,9 +1,9 @@
 // The stability study as a row of the method table: the stability table's policy, its header and
 // tabs, its computation and the X-R chart of the dated subgroups.
 #include "Estabilidad.h"
-#include "GraficaXR.h"
 #include "Hoja.h"
 #include "Metodos.h"
+#include "Subgrupos.h"
 #include "Textos.h"
 
 #include <algorithm>
@@ -72,31 +72,10 @@ DefinicionHoja DefinicionEstabilidad()
     return d;
 }
 
-// The X-R chart of the subgroups, from the averages and ranges the grid shows; nothing while a
-// reading is missing.
+// The X-R chart of the subgroups; nothing while a reading is missing.
 bool GVarProcEstabilidad(LienzoGraf& l, const DatosGrafica& g)
 {
-    const ResultadoEstudio& r = *g.resultado;
-    if (!g.celdas || !r.valores.contains(QStringLiteral("media")))
-        return false;
-    const ArregloCeldas& c = *g.celdas;
-    const int s = r.cuentas.partes;
-    if (s < 1 || c.Filas() < s || c.ColMax() < kColRango)
-        return false;
-    SerieXR serie;
-    serie.color = kColSerieAnova1;
-    for (int i = 0; i < s; ++i) {
-        serie.medias.append(ValCelda(c.Celda(c.FilaMin() + i, kColMedia)));
-        serie.rangos.append(ValCelda(c.Celda(c.FilaMin() + i, kColRango)));
-    }
-    DatosGraficaXR xr;
-    xr.series = {serie};
-    xr.subgrupo = r.cuentas.intentos;
-    xr.decimales = std::clamp(r.decimales, 1, 6);
-    xr.yRotulos = 277;
-    xr.encabezado = g.encabezado;
-    xr.encabezado.titulo = Texto(kSeccion, 42);
-    return DibujaGraficaXR(l, xr);
+    return DibujaXRDeSubgrupos(l, g, kColMedia, kColRango, Texto(kSeccion, 42), 277);
 }
 
 } // namespace

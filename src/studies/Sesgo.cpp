@@ -4,6 +4,7 @@
 #include "Estadistica.h"
 #include "Formatos.h"
 #include "Hoja.h"
+#include "Subgrupos.h"
 #include "Textos.h"
 
 #include <algorithm>
@@ -37,6 +38,62 @@ void NumeraMuestras(ArregloCeldas& celdas)
 QString NombreLecturaBias(int s, int j)
 {
     return Texto(kSeccion, 51).arg(s).arg(j);
+}
+
+// The standard error, the t test, the confidence interval and the verdict, with their captions:
+// what both methods show alike.
+struct PruebaSesgo
+{
+    bool lecturas = false, conPrueba = false;
+    double sesgo = 0, desviacion = 0, errorEst = 0, gl = 0, tc = 0;
+    int n = 0;      // readings under the root of the standard error
+    QString grupos; // " (g, m)" after the degrees-of-freedom caption
+    QString f3;
+};
+
+void EtiquetasPrueba(const PruebaSesgo& p, ResultadoEstudio& r)
+{
+    const QString nc = TextoNoCalculable();
+    auto valor = [&](bool hay, double v, const QString& formato) {
+        return hay ? FormatoNumero(v, formato) : nc;
+    };
+    auto formula = [&](int entradaTexto, bool hay, const QString& resto) {
+        return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto
+                   : Texto(kSeccion, entradaTexto);
+    };
+    const double estT = Divide(p.sesgo, p.errorEst), medio = p.tc * p.errorEst;
+    const QString sesgoF3 = FormatoNumero(p.sesgo, p.f3), errorF3 = FormatoNumero(p.errorEst, p.f3);
+    const QString medioF3 = FormatoNumero(medio, p.f3);
+    QMap<QString, QString>& e = r.etiquetas;
+    e[QStringLiteral("lblStdErr")] =
+        formula(30, p.lecturas,
+                FormatoNumero(p.desviacion, p.f3) + QStringLiteral(" / Raiz(") + QString::number(p.n) + u')');
+    e[QStringLiteral("lblXStdErr")] = valor(p.lecturas, p.errorEst, p.f3);
+    e[QStringLiteral("lblT")] = formula(31, p.conPrueba, sesgoF3 + QStringLiteral(" / ") + errorF3);
+    e[QStringLiteral("lblXT")] = valor(p.conPrueba, estT, QStringLiteral("0.0000"));
+    e[QStringLiteral("lblDF")] = Texto(kSeccion, 32) + p.grupos;
+    e[QStringLiteral("lblXDF")] = FormatoGeneral(p.gl);
+    e[QStringLiteral("lblTValue")] =
+        Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(p.gl) + QStringLiteral(", .975)");
+    e[QStringLiteral("lblXTValue")] = FormatoGeneral(p.tc);
+    e[QStringLiteral("lblHalf")] =
+        formula(34, p.conPrueba, FormatoGeneral(p.tc) + QStringLiteral(" x ") + errorF3);
+    e[QStringLiteral("lblXHalf")] = valor(p.conPrueba, medio, p.f3);
+    e[QStringLiteral("lblInterval")] = Texto(kSeccion, 35);
+    e[QStringLiteral("lblLower")] = formula(36, p.conPrueba, sesgoF3 + QStringLiteral(" - ") + medioF3);
+    e[QStringLiteral("lblXLower")] = valor(p.conPrueba, p.sesgo - medio, p.f3);
+    e[QStringLiteral("lblUpper")] = formula(37, p.conPrueba, sesgoF3 + QStringLiteral(" + ") + medioF3);
+    e[QStringLiteral("lblXUpper")] = valor(p.conPrueba, p.sesgo + medio, p.f3);
+
+    // Verdict: significant when |t| > tc, that is when the interval leaves out 0.
+    QString veredicto;
+    if (p.conPrueba) {
+        const bool significativo = std::fabs(estT) > p.tc;
+        veredicto = Texto(kSeccion, significativo ? 40 : 39);
+        r.colorTexto[QStringLiteral("lblBiasDiag")] = significativo ? kRojo : kVerde;
+    }
+    e[QStringLiteral("lblBiasDiag")] = veredicto;
+    e[QStringLiteral("Diagnostico")] = veredicto;
 }
 
 } // namespace
@@ -141,65 +198,17 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
         throw ErrorDatos(kErrSubindice,
                          QStringLiteral("the readings are not laid out for %1 subgroups").arg(g));
 
-    // Readings; a blank or unusable cell counts as 0 below, empties its subgroup's average and range
-    // and leaves the results not computable.
-    double x[kMaxMuestras][kMaxIntentos] = {};
-    bool completa[kMaxMuestras] = {};
-    for (int s = 0; s < g; ++s) {
-        completa[s] = true;
-        for (int j = 0; j < m; ++j) {
-            ClaseLectura clase = ClaseLectura::Vacia;
-            x[s][j] = LeeLectura(celdas.Celda(s, kColIntento1 + j), clase);
-            if (clase == ClaseLectura::Vacia)
-                r.lecturasVacias << NombreLecturaBias(s + 1, j + 1);
-            else if (clase != ClaseLectura::Numero)
-                r.lecturasNoNumericas << NombreLecturaBias(s + 1, j + 1);
-            if (clase != ClaseLectura::Numero)
-                completa[s] = false;
-        }
-    }
+    // A blank or unusable cell counts as 0 below, empties its subgroup's average and range and leaves
+    // the results not computable.
+    const Subgrupos sub = LeeSubgrupos(celdas, g, m, kColIntento1, &NombreLecturaBias, r);
     VigiaFinitos finito;
     if (!r.lecturasVacias.isEmpty() || !r.lecturasNoNumericas.isEmpty())
         finito.Invalida();
+    const double xMedia = sub.granMedia, rMedio = sub.rangoMedio;
 
-    // Subgroup averages and ranges, grand average, average range.
-    double media[kMaxMuestras] = {}, rango[kMaxMuestras] = {};
-    double sumaMedias = 0, sumaRangos = 0;
-    for (int s = 0; s < g; ++s) {
-        double suma = 0, mayor = -1e30, menor = 1e30;
-        for (int j = 0; j < m; ++j) {
-            suma += x[s][j];
-            mayor = std::max(mayor, x[s][j]);
-            menor = std::min(menor, x[s][j]);
-        }
-        media[s] = suma / m;
-        rango[s] = mayor - menor;
-        sumaMedias += media[s];
-        sumaRangos += rango[s];
-    }
-    const double xMedia = sumaMedias / g;
-    const double rMedio = sumaRangos / g;
-
-    // Decimals and formats.
-    QString textoDecimales = entrada.Texto(18);
-    const int d = LimitaDecimales(textoDecimales);
-    r.decimales = d;
-    if (textoDecimales != entrada.Texto(18))
-        r.decimalesCorregidos = textoDecimales;
+    const int d = DecimalesDeEntrada(entrada, r);
     const QString f1 = FormatoDecimales(d, 0), f2 = FormatoDecimales(d, 1), f3 = FormatoDecimales(d, 2);
-
-    // The grid: readings in F1 (a text that is not a number stays for the user to fix), the
-    // subgroup average in F2 and range in F1 where every reading of the subgroup is a number.
-    for (int s = 0; s < g; ++s) {
-        for (int j = 0; j < m; ++j) {
-            ClaseLectura clase = ClaseLectura::Vacia;
-            LeeLectura(celdas.Celda(s, kColIntento1 + j), clase);
-            if (clase == ClaseLectura::Numero)
-                celdas.PonCelda(s, kColIntento1 + j, FormatoNumero(x[s][j], f1));
-        }
-        celdas.PonCelda(s, kColMedia, completa[s] ? FormatoNumero(media[s], f2) : QString());
-        celdas.PonCelda(s, kColRango, completa[s] ? FormatoNumero(rango[s], f1) : QString());
-    }
+    EscribeSubgrupos(celdas, sub, kColIntento1, kColMedia, kColRango, f1, f2);
 
     // Results. The reference value may be any number (0 or negative); the tolerance only divides the
     // repeatability for the per cent of it.
@@ -241,8 +250,7 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
         return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto
                    : Texto(kSeccion, entradaTexto);
     };
-    const QString sesgoF3 = FormatoNumero(sesgo, f3), errorF3 = FormatoNumero(errorEst, f3);
-    const QString sigmaF3 = FormatoNumero(sigma, f3), medioF3 = FormatoNumero(medio, f3);
+    const QString sigmaF3 = FormatoNumero(sigma, f3);
 
     QMap<QString, QString>& e = r.etiquetas;
     e[QStringLiteral("lblXAvg")] = numero(lecturas, xMedia, f3);
@@ -266,34 +274,9 @@ ResultadoEstudio CalculaBiasGC(ArregloCeldas& celdas, const EntradaHoja& entrada
         29, lecturas && tolerancia,
         sigmaF3 + QStringLiteral(" / ") + FormatoGeneral(tolerancia.value_or(0)) + QStringLiteral(" x 100"));
     e[QStringLiteral("lblXEqV")] = numero(lecturas && tolerancia, porcVT, QStringLiteral("0.0"));
-    e[QStringLiteral("lblStdErr")] =
-        formula(30, lecturas, sigmaF3 + QStringLiteral(" / Raiz(") + QString::number(g * m) + u')');
-    e[QStringLiteral("lblXStdErr")] = numero(lecturas, errorEst, f3);
-    e[QStringLiteral("lblT")] = formula(31, conPrueba, sesgoF3 + QStringLiteral(" / ") + errorF3);
-    e[QStringLiteral("lblXT")] = numero(conPrueba, estT, QStringLiteral("0.0000"));
-    e[QStringLiteral("lblDF")] = Texto(kSeccion, 32) + QStringLiteral(" (%1, %2)").arg(g).arg(m);
-    e[QStringLiteral("lblXDF")] = FormatoGeneral(gl);
-    e[QStringLiteral("lblTValue")] =
-        Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(gl) + QStringLiteral(", .975)");
-    e[QStringLiteral("lblXTValue")] = FormatoGeneral(tc);
-    e[QStringLiteral("lblHalf")] =
-        formula(34, conPrueba, FormatoGeneral(tc) + QStringLiteral(" x ") + errorF3);
-    e[QStringLiteral("lblXHalf")] = numero(conPrueba, medio, f3);
-    e[QStringLiteral("lblInterval")] = Texto(kSeccion, 35);
-    e[QStringLiteral("lblLower")] = formula(36, conPrueba, sesgoF3 + QStringLiteral(" - ") + medioF3);
-    e[QStringLiteral("lblXLower")] = numero(conPrueba, sesgo - medio, f3);
-    e[QStringLiteral("lblUpper")] = formula(37, conPrueba, sesgoF3 + QStringLiteral(" + ") + medioF3);
-    e[QStringLiteral("lblXUpper")] = numero(conPrueba, sesgo + medio, f3);
-
-    // Verdict: significant when |t| > tc, that is when the interval leaves out 0.
-    QString veredicto;
-    if (conPrueba) {
-        const bool significativo = std::fabs(estT) > tc;
-        veredicto = Texto(kSeccion, significativo ? 40 : 39);
-        r.colorTexto[QStringLiteral("lblBiasDiag")] = significativo ? kRojo : kVerde;
-    }
-    e[QStringLiteral("lblBiasDiag")] = veredicto;
-    e[QStringLiteral("Diagnostico")] = veredicto;
+    EtiquetasPrueba({lecturas, conPrueba, sesgo, sigma, errorEst, gl, tc, g * m,
+                     QStringLiteral(" (%1, %2)").arg(g).arg(m), f3},
+                    r);
 
     if (lecturas)
         r.valores = {{QStringLiteral("media"), xMedia}, {QStringLiteral("rangoPromedio"), rMedio}};
@@ -425,11 +408,7 @@ ResultadoEstudio CalculaBiasMI(ArregloCeldas& celdas, const EntradaHoja& entrada
     }
     const double sesgo = conReferencia ? sumaSesgos / n : 0;
 
-    QString textoDecimales = entrada.Texto(18);
-    const int d = LimitaDecimales(textoDecimales);
-    r.decimales = d;
-    if (textoDecimales != entrada.Texto(18))
-        r.decimalesCorregidos = textoDecimales;
+    const int d = DecimalesDeEntrada(entrada, r);
     const QString f1 = FormatoDecimales(d, 0), f2 = FormatoDecimales(d, 1), f3 = FormatoDecimales(d, 2);
 
     const double gl = n - 1;
@@ -475,8 +454,7 @@ ResultadoEstudio CalculaBiasMI(ArregloCeldas& celdas, const EntradaHoja& entrada
         return hay ? Texto(kSeccion, entradaTexto) + QStringLiteral(" = ") + resto
                    : Texto(kSeccion, entradaTexto);
     };
-    const QString sesgoF3 = FormatoNumero(sesgo, f3), errorF3 = FormatoNumero(errorEst, f3);
-    const QString deF3 = FormatoNumero(de, f3), medioF3 = FormatoNumero(medio, f3);
+    const QString deF3 = FormatoNumero(de, f3);
 
     QMap<QString, QString>& e = r.etiquetas;
     e[QStringLiteral("lblXAvg")] = valor(lecturas, xMedia, f3);
@@ -499,33 +477,8 @@ ResultadoEstudio CalculaBiasMI(ArregloCeldas& celdas, const EntradaHoja& entrada
         29, lecturas && tolerancia,
         deF3 + QStringLiteral(" / ") + FormatoGeneral(tolerancia.value_or(0)) + QStringLiteral(" x 100"));
     e[QStringLiteral("lblXEqV")] = valor(lecturas && tolerancia, porcVT, QStringLiteral("0.0"));
-    e[QStringLiteral("lblStdErr")] =
-        formula(30, lecturas, deF3 + QStringLiteral(" / Raiz(") + QString::number(n) + u')');
-    e[QStringLiteral("lblXStdErr")] = valor(lecturas, errorEst, f3);
-    e[QStringLiteral("lblT")] = formula(31, conPrueba, sesgoF3 + QStringLiteral(" / ") + errorF3);
-    e[QStringLiteral("lblXT")] = valor(conPrueba, estT, QStringLiteral("0.0000"));
-    e[QStringLiteral("lblDF")] = Texto(kSeccion, 32) + QStringLiteral(" (1, %1)").arg(n);
-    e[QStringLiteral("lblXDF")] = FormatoGeneral(gl);
-    e[QStringLiteral("lblTValue")] =
-        Texto(kSeccion, 33) + QStringLiteral(" (") + FormatoGeneral(gl) + QStringLiteral(", .975)");
-    e[QStringLiteral("lblXTValue")] = FormatoGeneral(tc);
-    e[QStringLiteral("lblHalf")] =
-        formula(34, conPrueba, FormatoGeneral(tc) + QStringLiteral(" x ") + errorF3);
-    e[QStringLiteral("lblXHalf")] = valor(conPrueba, medio, f3);
-    e[QStringLiteral("lblInterval")] = Texto(kSeccion, 35);
-    e[QStringLiteral("lblLower")] = formula(36, conPrueba, sesgoF3 + QStringLiteral(" - ") + medioF3);
-    e[QStringLiteral("lblXLower")] = valor(conPrueba, sesgo - medio, f3);
-    e[QStringLiteral("lblUpper")] = formula(37, conPrueba, sesgoF3 + QStringLiteral(" + ") + medioF3);
-    e[QStringLiteral("lblXUpper")] = valor(conPrueba, sesgo + medio, f3);
-
-    QString veredicto;
-    if (conPrueba) {
-        const bool significativo = std::fabs(estT) > tc;
-        veredicto = Texto(kSeccion, significativo ? 40 : 39);
-        r.colorTexto[QStringLiteral("lblBiasDiag")] = significativo ? kRojo : kVerde;
-    }
-    e[QStringLiteral("lblBiasDiag")] = veredicto;
-    e[QStringLiteral("Diagnostico")] = veredicto;
+    EtiquetasPrueba(
+        {lecturas, conPrueba, sesgo, de, errorEst, gl, tc, n, QStringLiteral(" (1, %1)").arg(n), f3}, r);
 
     if (lecturas)
         r.valores = {{QStringLiteral("media"), xMedia}};
