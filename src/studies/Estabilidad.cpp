@@ -19,7 +19,6 @@ namespace {
 
 constexpr long kErrSubindice = 9;
 constexpr int kSeccion = 19;
-constexpr quint32 kNegro = 0x000000, kAzul = 0x0000FF;
 constexpr quint32 kVerde = 0x00A000, kRojo = 0xC00000; // in control, out of control
 // Wide enough for "dd/mmm/yyyy".
 constexpr int kAnchoFecha = 1500;
@@ -27,12 +26,6 @@ constexpr int kAnchoFecha = 1500;
 QString DosCifras(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-void NumeraMuestras(ArregloCeldas& celdas)
-{
-    for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
-        celdas.PonCelda(f, kColNumero, QString::number(f - celdas.FilaMin() + 1));
 }
 
 QString NombreLecturaEstab(int s, int j)
@@ -70,40 +63,9 @@ QVector<ColumnaRejilla> DisenoEstabilidad::Columnas() const
     return c;
 }
 
-void DisenoEstabilidad::Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+bool DisenoEstabilidad::Editable(const ArregloCeldas& celdas, int fila, int col) const
 {
-    g_ = std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras);
-    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
-    celdas.Dimensiona(0, g_ - 1, 0, kColRango);
-    NumeraMuestras(celdas);
-}
-
-void DisenoEstabilidad::Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas)
-{
-    const int g = std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras);
-    if (celdas.Filas() < g)
-        celdas.InsertaFilas(celdas.FilaMax() + 1, g - celdas.Filas());
-    else if (celdas.Filas() > g)
-        celdas.EliminaFilas(celdas.FilaMin() + g, celdas.Filas() - g);
-    g_ = g;
-    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
-    NumeraMuestras(celdas);
-}
-
-bool DisenoEstabilidad::Editable(const ArregloCeldas&, int, int col) const
-{
-    return col == kColFecha || (col >= kColIntento1 && col < kColIntento1 + m_);
-}
-
-quint32 DisenoEstabilidad::Color(const ArregloCeldas&, int, int col, const ResultadoEstudio&) const
-{
-    return col < kColMedia ? kAzul : kNegro;
-}
-
-bool DisenoEstabilidad::ColumnaVisible(int col, const CuentasHoja& usadas) const
-{
-    const int j = col - kColIntento1 + 1;
-    return j < 1 || j > kMaxIntentos || j <= usadas.intentos;
+    return col == kColFecha || DisenoSubgrupos::Editable(celdas, fila, col);
 }
 
 bool DisenoEstabilidad::TextoAceptable(int, int col, const QString& texto) const
@@ -114,11 +76,6 @@ bool DisenoEstabilidad::TextoAceptable(int, int col, const QString& texto) const
 QString DisenoEstabilidad::Rechazo(int, int col, const QString& texto) const
 {
     return col == kColFecha ? Texto(kSeccion, 44).arg(texto.trimmed()) : QString();
-}
-
-QPoint DisenoEstabilidad::CeldaDePaso(const PasoLectura& paso) const
-{
-    return {paso.parte - 1, kColIntento1 + paso.intento - 1};
 }
 
 void DisenoEstabilidad::CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const

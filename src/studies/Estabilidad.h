@@ -4,6 +4,7 @@
 #include "Criterios.h"
 #include "DisenoRejilla.h"
 #include "ResultadoEstudio.h"
+#include "Subgrupos.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,34 +30,23 @@ QString CampoLecturaEstab(int muestra, int intento);
 // The grid design: g subgroups (the parts count) of m trials (the trials count), one operator.
 // The date column holds a date typed in any form LeeFecha reads; the readings of trials beyond m
 // stay in the array, hidden; rows beyond g are removed.
-class DisenoEstabilidad : public DisenoRejilla
+class DisenoEstabilidad : public DisenoSubgrupos
 {
 public:
+    DisenoEstabilidad() : DisenoSubgrupos(estab::kColIntento1) {}
     QVector<ColumnaRejilla> Columnas() const override;
-    int ColumnasFijas() const override { return 1; }
-    int AnchoIzquierdaTwips() const override { return 480; }
-
-    void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
-    void Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
-    CuentasHoja Dispuestas() const override { return {1, g_, m_}; }
-
+    // The date column as well as the trials counted.
     bool Editable(const ArregloCeldas& celdas, int fila, int col) const override;
-    quint32 Color(const ArregloCeldas& celdas, int fila, int col, const ResultadoEstudio& r) const override;
-    bool ColumnaVisible(int col, const CuentasHoja& usadas) const override;
     // The date column takes a date or nothing; the reading columns a number.
     bool ColumnaDeTexto(int col) const override { return col == estab::kColFecha; }
     bool TextoAceptable(int fila, int col, const QString& texto) const override;
     QString Rechazo(int fila, int col, const QString& texto) const override;
 
-    QPoint CeldaDePaso(const PasoLectura& paso) const override;
     void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const override;
     // Subgroups 1..g: the date (null when blank) and trials 1..m (null when blank or unusable).
     CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const override;
     // The subgroup dates are stored as dates, not numbers.
     bool CampoTexto(const QString& campo) const override;
-
-private:
-    int g_ = 0, m_ = 0;
 };
 
 // The computation behind Recalcular: reads g (Text1(15)), m (Text1(16)), the tolerance (7) and the

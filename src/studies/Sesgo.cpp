@@ -27,13 +27,6 @@ QString Numerada(int s)
     return QString::number(s);
 }
 
-// Renumbers column 0 as 1..g.
-void NumeraMuestras(ArregloCeldas& celdas)
-{
-    for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
-        celdas.PonCelda(f, kColNumero, Numerada(f - celdas.FilaMin() + 1));
-}
-
 // The name of the reading cell of subgroup s, trial j in warnings.
 QString NombreLecturaBias(int s, int j)
 {
@@ -118,48 +111,6 @@ QVector<ColumnaRejilla> DisenoBiasGC::Columnas() const
     c.append({Texto(kSeccion, 17), 1110});
     c.append({Texto(kSeccion, 18), 990});
     return c;
-}
-
-void DisenoBiasGC::Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas)
-{
-    g_ = std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras);
-    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
-    celdas.Dimensiona(0, g_ - 1, 0, kColRango);
-    NumeraMuestras(celdas);
-}
-
-void DisenoBiasGC::Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas)
-{
-    const int g = std::clamp(cuentas.partes, kMinMuestras, kMaxMuestras);
-    // Rows are added or removed at the end; readings of the remaining rows stay, hidden trials too.
-    if (celdas.Filas() < g)
-        celdas.InsertaFilas(celdas.FilaMax() + 1, g - celdas.Filas());
-    else if (celdas.Filas() > g)
-        celdas.EliminaFilas(celdas.FilaMin() + g, celdas.Filas() - g);
-    g_ = g;
-    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
-    NumeraMuestras(celdas);
-}
-
-bool DisenoBiasGC::Editable(const ArregloCeldas&, int, int col) const
-{
-    return col >= kColIntento1 && col < kColIntento1 + m_;
-}
-
-quint32 DisenoBiasGC::Color(const ArregloCeldas&, int, int col, const ResultadoEstudio&) const
-{
-    return col < kColMedia ? kAzul : kNegro;
-}
-
-bool DisenoBiasGC::ColumnaVisible(int col, const CuentasHoja& usadas) const
-{
-    const int j = col - kColIntento1 + 1;
-    return j < 1 || j > kMaxIntentos || j <= usadas.intentos;
-}
-
-QPoint DisenoBiasGC::CeldaDePaso(const PasoLectura& paso) const
-{
-    return {paso.parte - 1, kColIntento1 + paso.intento - 1};
 }
 
 void DisenoBiasGC::CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const

@@ -4,6 +4,7 @@
 #include "Criterios.h"
 #include "DisenoRejilla.h"
 #include "ResultadoEstudio.h"
+#include "Subgrupos.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,29 +36,14 @@ QString CampoLecturaBias(int muestra, int intento);
 
 // The grid design: g subgroups (the parts count) of m trials (the trials count), one operator.
 // Readings of trials beyond m stay in the array, hidden; rows beyond g are removed.
-class DisenoBiasGC : public DisenoRejilla
+class DisenoBiasGC : public DisenoSubgrupos
 {
 public:
+    DisenoBiasGC() : DisenoSubgrupos(gc::kColIntento1) {}
     QVector<ColumnaRejilla> Columnas() const override;
-    int ColumnasFijas() const override { return 1; }
-    int AnchoIzquierdaTwips() const override { return 480; }
-
-    void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
-    void Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
-    CuentasHoja Dispuestas() const override { return {1, g_, m_}; }
-
-    bool Editable(const ArregloCeldas& celdas, int fila, int col) const override;
-    quint32 Color(const ArregloCeldas& celdas, int fila, int col, const ResultadoEstudio& r) const override;
-    bool ColumnaVisible(int col, const CuentasHoja& usadas) const override;
-
-    // Subgroup by subgroup: the step's part is the subgroup, its trial the column.
-    QPoint CeldaDePaso(const PasoLectura& paso) const override;
     void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const override;
     // Subgroups 1..g, trials 1..m of the counts; a blank or unusable cell is stored null.
     CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const override;
-
-private:
-    int g_ = 0, m_ = 0;
 };
 
 // Column name of reading r (1..50) by the independent-sample method: five readings to a subgroup of

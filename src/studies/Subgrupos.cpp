@@ -8,6 +8,46 @@
 
 namespace kem {
 
+void DisenoSubgrupos::Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+{
+    celdas.Dimensiona(0, std::clamp(cuentas.partes, 1, kMaxMuestras) - 1, 0, ColRango());
+    Ajusta(celdas, cuentas);
+}
+
+void DisenoSubgrupos::Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas)
+{
+    const int g = std::clamp(cuentas.partes, 1, kMaxMuestras);
+    if (celdas.Filas() < g)
+        celdas.InsertaFilas(celdas.FilaMax() + 1, g - celdas.Filas());
+    else if (celdas.Filas() > g)
+        celdas.EliminaFilas(celdas.FilaMin() + g, celdas.Filas() - g);
+    g_ = g;
+    m_ = std::clamp(cuentas.intentos, kMinIntentos, kMaxIntentos);
+    for (int f = celdas.FilaMin(); f <= celdas.FilaMax(); ++f)
+        celdas.PonCelda(f, 0, QString::number(f - celdas.FilaMin() + 1));
+}
+
+bool DisenoSubgrupos::Editable(const ArregloCeldas&, int, int col) const
+{
+    return col >= primera_ && col < primera_ + m_;
+}
+
+quint32 DisenoSubgrupos::Color(const ArregloCeldas&, int, int col, const ResultadoEstudio&) const
+{
+    return col < ColMedia() ? 0x0000FF : 0x000000;
+}
+
+bool DisenoSubgrupos::ColumnaVisible(int col, const CuentasHoja& usadas) const
+{
+    const int j = col - primera_ + 1;
+    return j < 1 || j > kMaxIntentos || j <= usadas.intentos;
+}
+
+QPoint DisenoSubgrupos::CeldaDePaso(const PasoLectura& paso) const
+{
+    return {paso.parte - 1, primera_ + paso.intento - 1};
+}
+
 Subgrupos LeeSubgrupos(const ArregloCeldas& celdas, int g, int m, int primera,
                        const std::function<QString(int, int)>& nombre, ResultadoEstudio& r)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArregloCeldas.h"
+#include "DisenoRejilla.h"
 #include "Lienzo.h"
 #include "PiezasHoja.h"
 #include "ResultadoEstudio.h"
@@ -21,6 +22,37 @@ struct Subgrupos
     QVector<double> media, rango;
     double granMedia = 0, rangoMedio = 0;
     bool Completas() const { return !completa.contains(false); }
+};
+
+// A grid of subgroups: row s - 1 is subgroup s (1..25), numbered in column 0; its trials 1..5 from
+// column 'primera', then its average and range. The counts are the parts (g) and trials (m) of
+// one operator. Rows are added or removed at the end; readings of trials beyond m stay, hidden.
+class DisenoSubgrupos : public DisenoRejilla
+{
+public:
+    static constexpr int kMaxMuestras = 25, kMinIntentos = 2, kMaxIntentos = 5;
+
+    int ColumnasFijas() const override { return 1; }
+    int AnchoIzquierdaTwips() const override { return 480; }
+    void Dimensiona(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
+    void Ajusta(ArregloCeldas& celdas, const CuentasHoja& cuentas) override;
+    CuentasHoja Dispuestas() const override { return {1, g_, m_}; }
+    // The trials counted; blue up to the average, black from it.
+    bool Editable(const ArregloCeldas& celdas, int fila, int col) const override;
+    quint32 Color(const ArregloCeldas& celdas, int fila, int col, const ResultadoEstudio& r) const override;
+    bool ColumnaVisible(int col, const CuentasHoja& usadas) const override;
+    // Subgroup by subgroup: the step's part is the subgroup, its trial the column.
+    QPoint CeldaDePaso(const PasoLectura& paso) const override;
+
+protected:
+    explicit DisenoSubgrupos(int primera) : primera_(primera) {}
+    int ColMedia() const { return primera_ + kMaxIntentos; }
+    int ColRango() const { return primera_ + kMaxIntentos + 1; }
+    int Primera() const { return primera_; }
+    int g_ = 0, m_ = 0;
+
+private:
+    int primera_;
 };
 
 // Reads g subgroups of m trials from column 'primera' of rows 0..g - 1; each blank or unusable cell
