@@ -17,6 +17,7 @@
 
 #include "BasePrueba.h"
 #include "CarpetaPrueba.h"
+#include "HojaPrueba.h"
 #include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
@@ -195,26 +196,14 @@ private Q_SLOTS:
         llena(h);
         h.resize(900, 650);
         h.show();
-        const auto colores = [](const QImage& img) {
-            QSet<QRgb> c;
-            for (int y = 0; y < img.height(); y += 5)
-                for (int x = 0; x < img.width(); x += 5)
-                    c.insert(img.pixel(x, y));
-            return c.size();
-        };
         h.SSTab1->setCurrentIndex(3);
-        QVERIFY(colores(h.ImagenGrafica()) > 5);
+        QVERIFY(ColoresDe(h.ImagenGrafica()) > 5);
         h.SSTab1->setCurrentIndex(4);
         QApplication::processEvents();
         QWidget* histograma = h.findChild<QWidget*>("G1_H1");
         QVERIFY(histograma && h.PaginaPestana(4)->isAncestorOf(histograma));
-        QVERIFY(colores(histograma->grab().toImage()) > 5);
-        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS", QStringLiteral("/tmp"));
-        for (int i = 0; i < h.SSTab1->count(); ++i) {
-            h.SSTab1->setCurrentIndex(i);
-            QApplication::processEvents();
-            h.grab().save(capturas + QStringLiteral("/biasgc-%1.png").arg(i));
-        }
+        QVERIFY(ColoresDe(histograma->grab().toImage()) > 5);
+        CapturaPestanas(h, QStringLiteral("biasgc"));
 
         // Report, chart, both: the report shows the bias, the chart the X-R chart's title.
         const struct
@@ -225,20 +214,14 @@ private Q_SLOTS:
                      {2, {Texto(25, 42)}},
                      {3, {h.etiquetas["lblXBias"]->text(), Texto(25, 43), Texto(25, 42)}}};
         for (const auto& c : casos) {
-            const QString pdf = capturas + QStringLiteral("/biasgc-%1.pdf").arg(c.eleccion);
-            QPrinter impresora(QPrinter::HighResolution);
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            impresora.setPageOrientation(OrientacionDe(c.eleccion));
-            QVERIFY(ImprimePaginas(h, c.eleccion, impresora));
-            const QString texto = Ejecuta("pdftotext", {pdf, "-"});
+            const QString texto = ImprimeTexto(h, c.eleccion, QStringLiteral("biasgc"));
             for (const QString& s : c.textos)
                 QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
             // The X-R chart is the printed chart; the histogram stays on screen.
-            QVERIFY2(!texto.contains(Texto(25, 41)), qPrintable(pdf));
-            if (c.eleccion == 3)
-                QVERIFY(Ejecuta("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\n")));
+            QVERIFY2(!texto.contains(Texto(25, 41)), qPrintable(texto.left(300)));
         }
+        const QString ambos = CarpetaCapturas() + QStringLiteral("/biasgc-3.pdf");
+        QVERIFY(Ejecuta("pdfinfo", {ambos}).contains(QRegularExpression("Pages:\\s+1\\n")));
     }
 
     // The same save and reload on the server engine, hidden readings kept there too.

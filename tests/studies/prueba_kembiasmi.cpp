@@ -16,6 +16,7 @@
 
 #include "BasePrueba.h"
 #include "CarpetaPrueba.h"
+#include "HojaPrueba.h"
 #include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
@@ -181,18 +182,8 @@ private Q_SLOTS:
         QApplication::processEvents();
         QWidget* histograma = h.findChild<QWidget*>("G1_H1");
         QVERIFY(histograma && h.PaginaPestana(3)->isAncestorOf(histograma));
-        QSet<QRgb> colores;
-        const QImage img = histograma->grab().toImage();
-        for (int y = 0; y < img.height(); y += 5)
-            for (int x = 0; x < img.width(); x += 5)
-                colores.insert(img.pixel(x, y));
-        QVERIFY(colores.size() > 5);
-        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS", QStringLiteral("/tmp"));
-        for (int i = 0; i < h.SSTab1->count(); ++i) {
-            h.SSTab1->setCurrentIndex(i);
-            QApplication::processEvents();
-            h.grab().save(capturas + QStringLiteral("/biasmi-%1.png").arg(i));
-        }
+        QVERIFY(ColoresDe(histograma->grab().toImage()) > 5);
+        CapturaPestanas(h, QStringLiteral("biasmi"));
         const struct
         {
             int eleccion;
@@ -201,13 +192,7 @@ private Q_SLOTS:
                      {2, {Texto(25, 41)}},
                      {3, {h.etiquetas["lblXBias"]->text(), Texto(25, 43), Texto(25, 41)}}};
         for (const auto& c : casos) {
-            const QString pdf = capturas + QStringLiteral("/biasmi-%1.pdf").arg(c.eleccion);
-            QPrinter impresora(QPrinter::HighResolution);
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            impresora.setPageOrientation(OrientacionDe(c.eleccion));
-            QVERIFY(ImprimePaginas(h, c.eleccion, impresora));
-            const QString texto = Ejecuta("pdftotext", {pdf, "-"});
+            const QString texto = ImprimeTexto(h, c.eleccion, QStringLiteral("biasmi"));
             for (const QString& s : c.textos)
                 QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
         }

@@ -16,6 +16,7 @@
 
 #include "BasePrueba.h"
 #include "CarpetaPrueba.h"
+#include "HojaPrueba.h"
 #include "KemcalcPrueba.h"
 #include "VentanasPrueba.h"
 
@@ -173,18 +174,8 @@ private Q_SLOTS:
         h.resize(900, 650);
         h.show();
         h.SSTab1->setCurrentIndex(3);
-        QSet<QRgb> colores;
-        const QImage img = h.ImagenGrafica();
-        for (int y = 0; y < img.height(); y += 5)
-            for (int x = 0; x < img.width(); x += 5)
-                colores.insert(img.pixel(x, y));
-        QVERIFY(colores.size() > 5);
-        const QString capturas = qEnvironmentVariable("KEM_CAPTURAS", QStringLiteral("/tmp"));
-        for (int i = 0; i < h.SSTab1->count(); ++i) {
-            h.SSTab1->setCurrentIndex(i);
-            QApplication::processEvents();
-            h.grab().save(capturas + QStringLiteral("/estab-%1.png").arg(i));
-        }
+        QVERIFY(ColoresDe(h.ImagenGrafica()) > 5);
+        CapturaPestanas(h, QStringLiteral("estab"));
         const struct
         {
             int eleccion;
@@ -193,13 +184,7 @@ private Q_SLOTS:
                      {2, {Texto(19, 42)}},
                      {3, {h.etiquetas["lblXLSC"]->text(), Texto(19, 43), Texto(19, 42)}}};
         for (const auto& c : casos) {
-            const QString pdf = capturas + QStringLiteral("/estab-%1.pdf").arg(c.eleccion);
-            QPrinter impresora(QPrinter::HighResolution);
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            impresora.setPageOrientation(OrientacionDe(c.eleccion));
-            QVERIFY(ImprimePaginas(h, c.eleccion, impresora));
-            const QString texto = Ejecuta("pdftotext", {pdf, "-"});
+            const QString texto = ImprimeTexto(h, c.eleccion, QStringLiteral("estab"));
             for (const QString& s : c.textos)
                 QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
         }
