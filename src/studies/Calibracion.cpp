@@ -197,9 +197,10 @@ ResultadoEstudio CalculaCalibracion(ArregloCeldas& celdas, const EntradaHoja& en
         const double porCiento = tolerancia ? exactitud / *tolerancia * 100 : 0;
         celdas.PonCelda(p, kColMedia, completa ? FormatoNumero(media, f2) : QString());
         celdas.PonCelda(p, kColExactitud, completa ? FormatoNumero(exactitud, f2) : QString());
-        celdas.PonCelda(p, kColError, !completa                                 ? QString()
-                                      : tolerancia && std::isfinite(porCiento) ? FormatoNumero(porCiento, kFormatoPorCiento)
-                                                                               : nc);
+        celdas.PonCelda(p, kColError,
+                        !completa                                ? QString()
+                        : tolerancia && std::isfinite(porCiento) ? FormatoNumero(porCiento, kFormatoPorCiento)
+                                                                 : nc);
         sumaPatrones += patron;
         sumaMedias += media;
         sumaAbsolutas += std::fabs(exactitud);

@@ -172,6 +172,12 @@ TEST_F(Calibracion, ToleranciaQueNoDivide)
         EXPECT_EQ(r.guardados.value(3).first, QStringLiteral("CALIPCERR"));
         EXPECT_TRUE(r.guardados.value(3).second.isNull());
     }
+    // A tolerance above 0 so small that the per cents overflow: not computable either, never "inf".
+    ArregloCeldas celdas = Rejilla(kTresPatrones, 2);
+    const ResultadoEstudio r = CalculaCalibracion(celdas, Entrada(3, 2, "1e-320", "2"), nullptr, {});
+    EXPECT_EQ(Columna(celdas, kColError), (QStringList{nc, "0.0", nc}));
+    EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblMaxPC")), nc);
+    EXPECT_TRUE(r.guardados.value(3).second.isNull());
 }
 
 TEST_F(Calibracion, CeldasVaciasONoNumericas)
@@ -285,8 +291,8 @@ TEST_F(Calibracion, PatronesYLecturasSeGuardanYCargan)
     ArregloCeldas celdas = Rejilla({{"10", "10.1", "10.2", "x"}, {"20.5", "", "20.25", "20.3"}}, 3);
     const CamposRegistro campos = diseno.CamposLecturas(celdas, {1, 2, 3});
     const CamposRegistro esperados = {
-        {"CaliP01", 10.0},       {"CaliR0101", 10.1}, {"CaliR0102", 10.2}, {"CaliR0103", QVariant()},
-        {"CaliP02", 20.5},       {"CaliR0201", QVariant()}, {"CaliR0202", 20.25}, {"CaliR0203", 20.3},
+        {"CaliP01", 10.0}, {"CaliR0101", 10.1},       {"CaliR0102", 10.2},  {"CaliR0103", QVariant()},
+        {"CaliP02", 20.5}, {"CaliR0201", QVariant()}, {"CaliR0202", 20.25}, {"CaliR0203", 20.3},
     };
     EXPECT_EQ(campos, esperados);
     EXPECT_EQ(CampoPatronCali(10), QStringLiteral("CaliP10"));
@@ -329,8 +335,12 @@ TEST_F(Calibracion, PresupuestoDeIncertidumbre)
         {"empty budget", {}, "2", vacias, "0", {}},
         {"all zero", {"0", "", "0"}, "2", con({"0.00", "", "0.00"}), "0", {}},
         // Computed independently with python3: 2 * sqrt(1.29e-6) and each square's per cent of it.
-        {"a micrometer's sources", {"0.001", "", "0.0005", "0.0002"}, "2",
-         con({"77.52", "", "19.38", "3.10"}), "0.0022716", {}},
+        {"a micrometer's sources",
+         {"0.001", "", "0.0005", "0.0002"},
+         "2",
+         con({"77.52", "", "19.38", "3.10"}),
+         "0.0022716",
+         {}},
         {"tenth box only", con({}).mid(0, 9) << "2", "1.5", con({}).mid(0, 9) << "100.00", "3.0", {}},
         {"a component not a number", {"3", "abc", "", "4"}, "2", con({nc, nc, "", nc}), nc, {2}},
         {"a component too large", {"1e200"}, "2", con({nc}), nc, {1}},
