@@ -383,8 +383,14 @@ TEST_F(Regresion, GraficaDibujaPuntosRectaYPanel)
     // The line through the points, and the plot bare away from it.
     EXPECT_GT(d.Cuenta(84, 96, 610, 348, kLinea), 300);
     EXPECT_TRUE(Cerca(d.En(84 + 526 * 0.75, 348 - 252 * 0.25), kArea));
-    // The zero line lies below the range: it stays inside the plot frame, off the panel.
-    EXPECT_EQ(d.Cuenta(66, 370, 629, 480, 0xc000c0), 0);
+    // The zero line lies beyond the range (above it for errors below zero): it stays inside the
+    // plot frame, off the header band and the panel.
+    for (double signo : {1.0, -1.0}) {
+        SCOPED_TRACE(signo);
+        const Dibujo fuera(ConErrores({1, 2, 3, 4, 5}, 2, [&](double x) { return signo * 0.01 * x; }, 3));
+        EXPECT_EQ(fuera.Cuenta(0, 0, 640, 86, 0xc000c0), 0);
+        EXPECT_EQ(fuera.Cuenta(0, 358, 640, 480, 0xc000c0), 0);
+    }
     // R² = 1 and both tests pass: green in the panel, no red.
     EXPECT_GT(d.Cuenta(228, 448, 629, 466, kColorRegreBien), 20);
     EXPECT_EQ(d.Cuenta(66, 398, 629, 475, kColorRegreMal), 0);
@@ -398,6 +404,12 @@ TEST_F(Regresion, GraficaDibujaPuntosRectaYPanel)
     ASSERT_TRUE(d2.dibujada);
     d2.imagen.save(QStringLiteral("/tmp/regresion-real.png"));
     EXPECT_GT(d2.Cuenta(408, 426, 629, 444, kColorRegreMal), 20);
+
+    // The standards in another order draw the same chart: the band runs from left to right.
+    EntradaRegresion otroOrden = real;
+    std::rotate(otroOrden.patrones.begin(), otroOrden.patrones.begin() + 2, otroOrden.patrones.end());
+    std::rotate(otroOrden.lecturas.begin(), otroOrden.lecturas.begin() + 2, otroOrden.lecturas.end());
+    EXPECT_EQ(Dibujo(otroOrden).imagen, d2.imagen);
 }
 
 TEST_F(Regresion, GraficaSinAjusteOSinDatos)
