@@ -30,8 +30,10 @@ RangoRegresion RangoVerticalRegresion(const ResultadoRegresion& r);
 
 // Draws the regression: background, header band with the title, the plot area with a vertical grid
 // line per standard, the points, the fitted line, the dotted band and zero line, both scales with
-// their titles, and the result panel. When the fit cannot be computed the plot area stays empty and
-// the panel says so. False and nothing drawn when there is no standard with readings.
+// their titles, and the result panel. The dotted lines join the standards from left to right and
+// stay inside the plot frame. When the fit cannot be computed the plot area stays empty and the
+// panel shows the counts and says the fit cannot be computed. False and nothing drawn when there is
+// no standard with readings.
 bool DibujaRegresion(LienzoGraf& l, const DatosRegresion& d);
 
 // The regression chart of a worksheet: the standards, readings and decimals from 'entrada'.
