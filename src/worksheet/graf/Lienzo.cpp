@@ -264,6 +264,14 @@ void LienzoGraf::EncabezadoGraf(const EncabezadoDatos& e)
     TextoDer(627, 57, e.numero + u'/' + e.instrumento.left(15), c);
 }
 
+void LienzoGraf::Marca(double x, double y, double radio)
+{
+    p_.setPen(pluma(Color(kColBordeMarca), Qt::SolidLine));
+    p_.setBrush(Color(kColRellenoMarca));
+    p_.drawEllipse(QPointF(x, y), radio, radio);
+    p_.setBrush(Qt::NoBrush);
+}
+
 void LienzoGraf::VGraf(const QVector<double>& x, const QVector<double>& y, double xa, double ya, double xb,
                        double yb, double x1, double x0, double y1, double y0, const QColor& color, bool une,
                        bool marcas)

@@ -134,6 +134,9 @@ public:
     void VGraf(const QVector<double>& x, const QVector<double>& y, double xa, double ya, double xb, double yb,
                double x1, double x0, double y1, double y0, const QColor& color, bool une, bool marcas);
 
+    // A marker of the given radius centred on (x, y): outline colour 11, fill colour 4.
+    void Marca(double x, double y, double radio);
+
     // Range bar of readings y across the column xa..xb: for each reading a box from the level of
     // the previous one (the first for the first) to its own, filled with 'color', outlined black.
     void WBox(const QVector<double>& y, double xa, double ya, double xb, double yb, double y1, double y0,
