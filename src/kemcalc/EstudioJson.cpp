@@ -198,9 +198,12 @@ EstudioEvaluado Evalua(const RegistroJson& r, const Criterios* criterios, const 
             cuentas.intentos = n;
     }
     EntradaHoja entrada;
-    // A field that is not stored (a chart's control) takes its default.
+    // A field that is not stored (a chart's control) takes its default, as does a null one the
+    // worksheet loads with its default.
     for (const CampoCabecera& c : def.cabecera)
-        entrada.texto1.insert(c.indice, c.campo.isEmpty() ? c.omision : r.TextoDe(c.campo));
+        entrada.texto1.insert(c.indice, c.campo.isEmpty() || (c.omisionSiNulo && !r.Tiene(c.campo))
+                                            ? c.omision
+                                            : r.TextoDe(c.campo));
     entrada.rutaConfig = rutaConfig;
     // A value the results are divided by must be a number above 0, as the worksheet's field demands.
     for (const DivisorCabecera& d : def.DivisoresNoPositivos(entrada.texto1)) {

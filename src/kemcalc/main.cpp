@@ -155,7 +155,8 @@ QString Uso()
                 continue;
             if (!primero)
                 primero = &m;
-            metodos << m.ayuda + QStringLiteral(" \"") + m.codigo + u'"';
+            // A table of one method without a method column: the method has no code.
+            metodos << (m.codigo.isEmpty() ? m.ayuda : m.ayuda + QStringLiteral(" \"") + m.codigo + u'"');
             codigos << Comillas(m.codigo);
             for (const DivisorCabecera& d : m.definicion().divisores)
                 if (!divisores.contains(d.nombre))
@@ -164,7 +165,8 @@ QString Uso()
             for (const GraficaEstudio& g : m.TodasLasGraficas())
                 nombres << NombreGrafica(g);
             if (!nombres.isEmpty())
-                graficas << Comillas(m.codigo) + QStringLiteral(": ") + nombres.join(QStringLiteral(", ")) +
+                graficas << (m.codigo.isEmpty() ? tabla : Comillas(m.codigo)) + QStringLiteral(": ") +
+                                nombres.join(QStringLiteral(", ")) +
                                 u'.';
         }
         if (!primero)
@@ -209,7 +211,9 @@ QString Uso()
                      QStringLiteral("; a record without ") + def.campoMetodo +
                      (omision ? QStringLiteral(" is taken as ") + Comillas(omision->codigo)
                               : QStringLiteral(" is refused"));
-        if (omision && omision->porOmision)
+        // A record without the key of any table is taken as the first table's method for records
+        // without a code.
+        if (omision && omision->porOmision && omision->tabla == TablasDeMetodos().value(0))
             texto += QStringLiteral(", as is a record without the key of any table");
         tablas += Parrafo(texto + u'.', 86, QString(ancho + 4, u' '),
                           QStringLiteral("  ") + tabla.leftJustified(ancho + 2, u' '));

@@ -24,6 +24,10 @@ constexpr int kColExactitud = 15;
 constexpr int kColError = 16;
 constexpr int kMinPatrones = 1, kMaxPatrones = 10, kMinLecturas = 1, kMaxLecturas = 12;
 constexpr int kComponentes = 10; // components of the uncertainty budget
+// Indexes of the worksheet's fields: the checklist's disposition Text4(0) and judgements Text4(1..10)
+// at kCampoAtributo + i, the budget's factor Text5(0) and components Text5(1..10) at
+// kCampoIncertidumbre + i.
+constexpr int kCampoAtributo = 100, kCampoIncertidumbre = 200;
 } // namespace cali
 
 // Column names of standard p: its value ("CaliP" + two digits) and its reading r ("CaliR" + two

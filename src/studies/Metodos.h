@@ -75,5 +75,7 @@ MetodoEstudio MetodoBiasMI();
 MetodoEstudio MetodoBiasGC();
 // The row of the stability study.
 MetodoEstudio MetodoEstabilidad();
+// The row of the calibration.
+MetodoEstudio MetodoCalibracion();
 
 } // namespace kem

@@ -11,13 +11,15 @@
 namespace kem {
 
 // Where a header field stands: the number beside the date, the identification column on the left,
-// the counts column on the right, or the remarks under both.
+// the counts column on the right, or the remarks under both. A field of another tab may be placed by
+// the worksheet's window itself (Propio): the frame makes its box and leaves its layout alone.
 enum class LugarCampo
 {
     Numero,
     Izquierda,
     Derecha,
-    Notas
+    Notas,
+    Propio
 };
 
 // A field of a worksheet: its index (unique in the worksheet; the header's are those of Text1), its

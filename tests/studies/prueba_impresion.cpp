@@ -174,7 +174,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         // Readings of variables; the attribute worksheets print in their own tests.
         for (const MetodoEstudio& m : Metodos())
-            if (m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
+            if (m.tabla == u"ESTU" && m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     // The report and the both-page are text and lines: the company, the study, a reading and a

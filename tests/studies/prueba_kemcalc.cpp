@@ -734,10 +734,16 @@ TEST(Kemcalc, AyudaDeCadaTabla)
             if (m.tabla != tabla || !m.Disponible())
                 continue;
             const DefinicionHoja def = m.definicion();
-            for (const QString& columna : {def.campoClave, def.campoFecha, def.campoMetodo + " is "})
+            for (const QString& columna : {def.campoClave, def.campoFecha})
                 EXPECT_TRUE(p.contains(columna)) << p.toStdString() << " lacks " << columna.toStdString();
-            EXPECT_TRUE(p.contains('"' + m.codigo + '"'))
-                << p.toStdString() << " lacks " << m.codigo.toStdString();
+            // A table of one method may have no method column, and its method no code.
+            if (!def.campoMetodo.isEmpty()) {
+                EXPECT_TRUE(p.contains(def.campoMetodo + " is ")) << p.toStdString();
+                EXPECT_TRUE(p.contains('"' + m.codigo + '"'))
+                    << p.toStdString() << " lacks " << m.codigo.toStdString();
+            } else {
+                EXPECT_FALSE(p.contains(" is taken as ")) << p.toStdString();
+            }
             EXPECT_TRUE(informe.contains(def.campoClave)) << informe.toStdString();
             for (const GraficaEstudio& g : m.TodasLasGraficas())
                 for (const QString& nombre : QStringList{g.nombre} + g.alias)

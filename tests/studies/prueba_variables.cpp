@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         // The worksheets of readings of variables.
         for (const MetodoEstudio& m : Metodos())
-            if (m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
+            if (m.tabla == u"ESTU" && m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
                 QTest::newRow(qPrintable(m.ventana)) << m.codigo;
     }
     void comoLoMuestraKemcalc()
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<int>("idioma");
         for (const MetodoEstudio& m : Metodos())
-            if (m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
+            if (m.tabla == u"ESTU" && m.grupo == 0 && HayHojaDe("ESTU", m.codigo))
                 for (int idioma : {1, 2})
                     QTest::newRow(qPrintable(m.ventana + QStringLiteral("-%1").arg(idioma)))
                         << m.codigo << idioma;
