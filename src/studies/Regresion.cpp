@@ -127,8 +127,8 @@ ResultadoRegresion CalculaRegresion(const EntradaRegresion& e)
 
     r.b = Divide(r.sxy, r.sxx);
     r.a = r.yMedia - r.b * r.xMedia;
-    const double producto = r.sxx * r.syy;
-    r.r = Divide(r.sxy, producto > 0 ? std::sqrt(producto) : 0);
+    // The root of each sum apart: their product may overflow where the roots do not.
+    r.r = Divide(r.sxy, r.sxx > 0 && r.syy > 0 ? std::sqrt(r.sxx) * std::sqrt(r.syy) : 0);
     r.r2 = r.r * r.r;
 
     // Residual spread from the per-standard errors. What an exact fit leaves is rounding only:

@@ -4,6 +4,7 @@
 
 #include "ErrorDatos.h"
 #include "Hoja.h"
+#include "Metodos.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -196,6 +197,7 @@ TEST_F(Calibracion, CeldasVaciasONoNumericas)
         {"reading not a number", 2, kColLectura1, "30,2", {}, {"patrón 3, lectura 1"}},
         {"standard not a number", 2, kColPatron, "abc", {}, {"patrón 3"}},
         {"reading out of range", 0, kColLectura1, "1e200", {}, {"patrón 1, lectura 1"}},
+        {"standard near the largest double", 1, kColPatron, "-1.7e308", {}, {"patrón 2"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -356,5 +358,67 @@ TEST_F(Calibracion, PresupuestoDeIncertidumbre)
         EXPECT_EQ(r.etiquetas.value(QStringLiteral("Label5(21)")), c.expandida);
         EXPECT_EQ(r.etiquetas.size(), 11);
         EXPECT_EQ(r.noNumericos, c.noNumericos);
+    }
+}
+
+// The method row's computation: the standards, the budget and the regression panel together. Input
+// the regression cannot fit leaves its panel not computable and the other results standing; a
+// budget that cannot be summed leaves the study without results and says so.
+TEST_F(Calibracion, FilaDelMetodoConPresupuestoYRegresion)
+{
+    const MetodoEstudio* m = MetodoDeCodigo(QStringLiteral("CALI"), {});
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->Disponible());
+    const QString nc = TextoNoCalculable();
+    struct Caso
+    {
+        const char* nombre;
+        Filas filas;
+        QStringList presupuesto; // factor, then components
+        bool calculable;
+        QString avgEX, expandida, puntos, r2; // lblAvgEX (empty: not checked), Label5(21), RegreN, RegreR2
+        int avisos;
+    };
+    const Filas iguales = {{"20", "19.9", "20.1"}, {"20", "20.2", "20.0"}, {"20", "20.1", "20.1"}};
+    const Filas enormes = {{"1e150", "1.003e150", "1.001e150"},
+                           {"2e150", "2.006e150", "2.002e150"},
+                           {"3e150", "3.009e150", "3.003e150"}};
+    const Caso casos[] = {
+        {"three standards, budget 3 and 4", kTresPatrones, {"2", "3", "4"}, true, "0.067", "10.0", "6 (3 x 2)",
+         "0.000", 0},
+        {"two standards", {kTresPatrones[0], kTresPatrones[1]}, {"2", "3", "4"}, true, "0.050", "10.0",
+         "4 (2 x 2)", nc, 0},
+        {"one standard", {kTresPatrones[2]}, {"2"}, true, "0.100", "0", "2 (1 x 2)", nc, 0},
+        {"all standards equal", iguales, {"2", "0.5"}, true, "0.067", "1.0", "6 (3 x 2)", nc, 0},
+        {"standards near 1e150", enormes, {"2"}, true, {}, "0", "6 (3 x 2)", "0.364", 0},
+        {"a component not a number", kTresPatrones, {"2", "3", "x"}, false, "0.067", nc, "6 (3 x 2)", "0.000", 1},
+        {"factor 0", kTresPatrones, {"0", "3", "4"}, false, "0.067", nc, "6 (3 x 2)", "0.000", 1},
+        {"a blank reading", {kTresPatrones[0], {"20", "19.9", ""}, kTresPatrones[2]}, {"2", "3"}, false, nc, "6.0",
+         "6 (3 x 2)", nc, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int p = int(c.filas.size());
+        ArregloCeldas celdas = Rejilla(c.filas, 2);
+        EntradaHoja e = Entrada(p, 2, "1.0", "2");
+        for (qsizetype i = 0; i < c.presupuesto.size(); ++i)
+            e.texto1[kCampoIncertidumbre + int(i)] = c.presupuesto[i];
+        const ResultadoEstudio r = m->calcula(celdas, e, nullptr, {});
+        EXPECT_EQ(r.calculable, c.calculable);
+        EXPECT_EQ(r.avisos.size(), c.avisos);
+        if (!c.avgEX.isEmpty()) {
+            EXPECT_EQ(r.etiquetas.value("lblAvgEX"), c.avgEX);
+        }
+        EXPECT_EQ(r.etiquetas.value("Label5(21)"), c.expandida);
+        EXPECT_EQ(r.etiquetas.value("RegreN"), c.puntos);
+        EXPECT_EQ(r.etiquetas.value("RegreR2"), c.r2);
+        // Every label of the worksheet is there and none shows a value that is not finite.
+        for (const QString& n : EtiquetasCalibracion() + QStringList{"Label5(11)", "Label5(21)", "RegreEcuacion",
+                                                                      "RegreTa", "RegreTbDiag"})
+            EXPECT_TRUE(r.etiquetas.contains(n)) << qPrintable(n);
+        for (auto i = r.etiquetas.cbegin(); i != r.etiquetas.cend(); ++i)
+            EXPECT_FALSE(i.value().contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||
+                         i.value().contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+                << qPrintable(i.key()) << " " << qPrintable(i.value());
     }
 }

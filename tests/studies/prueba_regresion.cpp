@@ -119,6 +119,20 @@ TEST_F(Regresion, PanelDeCasosConocidos)
          true,
          true,
          0},
+        // Standards so large that the product of the sums of squares overflows: R² stays their ratio.
+        {"standards near 1e150",
+         [] {
+             EntradaRegresion e;
+             for (double x : {1e150, 2e150, 3e150}) {
+                 e.patrones.append(x);
+                 e.lecturas.append({x + 0.003 * x, x + 0.001 * x});
+             }
+             return e;
+         }(),
+         {{"RegreN", "6 (3 x 2)"}, {"RegreR2", "0.364"}, {"RegreTa", "0.000"}},
+         false,
+         true,
+         true},
         {"five standards of ten readings",
          Dispersas(5, 10),
          {{"RegreN", "50 (5 x 10)"}, {"RegreT", "2.011"}},
@@ -256,6 +270,8 @@ TEST_F(Regresion, NoCalculable)
         {"a reading not a number", lecturaNan, "12 (4 x 3)"},
         {"a standard infinite", patronInf, "12 (4 x 3)"},
         {"sums overflow", ConErrores({1e200, 2e200, 3e200}, 2, cero), "6 (3 x 2)"},
+        {"an error beyond the largest double", ConErrores({-1e308, 0, 1e308}, 1, [](double x) { return -2 * x; }),
+         "3 (3 x 1)"},
     };
     for (const CasoDegenerado& c : casos) {
         SCOPED_TRACE(c.nombre);
