@@ -1,4 +1,5 @@
 #include "CarpetaPrueba.h"
+#include "Calibracion.h"
 #include "Criterios.h"
 #include "Estabilidad.h"
 #include "ImprimeQt.h"
@@ -600,6 +601,26 @@ TEST(Kemcalc, RiesgoAtributos)
     EXPECT_TRUE(f.err.contains("F975.VDK") || f.err.contains("F025.VDK")) << f.err.constData();
 }
 
+namespace {
+
+// A calibration of three standards read twice, a budget of 3 and 4 with k = 2.
+QJsonObject RegistroCali()
+{
+    QJsonObject o{{"CALINUMER", "C-7"},     {"CALIFECHA", "2026-12-01"}, {"CALIINSTR", "MIC-207"},
+                  {"CALIPRODU", "Bloques"}, {"CALIUNIDA", "mm"},         {"CALITOLER", "1.0"},
+                  {"CALIDECIM", "2"},       {"CALINMUES", "3"},          {"CALININTE", "2"},
+                  {"CaliU01", "3"},         {"CaliU02", "4"},            {"CaliFCOBE", "2"}};
+    const double lecturas[3][2] = {{10.1, 10.1}, {19.9, 20.1}, {30.2, 30.0}};
+    for (int p = 0; p < 3; ++p) {
+        o.insert(CampoPatronCali(p + 1), 10.0 * (p + 1));
+        for (int j = 0; j < 2; ++j)
+            o.insert(CampoLecturaCali(p + 1, j + 1), lecturas[p][j]);
+    }
+    return o;
+}
+
+} // namespace
+
 // No result from a missing reading or a divisor that is not a number above 0: every method of the
 // frame refuses the study with one line naming the blank cell or the field.
 TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
@@ -631,6 +652,7 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
                    {"ESTUACA2", "0001111100"}, {"ESTUACB1", "0011111110"}, {"ESTUACB2", "0011111110"}};
     for (int p = 1; p <= 10; ++p)
         ar.insert(QStringLiteral("ESTUA1%1").arg(p, 2, 10, QLatin1Char('0')), p);
+    const QJsonObject cali = RegistroCali();
     const QString parte = QLatin1Char(' ') + Texto(0, 52) + QLatin1Char(' ');
     struct Caso
     {
@@ -656,6 +678,13 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
         {"ANOVA, n sigma 0", Con(a, "ESTUNSIGM", "0"), "n sigma (ESTUNSIGM) \"0\""},
         {"analytic, tolerance -0.010", Con(al, "ESTUTOLER", "-0.010"), "tolerance (ESTUTOLER) \"-0.010\""},
         {"risk analysis, tolerance 0", ar, "tolerance (ESTUTOLER) \"0\""},
+        {"calibration, blank reading", Con(cali, "CaliR0202", QJsonValue::Null), Texto(12, 46).arg(2).arg(2)},
+        {"calibration, blank standard", Con(cali, "CaliP03", QJsonValue::Null), Texto(12, 45).arg(3)},
+        {"calibration, reading not a number", Con(cali, "CaliR0101", "10.1"), "CaliR0101"},
+        {"calibration, tolerance 0", Con(cali, "CALITOLER", "0"), "tolerance (CALITOLER) \"0\""},
+        {"calibration, tolerance abc", Con(cali, "CALITOLER", "abc"), "tolerance (CALITOLER) \"abc\""},
+        {"calibration, budget component not a number", Con(cali, "CaliU02", "cuatro"), Texto(12, 48).arg(2)},
+        {"calibration, coverage factor 0", Con(cali, "CaliFCOBE", "0"), Texto(12, 49)},
     };
     for (const Caso& k : casos) {
         const Salida s = prog.Ejecuta({}, Json(k.registro));
@@ -666,7 +695,7 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
             << k.nombre << ": " << s.err.constData() << " lacks " << k.nombrado.toStdString();
     }
     // The same studies with the value in are computed.
-    for (const QJsonObject& bueno : {l, c, a})
+    for (const QJsonObject& bueno : {l, c, a, cali})
         EXPECT_EQ(prog.Ejecuta({}, Json(bueno)).estado, 0);
 }
 
@@ -766,6 +795,10 @@ TEST(Kemcalc, AyudaDeCadaTabla)
         EXPECT_TRUE(parrafo(tabla).contains(frase)) << parrafo(tabla).toStdString() << " lacks " << frase;
     EXPECT_TRUE(texto.contains("\"HistoProc\" (or Histograma or Histogram)")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("\"XR\": \"GVarProc\" (or X-R).")) << texto.toStdString();
+    for (const char* frase : {"the coverage factor CaliFCOBE (default \"2\")",
+                              "\"Label5(11)\" ... \"Label5(21)\")", "\"RegreN\" (as \"50 (5 x 10)\")",
+                              "\"RegreTaDiag\", \"RegreTbDiag\"", "CALI: \"RegreProc\" (or Regresion or Regression)"})
+        EXPECT_TRUE(texto.contains(frase)) << texto.toStdString() << " lacks " << frase;
     EXPECT_FALSE(texto.contains("The study needs its number (ESTUNUMER)"));
 }
 
@@ -1115,4 +1148,106 @@ TEST(Kemcalc, EstabEntradaMala)
     a.remove("Tabla");
     b.remove("Tabla");
     EXPECT_EQ(a, b);
+}
+
+// A calibration evaluated, drawn and printed: every label of the worksheet, the budget's and the
+// regression panel's values; the regression chart by name or alias and no chart of another method;
+// the report in portrait, the chart alone, and the landscape page with the chart on a page of its own.
+TEST(Kemcalc, CaliGraficaEInforme)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils are needed";
+    const Programa prog;
+    static TablaTextos textos;
+    int idioma = 1;
+    ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
+              ResultadoTextos::Ok);
+    InstalaTextos(&textos, idioma);
+    const QJsonObject registro =
+        Con(RegistroCali(), "INST", QJsonObject{{"INSTDESCR", "Micrómetro exterior"}, {"INSTSERIE", "SN-4471"}});
+    const QByteArray estudio = Json(registro);
+    const Salida r = prog.Ejecuta({}, estudio);
+    ASSERT_EQ(r.estado, 0) << r.err.constData();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    QStringList claves = EtiquetasCalibracion();
+    for (int i = 11; i <= 21; ++i)
+        claves << QStringLiteral("Label5(%1)").arg(i);
+    claves << QStringList{"RegreN", "RegreT", "RegreEcuacion", "RegreR2", "RegreTa", "RegreTb", "RegreTaDiag",
+                          "RegreTbDiag", "Tabla"};
+    claves.sort();
+    EXPECT_EQ(o.keys(), claves);
+    const std::pair<const char*, QString> esperados[] = {
+        {"lblAvgEX", "0.067"},
+        {"lblMaxPC", "10.0"},
+        {"Label5(11)", "36.00"},
+        {"Label5(13)", ""},
+        {"Label5(21)", "10.0"},
+        {"RegreN", "6 (3 x 2)"},
+        {"RegreT", "2.776"},
+        {"RegreEcuacion", "Y = 0.0667 + 0.0000 X"},
+        {"RegreR2", "0.000"},
+        {"RegreTb", "0.555"},
+        {"RegreTaDiag", Texto(13, 6)},
+        {"RegreTbDiag", Texto(13, 8)},
+    };
+    for (const auto& [nombre, texto] : esperados)
+        EXPECT_EQ(o[nombre].toString(), texto) << nombre;
+    const QJsonArray tabla = o["Tabla"].toArray();
+    ASSERT_EQ(tabla.size(), 3);
+    EXPECT_EQ(tabla[2].toArray().size(), cali::kColError + 1);
+    EXPECT_EQ(tabla[2].toArray()[cali::kColMedia].toString(), QString("30.100"));
+
+    std::map<QString, QImage> imagenes;
+    for (const QString nombre : {"RegreProc", "regresion", "REGRESSION"}) {
+        const QString png = prog.programa() + nombre + QStringLiteral(".png");
+        const Salida s = prog.Ejecuta({"--grafica", nombre, "--salida", png}, estudio);
+        ASSERT_EQ(s.estado, 0) << nombre.toStdString() << ": " << s.err.constData();
+        imagenes[nombre] = QImage(png);
+        ASSERT_FALSE(imagenes[nombre].isNull()) << nombre.toStdString();
+    }
+    EXPECT_TRUE(imagenes["RegreProc"] == imagenes["regresion"]);
+    EXPECT_TRUE(imagenes["RegreProc"] == imagenes["REGRESSION"]);
+    for (const char* ajena : {"GVarProc", "HistoProc", "X-R Stacked"}) {
+        const QString png = prog.programa() + QStringLiteral("ajena.png");
+        const Salida s = prog.Ejecuta({"--grafica", ajena, "--salida", png}, estudio);
+        EXPECT_EQ(s.estado, 2) << ajena;
+        EXPECT_TRUE(s.err.contains("unknown chart")) << s.err.constData();
+        EXPECT_FALSE(QFile::exists(png));
+    }
+
+    // The pages: each choice's orientation and count, and what each page shows.
+    const QString titulo = Texto(13, 0), ecuacion = o["RegreEcuacion"].toString();
+    const struct
+    {
+        const char* eleccion;
+        bool vertical;
+        QVector<QStringList> textos, ausentes; // per page
+    } elecciones[] = {
+        {"reporte", true, {{"Planta Uno", "C-7", "SN-4471", "30.100", "10.0"}}, {{titulo}}},
+        {"grafica", false, {{"C-7", titulo, ecuacion}}, {{"Planta Uno"}}},
+        {"ambos", false, {{"Planta Uno", "C-7", "SN-4471", "30.100"}, {titulo, ecuacion}}, {{titulo}, {}}},
+    };
+    for (const auto& e : elecciones) {
+        const QString pdf = prog.programa() + QStringLiteral("cali-%1.pdf").arg(e.eleccion);
+        const Salida s = prog.Ejecuta({"--informe", e.eleccion, "--salida", pdf}, estudio);
+        if (s.estado == 2 && s.err.contains("no worksheet to print"))
+            GTEST_SKIP() << "the calibration worksheet is not built in";
+        ASSERT_EQ(s.estado, 0) << e.eleccion << ": " << s.err.constData();
+        EXPECT_TRUE(s.err.isEmpty()) << e.eleccion << ": " << s.err.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(s.out).object(), o) << e.eleccion;
+        const QString info = Poppler("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(e.textos.size()))))
+            << e.eleccion << ": " << info.toStdString();
+        const QRegularExpressionMatch tamano = QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+)").match(info);
+        ASSERT_TRUE(tamano.hasMatch()) << e.eleccion;
+        EXPECT_EQ(tamano.captured(1).toDouble() < tamano.captured(2).toDouble(), e.vertical) << e.eleccion;
+        for (qsizetype k = 0; k < e.textos.size(); ++k) {
+            const QString pagina = QString::number(k + 1);
+            const QString texto = Poppler("pdftotext", {"-f", pagina, "-l", pagina, pdf, "-"});
+            for (const QString& t : e.textos[k])
+                EXPECT_TRUE(texto.contains(t)) << e.eleccion << " page " << k + 1 << ": " << t.toStdString();
+            for (const QString& t : e.ausentes.value(k))
+                EXPECT_FALSE(texto.contains(t)) << e.eleccion << " page " << k + 1 << ": " << t.toStdString();
+        }
+    }
 }
