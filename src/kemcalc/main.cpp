@@ -42,16 +42,16 @@ or ISO date-times. The table is the first whose key column the record has:
 or blank, one character per part. "AR": the decisions of each appraiser and trial
 (ESTUACA1 ... ESTUACC3) and the reference decisions (ESTUACRE) as texts of one "1"
 (accept) or "0" (reject) per part, the reference values of parts 1..50 in ESTUA101 ...
-ESTUA110, ESTUB101 ... ESTUE110. CALI: the standards' values (CaliP01 ...) and readings as
-numbers; the budget's components CaliU01 ... CaliU10 (blank: not in the budget) and the
-coverage factor CaliFCOBE (default "2") as texts.
+ESTUA110, ESTUB101 ... ESTUE110. CALI: the standards' values (CaliP01 ...) and
+readings as numbers; the budget's components CaliU01 ... CaliU10 (blank: not in the
+budget) and the coverage factor CaliFCOBE (default "2") as texts.
 
 Output: the text of every result label, keyed by its control name ("lblKemTol",
 "Diagnostico", an element of a control array as "lblPV(3)", ...), and "Tabla": the
-rows of the computed grid, each an array of the texts of its columns. A calibration adds
-its budget ("Label5(11)" ... "Label5(21)") and the regression panel as plain values:
-"RegreN" (as "50 (5 x 10)"), "RegreT", "RegreEcuacion", "RegreR2", "RegreTa", "RegreTb"
-and the verdicts "RegreTaDiag", "RegreTbDiag".
+rows of the computed grid, each an array of the texts of its columns. A calibration
+adds its budget ("Label5(11)" ... "Label5(21)") and the regression panel as plain
+values: "RegreN" (as "50 (5 x 10)"), "RegreT", "RegreEcuacion", "RegreR2", "RegreTa",
+"RegreTb" and the verdicts "RegreTaDiag", "RegreTbDiag".
 
 Options:
   --criterios FILE  acceptance criteria file (default: Vdk/KEMCRITE.VDK of the program
