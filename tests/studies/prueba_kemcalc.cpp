@@ -1224,8 +1224,8 @@ TEST(Kemcalc, CaliGraficaEInforme)
         QVector<QStringList> textos, ausentes; // per page
     } elecciones[] = {
         {"reporte", true, {{"Planta Uno", "C-7", "SN-4471", "30.100", "10.0"}}, {{titulo}}},
-        {"grafica", false, {{"C-7", titulo, ecuacion}}, {{"Planta Uno"}}},
-        {"ambos", false, {{"Planta Uno", "C-7", "SN-4471", "30.100"}, {titulo, ecuacion}}, {{titulo}, {}}},
+        {"grafica", false, {{"C-7", titulo, ecuacion}}, {{"30.100"}}},
+        {"ambos", false, {{"Planta Uno", "C-7", "SN-4471", "30.100"}, {titulo, ecuacion}}, {{titulo}, {"30.100"}}},
     };
     for (const auto& e : elecciones) {
         const QString pdf = prog.programa() + QStringLiteral("cali-%1.pdf").arg(e.eleccion);
