@@ -83,8 +83,15 @@ def revisa(ruta):
     k = fr(r.get("CALIFCOBE") or "2")
     compara("Label5(21)", float(k) * math.sqrt(suma), salida["Label5(21)"], fallos)
 
-    # Regression.
+    # Regression: a line through fewer than three standards leaves no spread to test it by.
     N = P * n
+    if P < 3:
+        for nombre in ("RegreT", "RegreEcuacion", "RegreR2", "RegreTa", "RegreTb", "RegreTaDiag", "RegreTbDiag"):
+            bien = salida[nombre] == "No calculable"
+            print("  %-14s shown %-28s %s" % (nombre, salida[nombre], "ok" if bien else "DIFFERS"))
+            fallos.append(not bien)
+        fallos.append(salida["RegreN"] != "%d (%d x %d)" % (N, P, n))
+        return sum(fallos)
     xs = [xj for xj, f in zip(x, lect) for _ in f]
     ys = [v - xj for xj, f in zip(x, lect) for v in f]
     xm, ym = sum(xs) / N, sum(ys) / N
