@@ -151,6 +151,17 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
                 if (r.TextoDe(QStringLiteral("INSTCLAVE")).trimmed().isEmpty())
                     fijos.append({QStringLiteral("INSTCLAVE"), registro.TextoDe(def.campoInstr).trimmed()});
                 Guarda(db, QStringLiteral("INST"), r, fijos);
+                // The instrument's type: the names of a calibration's checklist and budget.
+                const QJsonValue tipo = registro.Campos().value(QStringLiteral("TIPO"));
+                if (!tipo.isUndefined() && !tipo.isNull()) {
+                    if (!tipo.isObject())
+                        FallaKemcalc(QStringLiteral("TIPO must be an object with the columns of the type"));
+                    const RegistroJson t = RegistroJson::DeObjeto(tipo.toObject());
+                    QVector<QPair<QString, QVariant>> clase;
+                    if (t.TextoDe(QStringLiteral("TIPO")).trimmed().isEmpty())
+                        clase.append({QStringLiteral("TIPO"), r.TextoDe(QStringLiteral("INSTCLASI")).trimmed()});
+                    Guarda(db, QStringLiteral("TIPO"), t, clase);
+                }
             }
         } catch (const ErrorDatos& e) {
             FallaKemcalc(QStringLiteral("cannot store the study: %1").arg(e.descripcion()));

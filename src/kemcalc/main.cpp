@@ -242,7 +242,9 @@ QString Uso()
                     "needs its number (its key column: ") +
                     Lista(claves) +
                     QStringLiteral(
-                        "); the object \"INST\" (columns of the instrument table) adds its instrument. "
+                        "); the object \"INST\" (columns of the instrument table) adds its instrument, and "
+                        "beside it \"TIPO\" (columns of the type table; its key defaults to INSTCLASI) the "
+                        "type's names of a calibration's checklist and budget. "
                         "The settings of the program folder are used (texts, criteria, colours, company "
                         "name, chart print options), so --criterios is refused. The file is a regular "
                         "file ending in .pdf, replaced atomically (through a symbolic link: its target); "

@@ -795,7 +795,7 @@ TEST(Kemcalc, AyudaDeCadaTabla)
         EXPECT_TRUE(parrafo(tabla).contains(frase)) << parrafo(tabla).toStdString() << " lacks " << frase;
     EXPECT_TRUE(texto.contains("\"HistoProc\" (or Histograma or Histogram)")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("\"XR\": \"GVarProc\" (or X-R).")) << texto.toStdString();
-    for (const char* frase : {"the coverage factor CaliFCOBE (default \"2\")",
+    for (const char* frase : {"the coverage factor CaliFCOBE (default \"2\")", "\"TIPO\" (columns of the type table",
                               "\"Label5(11)\" ... \"Label5(21)\")", "\"RegreN\" (as \"50 (5 x 10)\")",
                               "\"RegreTaDiag\", \"RegreTbDiag\"", "CALI: \"RegreProc\" (or Regresion or Regression)"})
         EXPECT_TRUE(texto.contains(frase)) << texto.toStdString() << " lacks " << frase;
@@ -1162,8 +1162,11 @@ TEST(Kemcalc, CaliGraficaEInforme)
     ASSERT_EQ(CargaTextos(prog.vdk() + QStringLiteral("ZnLang.VDK"), textos, idioma).estado,
               ResultadoTextos::Ok);
     InstalaTextos(&textos, idioma);
+    // The instrument and its type, whose names the checklist and the budget print.
     const QJsonObject registro =
-        Con(RegistroCali(), "INST", QJsonObject{{"INSTDESCR", "Micrómetro exterior"}, {"INSTSERIE", "SN-4471"}});
+        Con(Con(RegistroCali(), "INST",
+                QJsonObject{{"INSTDESCR", "Micrómetro exterior"}, {"INSTSERIE", "SN-4471"}, {"INSTCLASI", "MIC"}}),
+            "TIPO", QJsonObject{{"DESCR", "Micrómetros"}, {"ATR01", "Limpieza del husillo"}, {"FUE01", "Resolución"}});
     const QByteArray estudio = Json(registro);
     const Salida r = prog.Ejecuta({}, estudio);
     ASSERT_EQ(r.estado, 0) << r.err.constData();
@@ -1223,9 +1226,13 @@ TEST(Kemcalc, CaliGraficaEInforme)
         bool vertical;
         QVector<QStringList> textos, ausentes; // per page
     } elecciones[] = {
-        {"reporte", true, {{"Planta Uno", "C-7", "SN-4471", "30.100", "10.0"}}, {{titulo}}},
+        {"reporte", true, {{"Planta Uno", "C-7", "SN-4471", "30.100", "10.0", "Limpieza del husillo", "Resolución"}},
+         {{titulo}}},
         {"grafica", false, {{"C-7", titulo, ecuacion}}, {{"30.100"}}},
-        {"ambos", false, {{"Planta Uno", "C-7", "SN-4471", "30.100"}, {titulo, ecuacion}}, {{titulo}, {"30.100"}}},
+        {"ambos",
+         false,
+         {{"Planta Uno", "C-7", "SN-4471", "30.100", "Micrómetros", "Limpieza del husillo"}, {titulo, ecuacion}},
+         {{titulo}, {"30.100"}}},
     };
     for (const auto& e : elecciones) {
         const QString pdf = prog.programa() + QStringLiteral("cali-%1.pdf").arg(e.eleccion);
