@@ -142,8 +142,9 @@ TEST_F(Calibracion, DecimalesYMayorExactitud)
         const ResultadoEstudio r = CalculaCalibracion(celdas, Entrada(3, 1, "1", c.decimales), nullptr, {});
         EXPECT_EQ(r.decimales, c.d);
         EXPECT_EQ(r.decimalesCorregidos.has_value(), c.corregido != nullptr);
-        if (c.corregido)
+        if (c.corregido) {
             EXPECT_EQ(*r.decimalesCorregidos, QLatin1String(c.corregido));
+        }
         EXPECT_EQ(celdas.Celda(0, kColPatron), QLatin1String(c.patron));
         EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblMaxDF")), QLatin1String(c.maxima));
         EXPECT_EQ(r.etiquetas.value(QStringLiteral("lblMaxPC")), QStringLiteral("-10.0"));
