@@ -109,7 +109,7 @@ QVariant RegistroJson::LecturaDe(const QString& campo, const QString& nombre) co
     }
     if (v.isUndefined() || v.isNull())
         return {};
-    Falla(QStringLiteral("reading %1 is not a number").arg(campo));
+    Falla(QStringLiteral("reading %1 is not a number").arg(nombre.isEmpty() ? campo : campo + u' ' + nombre));
 }
 
 EncabezadoDatos EncabezadoKemcalc(const RegistroJson& r, const DefinicionHoja& def)
