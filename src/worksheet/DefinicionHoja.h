@@ -100,6 +100,9 @@ struct DisenoImpresion
     int seccionTitulo = 9, entradaTitulo = 49;
     QString titulo; // empty: the language entry
     bool cajasVertical = false;
+    // Landscape: every tab that prints its controls in the quarters, each chart on a page of its own
+    // after them.
+    bool graficasAparte = false;
 
     bool Ofrece(int eleccion) const { return elecciones.contains(eleccion); }
 };

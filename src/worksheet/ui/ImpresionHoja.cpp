@@ -267,6 +267,22 @@ public:
         if (sinGrafica && primera.size() == 3)
             std::swap(primera[1], primera[2]);
         ImprimeTitulo(p_, e, 7, estado_.NombreEmpresa, titulo_);
+        if (hoja_.DisenoImpreso().graficasAparte) {
+            for (int k = 0; k < informe_.size(); ++k) {
+                if (k > 0 && k % 4 == 0) {
+                    impresora_.newPage();
+                    ImprimeTitulo(p_, e, 7, estado_.NombreEmpresa, titulo_);
+                }
+                const QPointF o = Cuarto(k % 4);
+                MarcoPestana(p_, e, pg_, o.x(), o.y());
+                ImprimePestana(impresor, informe_[k], o.x(), o.y());
+            }
+            for (int g : std::as_const(graficas_)) {
+                impresora_.newPage();
+                ImprimeGraficaEn(p_, pagina_, estado_.OpcImpresion, estado_, dibujo(g));
+            }
+            return;
+        }
         for (int i = 0; i < primera.size(); ++i) {
             const QPointF o = Cuarto(i);
             if (sinGrafica && i == 2) {
