@@ -233,7 +233,13 @@ private Q_SLOTS:
         KemCali2 h(g, db, AperturaDe(g));
         h.CInstr->setEditText("CAL-1");
         h.TraeInstDescr();
+        // The location box, apart from the label of the units field.
+        QCOMPARE(h.Label1[6], h.findChild<QLabel*>("Label1_6"));
         QCOMPARE(h.Label1[6]->text(), QString("Ana / Metrología"));
+        bool unidades = false;
+        for (const QLabel* l : h.PaginaPestana(0)->findChildren<QLabel*>())
+            unidades = unidades || l->text() == Texto(12, 7) + ':';
+        QVERIFY(unidades);
         QCOMPARE(h.Label4[0]->text(), QString("Micrómetro de exteriores"));
         QCOMPARE(h.Label5[0]->text(), QString("Micrómetro de exteriores"));
         QCOMPARE(h.Label4[1]->text(), QString("Yunque"));
