@@ -130,6 +130,7 @@ DefinicionHoja DefinicionCalibracion()
     d.impresion.seccionTitulo = kSeccion;
     d.impresion.entradaTitulo = 35;
     d.impresion.graficasAparte = true;
+    d.impresion.pareadasDesde = 2; // the checklist beside the budget
     return d;
 }
 

@@ -512,6 +512,9 @@ private Q_SLOTS:
             for (const QString& s : c.textos)
                 QVERIFY2(texto.contains(s), qPrintable(QStringLiteral("%1: %2").arg(c.eleccion).arg(s)));
         }
+        // Portrait: one page, the checklist beside the budget under the header and the readings.
+        const QString informePdf = CarpetaCapturas() + QStringLiteral("/cali-1.pdf");
+        QVERIFY(Ejecuta(QStringLiteral("pdfinfo"), {informePdf}).contains(QRegularExpression("Pages: +1\\b")));
         // Landscape: the four tabs on the first page, the regression chart on a page of its own.
         const QString pdf = CarpetaCapturas() + QStringLiteral("/cali-3.pdf");
         const auto pagina = [&](int n) {

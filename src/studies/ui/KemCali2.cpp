@@ -113,16 +113,14 @@ void KemCali2::construyeAtributos()
     g->setColumnStretch(2, 1);
     v->addLayout(g);
     v->addSpacing(Twips(120));
-    auto* d = new QHBoxLayout;
+    // The disposition under its caption.
     auto* rotulo = Rotulo(Texto(kSeccion, 44), p);
     rotulo->setObjectName(QStringLiteral("lblDisposicion"));
-    d->addWidget(rotulo);
+    v->addWidget(rotulo);
     if (QLineEdit* t = Text4(0)) {
         t->setFixedWidth(Twips(2400));
-        d->addWidget(t);
+        v->addWidget(t);
     }
-    d->addStretch(1);
-    v->addLayout(d);
     v->addStretch(1);
     for (int i = 0; i <= cali::kComponentes; ++i)
         Label4[i]->setObjectName(QStringLiteral("Label4(%1)").arg(i));
@@ -159,24 +157,25 @@ void KemCali2::construyeIncertidumbre()
     g->setColumnStretch(3, 1);
     v->addLayout(g);
     v->addSpacing(Twips(120));
+    // The factor and the expanded uncertainty, each under its caption, and the button.
     auto* k = new QGridLayout;
-    k->setHorizontalSpacing(Twips(120));
+    k->setHorizontalSpacing(Twips(240));
     k->setVerticalSpacing(Twips(30));
-    k->addWidget(Rotulo(Texto(kSeccion, 31), p, Qt::AlignRight | Qt::AlignVCenter), 0, 0);
+    k->addWidget(Rotulo(Texto(kSeccion, 31), p), 0, 0, 1, 2);
     if (QLineEdit* t = Text5(0)) {
         t->setFixedWidth(Twips(1500));
         t->setAlignment(Qt::AlignRight);
-        k->addWidget(t, 0, 1);
+        k->addWidget(t, 1, 0);
     }
-    k->addWidget(Rotulo(Texto(kSeccion, 32), p, Qt::AlignRight | Qt::AlignVCenter), 1, 0);
+    k->setRowMinimumHeight(2, Twips(60));
+    k->addWidget(Rotulo(Texto(kSeccion, 32), p), 3, 0, 1, 2);
     Label5[21] = CajaResultado(QStringLiteral("Label5(21)"), p, 1500, Qt::AlignRight | Qt::AlignVCenter);
-    k->addWidget(Label5[21], 1, 1);
+    k->addWidget(Label5[21], 4, 0);
     CmdCalcIn = new QPushButton(Texto(2, 15), p);
     CmdCalcIn->setObjectName(QStringLiteral("CmdCalcIn"));
     CmdCalcIn->setAutoDefault(false);
-    k->addWidget(CmdCalcIn, 1, 3);
-    k->setColumnMinimumWidth(2, Twips(300));
-    k->setColumnStretch(4, 1);
+    k->addWidget(CmdCalcIn, 4, 1, Qt::AlignLeft);
+    k->setColumnStretch(2, 1);
     v->addLayout(k);
     v->addStretch(1);
     connect(CmdCalcIn, &QPushButton::clicked, this, [this] { CmdCalcIn_Click(); });
