@@ -449,6 +449,43 @@ private Q_SLOTS:
             QCOMPARE(h.celdas().Celda(4, c), QString());
     }
 
+    // Every label and result box of every tab shows its whole text after a computation with wide
+    // numbers (six decimals, per cents in the millions), in both languages.
+    void textosCompletos_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("es") << 1;
+        QTest::newRow("en") << 2;
+    }
+    void textosCompletos()
+    {
+        QFETCH(int, idioma);
+        g.IdiomaActual = idioma;
+        InstalaTextos(&g.Textos, idioma);
+        KemCali2 h(g, db, AperturaDe(g));
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        h.Text1[0]->setText("C-2026-0001");
+        h.Text1[7]->setText("0.0001");
+        h.Text1[15]->setText("10");
+        h.Text1[16]->setText("12");
+        h.Text1[18]->setText("6");
+        h.SSTab1->setCurrentIndex(1);
+        for (int p = 0; p < 10; ++p) {
+            h.celdas().PonCelda(p, kColPatron, QString::number(1000.0 * (p + 1), 'f', 6));
+            for (int j = 0; j < 12; ++j)
+                h.celdas().PonCelda(p, kColLectura1 + j,
+                                    QString::number(1000.0 * (p + 1) - 123.456789 + 0.01 * j, 'f', 6));
+        }
+        for (int i = 1; i <= kComponentes; ++i)
+            h.Text5(i)->setText(QString::number(0.000123456 * i));
+        h.BCalculo_Click();
+        QVERIFY(h.Resultado().calculable);
+        QCOMPARE(mensajes, QStringList());
+        const QString fuera = TextoQueNoCabe(h, qEnvironmentVariable("KEM_CAPTURAS"), idioma);
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+    }
+
     // The list adds into the worksheet and opens a saved calibration in "Cambio" and "Consulta".
     void desdeLaLista()
     {
