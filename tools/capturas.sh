@@ -106,8 +106,9 @@ pdftoppm -r 60 -png -singlefile "$salida/impresion-3.pdf" "$salida/impresion"
 pdftoppm -r 60 -png -singlefile "$salida/sesgo-impresion-3.pdf" "$salida/sesgo-impresion"
 pdftoppm -r 60 -png -singlefile "$salida/sesgo-mi-impresion-3.pdf" "$salida/sesgo-mi-impresion"
 pdftoppm -r 60 -png -singlefile "$salida/estab-impresion-3.pdf" "$salida/estab-impresion"
+pdftoppm -r 60 -png -singlefile "$salida/cali-impresion-3.pdf" "$salida/cali-impresion"
 rm -f "$salida"/impresion-*.pdf "$salida"/sesgo-impresion-*.pdf "$salida"/sesgo-mi-impresion-*.pdf \
-  "$salida"/estab-impresion-*.pdf
+  "$salida"/estab-impresion-*.pdf "$salida"/cali-impresion-*.pdf
 
 # The due-date reminders on sample instruments.
 build/tools/capturas_avisos "$salida/vencimientos.png" >/dev/null

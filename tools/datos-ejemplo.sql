@@ -26,3 +26,13 @@ INSERT INTO STAB (STABNUMER, STABFECHA, STABINSTR, STABREALI, STABPRODU, STABCAR
                   STABMETOD, STABNOPER, STABNMUES, STABNINTE, STABOBSER, STABDECIM) VALUES
  ('E-0301', '2026-11-16', 'MIC-0112', 'Jorge Ruiz', 'Patrón de ajuste 25 mm', 'Longitud', 'mm', 0.05, 6.0,
   'XR', 1, 20, 3, 'El mismo patrón cada lunes a las 8:00, a 20 °C, tres lecturas seguidas.', 4);
+UPDATE TIPO SET ATR03 = 'Planitud de las puntas', ATR04 = 'Escala legible', ATR05 = 'Tornillo de fijación',
+                FUE03 = 'Repetibilidad', FUE04 = 'Bloques patrón'
+ WHERE TIPO = 'CAL';
+INSERT INTO CALI (CALINUMER, CALIFECHA, CALIINSTR, CALIREALI, CaliPROCE, CaliCOAMB, CaliDOCUM, CALIPRODU, CALICARAC,
+                  CALIUNIDA, CALITOLER, CALINMUES, CALININTE, CALIOBSER, CALIDECIM, CaliDGRAL, CaliA01, CaliA02,
+                  CaliA03, CaliA04, CaliA05, CaliFCOBE, CaliU01, CaliU02, CaliU03, CaliU04) VALUES
+ ('C-0401', '2026-12-08', 'CAL-001', 'Laura Ibarra', 'PC-07 rev. 3', '20 ± 1 °C, 45 % HR', 'Cert. 2291',
+  'Bloques patrón grado 1', 'Longitud', 'mm', 0.05, 5, 10,
+  'Diez lecturas de cada bloque con las mordazas de exteriores, limpiando el bloque entre lecturas.', 2,
+  'Aceptable', 'A', 'A', 'A', 'A', 'A', '2', '0.0058', '0.003', '0.0065', '0.001');

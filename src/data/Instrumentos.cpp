@@ -54,6 +54,26 @@ QString TraeTipoDescr(QSqlDatabase db, const QString& textoCombo, const QString&
     return TextoTipo(rs.Texto(QStringLiteral("TIPO")), rs.Texto(QStringLiteral("DESCR")));
 }
 
+FichaTipo LeeFichaTipo(QSqlDatabase db, const QString& tipo)
+{
+    FichaTipo f;
+    const QString clave = tipo.trimmed();
+    if (clave.isEmpty())
+        return f;
+    Recordset rs(db, QStringLiteral("TIPO"));
+    rs.Abre({{{QStringLiteral("TIPO"), Comparacion::Como, clave}}, false});
+    if (rs.EOF_())
+        return f;
+    f.existe = true;
+    f.descripcion = rs.Texto(QStringLiteral("DESCR")).trimmed();
+    for (int i = 1; i <= 10; ++i) {
+        const QString n = QString::number(i).rightJustified(2, u'0');
+        f.atributos.append(rs.Texto(QStringLiteral("ATR") + n));
+        f.fuentes.append(rs.Texto(QStringLiteral("FUE") + n));
+    }
+    return f;
+}
+
 QString ProximaFecha(const QDate& ultima, const QString& meses, const QString& dias)
 {
     return FormatoFecha(Futuro(ultima, ValorTexto(meses), ValorTexto(dias)));

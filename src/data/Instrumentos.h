@@ -27,6 +27,17 @@ QStringList ElementosTipo(QSqlDatabase db);
 // exists, else the text for an unknown type; empty for an empty key. Throws ErrorDatos.
 QString TraeTipoDescr(QSqlDatabase db, const QString& textoCombo, const QString& textoDesconocido);
 
+// An instrument type as the calibration worksheet shows it: its description and the names of its
+// checklist attributes (ATR01..ATR10) and uncertainty sources (FUE01..FUE10), empty where null.
+struct FichaTipo
+{
+    bool existe = false;
+    QString descripcion; // DESCR, trimmed
+    QStringList atributos, fuentes; // ten each when the type exists
+};
+// The type of a key (trimmed, compared without regard to case, taken literally). Throws ErrorDatos.
+FichaTipo LeeFichaTipo(QSqlDatabase db, const QString& tipo);
+
 // Next due date shown in the window: Futuro of the last date and the typed counts, as d/mmm/yyyy.
 QString ProximaFecha(const QDate& ultima, const QString& meses, const QString& dias);
 // A next-date box as stored: its date, or null when the text is not a date.

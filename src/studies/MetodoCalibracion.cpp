@@ -129,6 +129,8 @@ DefinicionHoja DefinicionCalibracion()
     d.pagina = {9570, 6270, 480, 240, 1.4, 1.76, 0.61, 0.61};
     d.impresion.seccionTitulo = kSeccion;
     d.impresion.entradaTitulo = 35;
+    d.impresion.graficasAparte = true;
+    d.impresion.pareadasDesde = 2; // the checklist beside the budget
     return d;
 }
 

@@ -100,6 +100,12 @@ struct DisenoImpresion
     int seccionTitulo = 9, entradaTitulo = 49;
     QString titulo; // empty: the language entry
     bool cajasVertical = false;
+    // Landscape: every tab that prints its controls in the quarters, each chart on a page of its own
+    // after them.
+    bool graficasAparte = false;
+    // Portrait: the tabs printed from this position on (counting those that print their controls) go
+    // two to a row, side by side; -1: one tab to a row.
+    int pareadasDesde = -1;
 
     bool Ofrece(int eleccion) const { return elecciones.contains(eleccion); }
 };

@@ -3,10 +3,12 @@
 //   capturas_hoja <run folder> <output folder> [sample records .sql, loaded into an empty database]
 #include "Arranque.h"
 #include "BaseDatos.h"
+#include "Calibracion.h"
 #include "Dialogos.h"
 #include "Estabilidad.h"
 #include "EstadoGlobal.h"
 #include "GuardaEstudio.h"
+#include "HojasMetodo.h"
 #include "ImpresionHoja.h"
 #include "KemBiasGC.h"
 #include "KemBiasX.h"
@@ -48,6 +50,17 @@ double Lectura(int k, int t, int p)
     std::mt19937 azar(unsigned(k * 100 + t * 10 + p));
     std::normal_distribution<double> ruido(0.0, 0.0045);
     return std::round((partes[p - 1] + sesgo[k - 1] + ruido(azar)) * 1000) / 1000;
+}
+
+// Readings of the sample calibration: a 0-150 mm caliper on five gauge blocks, reading 0.02 mm steps,
+// its error growing slightly with the length.
+double LecturaCali(int p, int j)
+{
+    static const double patrones[] = {10, 25, 50, 100, 150};
+    std::mt19937 azar(unsigned(9000 + p * 20 + j));
+    std::normal_distribution<double> ruido(0.0, 0.009);
+    const double v = patrones[p - 1] + 0.004 + 0.00012 * patrones[p - 1] + ruido(azar);
+    return std::round(v / 0.02) * 0.02;
 }
 
 // Readings of the sample bias study: a 30 mm gauge block of reference value 30.002 mm measured in ten
@@ -280,6 +293,38 @@ int main(int argc, char** argv)
         for (int eleccion : {1, 2, 3}) {
             PonDestinoImpresion({eleccion, salida + QStringLiteral("estab-impresion-%1.pdf").arg(eleccion)});
             e.BImpreForm_Click();
+        }
+    }
+    // The calibration: each tab, the regression and the printed report, chart and both.
+    if (const MetodoEstudio* m = MetodoDeCodigo(QStringLiteral("CALI"), QString()); HayHoja(m)) {
+        static const double patrones[] = {10, 25, 50, 100, 150};
+        CamposRegistro cali{{QStringLiteral("CALINUMER"), QStringLiteral("C-0401")}};
+        for (int p = 1; p <= 5; ++p) {
+            cali.append({CampoPatronCali(p), patrones[p - 1]});
+            for (int j = 1; j <= 10; ++j)
+                cali.append({CampoLecturaCali(p, j), LecturaCali(p, j)});
+        }
+        GuardaEstudio(db, QStringLiteral("CALI"), QStringLiteral("CALINUMER"), cali, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("C-0401");
+        std::unique_ptr<HojaEstudio> c = CreaHoja(g, db, m, AperturaDe(g), nullptr);
+        c->resize(1000, 640);
+        c->show();
+        app.processEvents();
+        c->BCalculo_Click();
+        c->BGuardar_Click();
+        const char* pestanasCali[] = {"cali-encabezado", "cali-lecturas", "cali-regresion", "cali-atributos",
+                                      "cali-incertidumbre"};
+        for (int i = 0; i < c->SSTab1->count() && i < 5; ++i) {
+            c->SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(c.get(), salida + QLatin1String(pestanasCali[i]) + QStringLiteral(".png"));
+        }
+        c->ImagenGrafica(QSize(960, 720)).save(salida + QStringLiteral("cali-regre.png"));
+        std::printf("cali-regre\n");
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("cali-impresion-%1.pdf").arg(eleccion)});
+            c->BImpreForm_Click();
         }
     }
     {

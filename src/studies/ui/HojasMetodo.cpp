@@ -5,6 +5,7 @@
 #include "Filtro.h"
 #include "KemBiasGC.h"
 #include "KemBiasX.h"
+#include "KemCali2.h"
 #include "KemStab2.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
@@ -45,6 +46,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemBiasMI"), Fabrica<KemBiasMI>()},
         {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
         {QStringLiteral("KemStab2"), Fabrica<KemStab2>()},
+        {QStringLiteral("KemCali2"), Fabrica<KemCali2>()},
     };
     return v;
 }

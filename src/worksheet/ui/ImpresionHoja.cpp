@@ -217,22 +217,38 @@ public:
             (pestanas_[i].grafica ? graficas_ : informe_).append(i);
     }
 
-    // Portrait: three tabs to a page, one under the other.
+    // Portrait: three rows of tabs to a page, one under the other; from the worksheet's pairing
+    // position on, two tabs to a row side by side on a doubled horizontal scale.
     void Informe()
     {
         estado_.OpcImpresion.factorTexto = 0.9;
         const double W = pg_.ancho, H = pg_.alto;
         const EscalaPagina e{QRectF(-pg_.margenIzq, 0, W + pg_.margenIzq, 3.0 * H + pg_.margenSup), pagina_};
+        const EscalaPagina doble{QRectF(-pg_.margenIzq, 0, 2.0 * W + pg_.margenIzq, 3.0 * H + pg_.margenSup),
+                                 pagina_};
         ImpresorPestana impresor(p_, e, pg_, 0.9, pg_.filaVertical, pg_.columnaVertical);
-        for (int i = 0; i < informe_.size() || i == 0; i += 3) {
+        ImpresorPestana pareado(p_, doble, pg_, 0.9, pg_.filaVertical, pg_.columnaVertical);
+        const int desde = hoja_.DisenoImpreso().pareadasDesde;
+        QVector<QVector<int>> filas;
+        for (int k = 0; k < informe_.size(); ++k) {
+            if (desde >= 0 && k > desde && (k - desde) % 2 == 1)
+                filas.last().append(informe_[k]);
+            else
+                filas.append(QVector<int>{informe_[k]});
+        }
+        for (int i = 0; i < filas.size() || i == 0; i += 3) {
             if (i > 0)
                 impresora_.newPage();
             ImprimeTitulo(p_, e, 8.25, estado_.NombreEmpresa, titulo_);
-            for (int k = i; k < std::min<qsizetype>(i + 3, informe_.size()); ++k) {
+            for (int k = i; k < std::min<qsizetype>(i + 3, filas.size()); ++k) {
                 const double y0 = H * (k - i) + pg_.margenSup;
-                if (hoja_.DisenoImpreso().cajasVertical)
-                    MarcoPestana(p_, e, pg_, 0, y0);
-                ImprimePestana(impresor, informe_[k], 0, y0);
+                const bool pares = desde >= 0 && informe_.indexOf(filas[k].first()) >= desde;
+                for (int j = 0; j < filas[k].size(); ++j) {
+                    const double x0 = j * W;
+                    if (hoja_.DisenoImpreso().cajasVertical)
+                        MarcoPestana(p_, pares ? doble : e, pg_, x0, y0);
+                    ImprimePestana(pares ? pareado : impresor, filas[k][j], x0, y0);
+                }
             }
         }
     }
@@ -267,6 +283,22 @@ public:
         if (sinGrafica && primera.size() == 3)
             std::swap(primera[1], primera[2]);
         ImprimeTitulo(p_, e, 7, estado_.NombreEmpresa, titulo_);
+        if (hoja_.DisenoImpreso().graficasAparte) {
+            for (int k = 0; k < informe_.size(); ++k) {
+                if (k > 0 && k % 4 == 0) {
+                    impresora_.newPage();
+                    ImprimeTitulo(p_, e, 7, estado_.NombreEmpresa, titulo_);
+                }
+                const QPointF o = Cuarto(k % 4);
+                MarcoPestana(p_, e, pg_, o.x(), o.y());
+                ImprimePestana(impresor, informe_[k], o.x(), o.y());
+            }
+            for (int g : std::as_const(graficas_)) {
+                impresora_.newPage();
+                ImprimeGraficaEn(p_, pagina_, estado_.OpcImpresion, estado_, dibujo(g));
+            }
+            return;
+        }
         for (int i = 0; i < primera.size(); ++i) {
             const QPointF o = Cuarto(i);
             if (sinGrafica && i == 2) {

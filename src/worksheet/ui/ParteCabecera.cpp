@@ -106,7 +106,8 @@ void ParteCabecera::construye(QGridLayout* g)
     QWidget* pagina = paginas_.value(def_.IndicePestana(RolPestana::Cabecera));
     auto etiqueta = [this, pagina](int clave, const QString& texto) {
         auto* l = new QLabel(texto + u':', pagina);
-        if (clave >= 0)
+        // The location box keeps its index when a field's label has the same one.
+        if (clave >= 0 && clave != def_.indiceUbicacion)
             Label1[clave] = l;
         return l;
     };
