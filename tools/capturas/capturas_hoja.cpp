@@ -13,6 +13,7 @@
 #include "KemBiasGC.h"
 #include "KemBiasX.h"
 #include "KemColor.h"
+#include "RejillaHoja.h"
 #include "KemEstuA.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -318,6 +320,12 @@ int main(int argc, char** argv)
         for (int i = 0; i < c->SSTab1->count() && i < 5; ++i) {
             c->SSTab1->setCurrentIndex(i);
             app.processEvents();
+            // The grid scrolled to its right end: the last readings and the results of each standard.
+            if (i == 1) {
+                QScrollBar* barra = c->Table2->derecha()->horizontalScrollBar();
+                barra->setValue(barra->maximum());
+                app.processEvents();
+            }
             Guarda(c.get(), salida + QLatin1String(pestanasCali[i]) + QStringLiteral(".png"));
         }
         c->ImagenGrafica(QSize(960, 720)).save(salida + QStringLiteral("cali-regre.png"));
