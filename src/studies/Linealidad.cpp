@@ -245,8 +245,10 @@ AjusteLinealidad AjustaLinealidad(const EntradaLinealidad& e)
     const double ruido = kRedondeo * escala;
     if (residuos <= ruido * ruido * n) {
         residuos = 0;
-        if (std::fabs(r.pendiente) * (r.xMax - r.xMin) <= ruido)
+        if (std::fabs(r.pendiente) * (r.xMax - r.xMin) <= ruido) {
             r.pendiente = 0;
+            r.ordenada = r.yMedia;
+        }
         if (std::fabs(r.ordenada) <= ruido * (1 + std::fabs(r.xMedia) / (r.xMax - r.xMin)))
             r.ordenada = 0;
     }
