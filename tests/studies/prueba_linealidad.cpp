@@ -20,6 +20,11 @@
 using namespace kem;
 using namespace kem::lin;
 
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 using Filas = std::vector<std::vector<const char*>>;
