@@ -74,9 +74,9 @@ struct AjusteLinealidad
     int decimales = 4;
     bool calculable = false; // false: none of the fit's numbers below is meaningful
     // Why the fit cannot be computed (those that apply).
-    bool pocasPartes = false;       // fewer than two parts, or not all with m >= 2 readings
-    QVector<int> partesSinLecturas; // parts (1-based) none of whose readings is a usable number
-    bool noFinito = false;          // a reference, reading or result is not a usable number
+    bool pocasPartes = false;        // fewer than two parts, or not all with m >= 2 readings
+    QVector<int> partesSinLecturas;  // parts (1-based) none of whose readings is a usable number
+    bool noFinito = false;           // a reference, reading or result is not a usable number
     bool referenciasIguales = false; // every part has the same reference value (Sxx = 0)
 
     // Per part: whether its reference and readings are all usable numbers, and then its mean bias.

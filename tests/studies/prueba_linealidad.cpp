@@ -236,7 +236,8 @@ TEST_F(Linealidad, ValoresDelComprobadorIndependiente)
         SCOPED_TRACE(c.nombre);
         const int g = int(c.filas->size()), m = int(c.filas->front().size()) - 1;
         ArregloCeldas celdas = Rejilla(*c.filas, m);
-        const ResultadoEstudio r = CalculaLinealidad(celdas, Entrada(g, m, c.variacion, c.decimales), nullptr, {});
+        const ResultadoEstudio r =
+            CalculaLinealidad(celdas, Entrada(g, m, c.variacion, c.decimales), nullptr, {});
         ASSERT_TRUE(r.calculable);
         EXPECT_EQ(r.cuentas, (CuentasHoja{1, g, m}));
         for (auto it = c.textos.begin(); it != c.textos.end(); ++it)
@@ -247,7 +248,8 @@ TEST_F(Linealidad, ValoresDelComprobadorIndependiente)
         etiquetas.removeLast();
         EXPECT_EQ(QStringList(c.textos.keys()), Ordenada(etiquetas));
         EXPECT_EQ(r.Diagnostico(), Texto(75, c.lineal ? 10 : 11));
-        EXPECT_EQ(r.colorTexto.value(QStringLiteral("Diagnostico")), c.lineal ? kColorLineal : kColorNoLineal);
+        EXPECT_EQ(r.colorTexto.value(QStringLiteral("Diagnostico")),
+                  c.lineal ? kColorLineal : kColorNoLineal);
         EXPECT_EQ(Columna(celdas, kColSesgo), c.sesgos);
         EXPECT_EQ(Avisos(r).contains(Texto(75, 9)), c.avisoExacta) << Avisos(r).toStdString();
         // Saved: the texts shown, null where a label is not computable.
@@ -342,12 +344,14 @@ TEST_F(Linealidad, EntradaQueNoSeAjusta)
          {},
          {},
          Texto(75, 6)},
-        {"menos de dos partes",
-         {{"2", "2.1", "2.0"}, {"4", "4.0", "4.1"}},
-         1,
+        // Every value usable, but their squares add up beyond the range of a double.
+        {"resultados fuera de rango",
+         {{"1.2e154", "1.3e154", "1.1e154"}, {"-1.2e154", "-1.3e154", "-1.1e154"}},
+         2,
          {},
          {},
-         Texto(75, 7).arg(2)},
+         {}},
+        {"menos de dos partes", {{"2", "2.1", "2.0"}, {"4", "4.0", "4.1"}}, 1, {}, {}, Texto(75, 7).arg(2)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -55,7 +55,8 @@ void PanelLinealidad(LienzoGraf& l, const AjusteLinealidad& a)
     l.TextoIzq(kXValor2, kYFilas[0],
                QStringLiteral("R² = ") + v("lblLnR2") + QStringLiteral("    s = ") + v("lblLnS"), texto);
     l.TextoIzq(kXValor1, kYFilas[1],
-               v("lblLnLinealidad") + QStringLiteral("  (") + v("lblLnPctLin") + QStringLiteral(" %)"), texto);
+               v("lblLnLinealidad") + QStringLiteral("  (") + v("lblLnPctLin") + QStringLiteral(" %)"),
+               texto);
     l.TextoIzq(kXValor2, kYFilas[1],
                QStringLiteral("t(") + QString::number(a.puntos - 2) + QStringLiteral(", .975) = ") +
                    v("lblLnTCrit"),
@@ -130,8 +131,8 @@ bool DibujaLinealidad(LienzoGraf& l, const DatosLinealidad& d)
         auto polilinea = [&](const QVector<double>& v, const QColor& color) {
             for (qsizetype k = 1; k < orden.size(); ++k) {
                 const int i = orden[k - 1], j = orden[k];
-                l.Linea(EnX(e.referencias[i], a), EnY(v[i], rango), EnX(e.referencias[j], a), EnY(v[j], rango),
-                        color);
+                l.Linea(EnX(e.referencias[i], a), EnY(v[i], rango), EnX(e.referencias[j], a),
+                        EnY(v[j], rango), color);
             }
         };
 
@@ -160,7 +161,8 @@ bool DibujaLinealidad(LienzoGraf& l, const DatosLinealidad& d)
     return true;
 }
 
-GraficaEstudio GraficaLinealidad(std::function<EntradaLinealidad(const DatosGrafica&)> entrada, QString nombre)
+GraficaEstudio GraficaLinealidad(std::function<EntradaLinealidad(const DatosGrafica&)> entrada,
+                                 QString nombre)
 {
     GraficaEstudio g;
     g.nombre = std::move(nombre);
