@@ -462,6 +462,8 @@ JuegoColores Paleta()
     c[kColRellenoMarca] = kRelleno;
     c[kColBordeMarca] = 0x000080;
     c[kColFondoTexto] = kPanel;
+    c[kColEncabezado] = 0xc0c0ff;
+    c[kColTextoEncabezado] = 0x000000;
     c[12] = kLinea;
     c[13] = kBanda;
     c[14] = kColorCero;
