@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "RejillaLista.h"
+#include "VersionEsquema.h"
 
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
@@ -145,6 +146,7 @@ private Q_SLOTS:
         auto db = BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load");
         QVERIFY(db);
         QVERIFY(TablasQueFaltan(*db).isEmpty());
+        QCOMPARE(LeeVersionEsquema(*db), kVersionEsquema);
         db.reset();
         CierraBaseDatos(cadena);
 
