@@ -202,6 +202,8 @@ TablaEsquema line()
     for (int p = 1; p <= 10; ++p)
         for (int r = 1; r <= 25; ++r)
             t.columnas.append(num(QStringLiteral("LINER") + dos(p) + dos(r)));
+    for (const char* c : {"PENDI", "ORDEN", "DESVE", "DETER", "LINEA", "PCLIN", "SESGO", "DIAGN"})
+        t.columnas.append(txt(QStringLiteral("LINE") + QLatin1String(c), 255));
     for (ColumnaEsquema& c : t.columnas)
         c.version = t.version;
     t.indices = indicesLista(t.clave, {"LINEFECHA", "LINEINSTR"});

@@ -81,6 +81,20 @@ DefinicionLista DefinicionDe(const QString& nombre)
                         {"CARAC", 6, 2700},  {"UNIDA", 7, 1000},  {"TOLER", 9, 1000},  {"NMUES", 10, 1000},
                         {"NINTE", 36, 1000}, {"OBSER", 15, 4500}, {"DECIM", 8, 1000},  {"DGRAL", 44, 1500},
                         {"PATRO", 11, 1200}, {"MEDIC", 12, 1200}, {"EXACT", 13, 1200}, {"PCERR", 14, 1200}})};
+    if (nombre == u"KemLine1") {
+        // Its headings follow the grid's and the results' texts in the same section.
+        DefinicionLista d{
+            nombre, 75, QStringLiteral("LINE"),
+            columnasDe(QStringLiteral("LINE"), 75,
+                       {{"NUMER", 31, 1350}, {"FECHA", 32, 1350}, {"INSTR", 33, 1800}, {"REALI", 34, 1800},
+                        {"PRODU", 35, 2100}, {"CARAC", 36, 2100}, {"UNIDA", 37, 1000}, {"VPROC", 39, 1200},
+                        {"METOD", 40, 1000}, {"NPART", 41, 1000}, {"NLECT", 42, 1000}, {"OBSER", 43, 4500},
+                        {"DECIM", 38, 1000}, {"PENDI", 51, 1200}, {"ORDEN", 52, 1200}, {"DESVE", 53, 1200},
+                        {"DETER", 54, 1000}, {"LINEA", 58, 1200}, {"PCLIN", 59, 1200}, {"SESGO", 60, 1200},
+                        {"DIAGN", 62, 2100}})};
+        d.entradaTitulo = 30;
+        return d;
+    }
     if (nombre == u"KemTipo1") {
         DefinicionLista d{nombre, 6, QStringLiteral("TIPO"), {}};
         d.columnas.append({QStringLiteral("TIPO"), Texto(6, 1), 1350});

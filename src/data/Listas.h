@@ -31,9 +31,10 @@ struct DefinicionLista
     QString tabla;
     QVector<ColumnaLista> columnas; // shown, in order
     ColoreoLista coloreo = ColoreoLista::Ninguno;
+    int entradaTitulo = 0; // the caption's entry in 'seccion'
 };
 
-// The six lists: KemEstu1, KemBias1, KemStab1, KemCali1, KemTipo1, KemInst1 (headings from the
+// The lists: KemEstu1, KemBias1, KemStab1, KemCali1, KemLine1, KemTipo1, KemInst1 (headings from the
 // language texts in use).
 DefinicionLista DefinicionDe(const QString& nombre);
 

@@ -60,7 +60,9 @@ Kem::Kem(EstadoGlobal& estado, QWidget* padre) : QMainWindow(padre), estado_(est
     agregaItem(m, "MIList", 3, "&Listados de Instrumentos",
                [this] { AbreListado(QStringLiteral("KEMRINS")); });
     agregaItem(nullptr, "MStab", 4, "&Estabilidad", [this] { AbreLista(QStringLiteral("KemStab1")); });
-    agregaItem(nullptr, "MBias", 5, "&Bias", [this] { AbreLista(QStringLiteral("KemBias1")); });
+    m = agregaMenu("MBias", 5, "&Bias");
+    agregaItem(m, "MBEstu", 23, "&Estudios de Bias", [this] { AbreLista(QStringLiteral("KemBias1")); });
+    agregaItem(m, "MBLine", 24, "&Linealidad", [this] { AbreLista(QStringLiteral("KemLine1")); });
     m = agregaMenu("MCali", 10, "&Calibraciones");
     agregaItem(m, "MCEstu", 11, "&Calibraciones", [this] { AbreLista(QStringLiteral("KemCali1")); });
     agregaItem(m, "MCList", 12, "&Listados de Calibraciones",

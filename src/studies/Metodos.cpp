@@ -37,7 +37,7 @@ QVector<MetodoEstudio>& metodos()
         QVector<MetodoEstudio> v{
             MetodoRangos(), MetodoMediasRangos(),       MetodoAnova(),  MetodoAtributosCorto(),
             MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasMI(), MetodoBiasGC(), MetodoEstabilidad(),
-            MetodoCalibracion(),
+            MetodoCalibracion(), MetodoLinealidad(),
         };
         v.reserve(64);
         return v;

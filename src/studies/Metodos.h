@@ -77,5 +77,7 @@ MetodoEstudio MetodoBiasGC();
 MetodoEstudio MetodoEstabilidad();
 // The row of the calibration.
 MetodoEstudio MetodoCalibracion();
+// The row of the linearity study.
+MetodoEstudio MetodoLinealidad();
 
 } // namespace kem

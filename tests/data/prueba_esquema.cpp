@@ -30,7 +30,7 @@ TEST(Esquema, ColumnasPorTabla)
         {"BIAS", 15 + 25 * 5},
         {"STAB", 16 + 25 + 25 * 5},
         {"CALI", 21 + 10 + 10 * 12 + 10 + 10},
-        {"LINE", 13 + 10 + 10 * 25},
+        {"LINE", 13 + 10 + 10 * 25 + 8},
     };
     ASSERT_EQ(EsquemaKem().size(), 8);
     for (auto [nombre, n] : cuentas) {
@@ -77,6 +77,7 @@ TEST(Esquema, NombresYTipos)
         {"LINE", "LINENLECT", TipoColumna::Numero, 0}, {"LINE", "LINEVPROC", TipoColumna::Numero, 0},
         {"LINE", "LINEDECIM", TipoColumna::Numero, 0}, {"LINE", "LINEP10", TipoColumna::Numero, 0},
         {"LINE", "LINER0101", TipoColumna::Numero, 0}, {"LINE", "LINER1025", TipoColumna::Numero, 0},
+        {"LINE", "LINEPENDI", TipoColumna::Texto, 255}, {"LINE", "LINEDIAGN", TipoColumna::Texto, 255},
         {"INST", "INSTULKEM", TipoColumna::Fecha, 0},  {"INST", "INSTCONEX", TipoColumna::Texto, 11},
         {"TIPO", "FUE10", TipoColumna::Texto, 50},     {"CONE", "TABLA", TipoColumna::Texto, 1},
     };

@@ -51,6 +51,7 @@ TEST(Listas, DefinicionesDeLaFamilia)
     const std::tuple<const char*, const char*, int> casos[] = {
         {"KemEstu1", "ESTU", 18}, {"KemBias1", "BIAS", 15}, {"KemStab1", "STAB", 15},
         {"KemCali1", "CALI", 20}, {"KemTipo1", "TIPO", 22}, {"KemInst1", "INST", 26},
+        {"KemLine1", "LINE", 21},
     };
     for (auto [nombre, tabla, columnas] : casos) {
         DefinicionLista d = DefinicionDe(nombre);

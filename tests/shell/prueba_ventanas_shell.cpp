@@ -193,7 +193,7 @@ private Q_SLOTS:
         // Every menu item carries its language text; three keep their Spanish caption.
         const QStringList sinEntrada{"MUCone", "MUAccL", "MUAccE"};
         for (const char* n :
-             {"MITipo", "MICata", "MIList", "MStab", "MBias", "MCEstu", "MCList", "MREstu", "MRCrit",
+             {"MITipo", "MICata", "MIList", "MStab", "MBEstu", "MBLine", "MCEstu", "MCList", "MREstu", "MRCrit",
               "MRList", "MImpre", "MURepa", "MUConv", "MUConv04", "MUComprobe", "MHelpPDF"}) {
             QVERIFY2(k.Item(n), n);
             QVERIFY2(!k.Item(n)->text().isEmpty(), n);
@@ -202,11 +202,16 @@ private Q_SLOTS:
         QCOMPARE(k.Item("MUAccL")->text(), QStringLiteral("C&ontrol de Acceso a Lectura"));
         QCOMPARE(k.Item("MUAccE")->text(), QStringLiteral("C&ontrol de Acceso a Escritura"));
 
-        // The menu bar: four submenus and two direct items, in order.
+        // The menu bar: five submenus and one direct item, in order.
         QStringList barra;
         for (QAction* a : k.menuBar()->actions())
             barra.append(a->menu() ? a->menu()->objectName() : a->objectName());
         QCOMPARE(barra, (QStringList{"MInve", "MStab", "MBias", "MCali", "MKem", "MUtil", "MAyud"}));
+        // The bias menu: the bias studies, then the linearity studies.
+        QStringList bias;
+        for (QAction* a : k.Menu("MBias")->actions())
+            bias.append(a->objectName());
+        QCOMPARE(bias, (QStringList{"MBEstu", "MBLine"}));
 
         // Separators after the printer, the second import and the write password items.
         QStringList util;
@@ -216,7 +221,7 @@ private Q_SLOTS:
                                     "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
-        for (const char* n : {"MITipo", "MICata", "MStab", "MBias", "MCEstu", "MREstu", "MRCrit", "MImpre",
+        for (const char* n : {"MITipo", "MICata", "MStab", "MBEstu", "MBLine", "MCEstu", "MREstu", "MRCrit", "MImpre",
                               "MUCone", "MURepa", "MUConv", "MUConv04", "MUAccL", "MUAccE", "MUComprobe",
                               "MUPuertos", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);

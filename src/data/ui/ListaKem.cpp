@@ -36,7 +36,7 @@ ListaKem::ListaKem(EstadoGlobal& estado, const QString& nombre, QWidget* padre)
     : QWidget(padre, Qt::Window), estado_(estado), def_(DefinicionDe(nombre))
 {
     setObjectName(nombre);
-    setWindowTitle(Texto(def_.seccion, 0));
+    setWindowTitle(Texto(def_.seccion, def_.entradaTitulo));
     G2 = new RejillaLista(this);
     auto boton = [this](const char* nombre, int entrada) {
         auto* b = new QPushButton(Texto(2, entrada), this);

@@ -6,6 +6,7 @@
 #include "KemBiasGC.h"
 #include "KemBiasX.h"
 #include "KemCali2.h"
+#include "KemLine2.h"
 #include "KemStab2.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
@@ -47,6 +48,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
         {QStringLiteral("KemStab2"), Fabrica<KemStab2>()},
         {QStringLiteral("KemCali2"), Fabrica<KemCali2>()},
+        {QStringLiteral("KemLine2"), Fabrica<KemLine2>()},
     };
     return v;
 }
