@@ -12,10 +12,13 @@ exactly by comparing squares; linearity |b| PV, %linearity 100 |b|; each part's 
 average. Verdict: linear when 0 is inside the band at every reference value and neither test is
 significant.
 Usage: linealidad_independiente.py   (prints every case's values and the texts the study shows)
+       linealidad_independiente.py STUDY.json ...   (compares with STUDY.salida.json beside it)
 """
 from decimal import Decimal, ROUND_HALF_UP
 from fractions import Fraction as F
+import json
 import math
+import sys
 
 # t(df, .975), printed table.
 T975 = {2: 4.303, 3: 3.182, 4: 2.776, 6: 2.447, 7: 2.365, 10: 2.228, 16: 2.120, 58: 2.002}
@@ -87,6 +90,35 @@ def estudio(nombre, referencias, lecturas, decimales, vp):
         h = float(tc) * s * math.sqrt(float(F(1, n) + (x - xm) ** 2 / sxx))
         print("  band at %-6s %12.8f %12.8f" % (x, float(c) - h, float(c) + h))
     print("  zero inside the band:", dentro, "->", "linear" if lineal else "not linear")
+    textos = {"lblLnPendiente": texto(b, d3), "lblLnOrdenada": texto(a, d3), "lblLnS": texto(s, d3),
+              "lblLnR2": texto(r2, 4), "lblLnTCrit": texto(tc, 3), "lblLnPctLin": texto(100 * abs(b), 2),
+              "lblLnSesgoProm": texto(prom, d2),
+              "Diagnostico": "Sistema lineal" if lineal else "Sistema no lineal"}
+    if tb is not None:
+        textos["lblLnTPend"] = texto(tb, 3)
+    if ta is not None:
+        textos["lblLnTOrd"] = texto(ta, 3)
+    if vp is not None:
+        textos["lblLnLinealidad"] = texto(abs(b) * F(str(vp)), d3)
+    for i, sg in enumerate(sesgos):
+        textos["lblLnSesgo(%d)" % i] = texto(sg, d2)
+    return textos
+
+
+def registro(ruta):
+    """A stored study: its parts' references and readings, compared with the output beside it."""
+    r = {k.upper(): v for k, v in json.load(open(ruta, encoding="utf-8")).items()}
+    salida = json.load(open(ruta[:-5] + ".salida.json", encoding="utf-8"))
+    g, m = int(r["LINENPART"]), int(r["LINENLECT"])
+    refs = [repr(r["LINEP%02d" % p]) for p in range(1, g + 1)]
+    lect = [[repr(r["LINER%02d%02d" % (p, j)]) for j in range(1, m + 1)] for p in range(1, g + 1)]
+    vp = F(str(r["LINEVPROC"]))
+    textos = estudio(ruta, refs, lect, int(r["LINEDECIM"]), str(r["LINEVPROC"]) if vp > 0 else None)
+    fallos = [(k, v, salida.get(k)) for k, v in sorted(textos.items()) if salida.get(k) != v]
+    for k, esperado, visto in fallos:
+        print("  DIFFERS %s: independent %s, kemcalc %s" % (k, esperado, visto))
+    print("  %s: %d values compared, %s" % (ruta, len(textos), "all equal" if not fallos else "%d differ" % len(fallos)))
+    return not fallos
 
 
 # The reference manual's linearity example: five parts across the range, twelve readings each.
@@ -97,6 +129,8 @@ MANUAL = [
     ["7.6", "7.7", "7.8", "7.7", "7.8", "7.8", "7.8", "7.7", "7.8", "7.5", "7.6", "7.7"],
     ["9.1", "9.3", "9.5", "9.3", "9.4", "9.5", "9.5", "9.5", "9.6", "9.2", "9.3", "9.4"],
 ]
+if len(sys.argv) > 1:
+    sys.exit(0 if all([registro(ruta) for ruta in sys.argv[1:]]) else 1)
 estudio("manual", ["2", "4", "6", "8", "10"], MANUAL, 2, "6")
 # Small errors about 0 at three parts.
 estudio("ruido", ["1", "2", "3"],
