@@ -399,7 +399,8 @@ ResultadoEstudio CalculaLinealidad(ArregloCeldas& celdas, const EntradaHoja& ent
     r.calculable = ajuste;
     if (tecleadas < kMinPartes)
         r.avisos << AvisoCalculo(Texto(kSeccion, 7).arg(kMinPartes));
-    if (!a.partesSinLecturas.isEmpty())
+    // A new study starts blank: its parts are said to lack readings only once some cell is in.
+    if (!a.partesSinLecturas.isEmpty() && r.lecturasVacias.size() < r.celdasLectura)
         r.avisos << AvisoCalculo(Texto(kSeccion, 8) + u' ' + Lista(a.partesSinLecturas));
     if (a.referenciasIguales)
         r.avisos << AvisoCalculo(Texto(kSeccion, 6));

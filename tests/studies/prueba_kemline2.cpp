@@ -243,12 +243,12 @@ private Q_SLOTS:
         for (const char* c : {"LINEPENDI", "LINEORDEN", "LINEDESVE", "LINEDETER", "LINELINEA", "LINEPCLIN",
                               "LINESESGO", "LINEDIAGN", "LINER0205"})
             QVERIFY2(line("L-200", c).isNull(), c);
-        QCOMPARE(line("L-200", "LINER0204").toDouble(), 3.9);
+        QCOMPARE(line("L-200", "LINER0204").toDouble(), 5.0);
 
         const SalidaKemcalc k =
             EjecutaKemcalc(carpeta->programa(), RegistroJson(db, "L-200", "LINE", "LINENUMER"));
         QCOMPARE(k.estado, 2);
-        QVERIFY2(k.error.contains("LINER0205"), qPrintable(k.error));
+        QVERIFY2(k.error.contains(Texto(75, 4).arg(2).arg(5)), qPrintable(k.error));
     }
 
     // A process variation of 0: the linearity alone cannot be computed, with one warning; the

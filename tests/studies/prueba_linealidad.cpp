@@ -377,6 +377,19 @@ TEST_F(Linealidad, EntradaQueNoSeAjusta)
     }
 }
 
+// A new study is blank: it cannot be fitted, but no part is said to lack readings until some cell is in.
+TEST_F(Linealidad, EstudioEnBlancoSinAvisos)
+{
+    ArregloCeldas celdas = Rejilla({{""}, {""}, {""}}, 2);
+    const ResultadoEstudio blanco = CalculaLinealidad(celdas, Entrada(3, 2, "6", "2"), nullptr, {});
+    EXPECT_FALSE(blanco.calculable);
+    EXPECT_EQ(Avisos(blanco), QString());
+    celdas.PonCelda(0, kColReferencia, QStringLiteral("2"));
+    const ResultadoEstudio referencia = CalculaLinealidad(celdas, Entrada(3, 2, "6", "2"), nullptr, {});
+    EXPECT_TRUE(Avisos(referencia).contains(Texto(75, 8) + QStringLiteral(" 1, 2, 3")))
+        << Avisos(referencia).toStdString();
+}
+
 TEST_F(Linealidad, VariacionDelProcesoNoValida)
 {
     // Only the linearity needs the process variation: it alone is not computable, with one warning.
