@@ -77,7 +77,6 @@ TEST(Esquema, NombresYTipos)
         {"LINE", "LINENLECT", TipoColumna::Numero, 0}, {"LINE", "LINEVPROC", TipoColumna::Numero, 0},
         {"LINE", "LINEDECIM", TipoColumna::Numero, 0}, {"LINE", "LINEP10", TipoColumna::Numero, 0},
         {"LINE", "LINER0101", TipoColumna::Numero, 0}, {"LINE", "LINER1025", TipoColumna::Numero, 0},
-        {"LINE", "LINEPENDI", TipoColumna::Texto, 255}, {"LINE", "LINEDIAGN", TipoColumna::Texto, 255},
         {"INST", "INSTULKEM", TipoColumna::Fecha, 0},  {"INST", "INSTCONEX", TipoColumna::Texto, 11},
         {"TIPO", "FUE10", TipoColumna::Texto, 50},     {"CONE", "TABLA", TipoColumna::Texto, 1},
     };
@@ -91,6 +90,14 @@ TEST(Esquema, NombresYTipos)
     EXPECT_FALSE(TablaKem("ESTU")->columna("ESTUD201")); // appraisers D and E have one trial
     EXPECT_FALSE(TablaKem("ESTU")->columna("ESTUA111"));
     EXPECT_FALSE(TablaKem("LINE")->columna("LINER1026"));
+    // The linearity's results are saved as the texts shown.
+    for (const char* c : {"LINEPENDI", "LINEORDEN", "LINEDESVE", "LINEDETER", "LINELINEA", "LINEPCLIN",
+                          "LINESESGO", "LINEDIAGN"}) {
+        const ColumnaEsquema* col = TablaKem("LINE")->columna(QString::fromLatin1(c));
+        ASSERT_TRUE(col) << c;
+        EXPECT_EQ(col->tipo, TipoColumna::Texto) << c;
+        EXPECT_EQ(col->ancho, 255) << c;
+    }
     EXPECT_FALSE(TablaKem("LINE")->columna("LINER1101"));
     QStringList indicesLine;
     for (const QStringList& i : TablaKem("LINE")->indices)

@@ -193,8 +193,8 @@ private Q_SLOTS:
         // Every menu item carries its language text; three keep their Spanish caption.
         const QStringList sinEntrada{"MUCone", "MUAccL", "MUAccE"};
         for (const char* n :
-             {"MITipo", "MICata", "MIList", "MStab", "MBEstu", "MBLine", "MCEstu", "MCList", "MREstu", "MRCrit",
-              "MRList", "MImpre", "MURepa", "MUConv", "MUConv04", "MUComprobe", "MHelpPDF"}) {
+             {"MITipo", "MICata", "MIList", "MStab", "MBEstu", "MBLine", "MCEstu", "MCList", "MREstu",
+              "MRCrit", "MRList", "MImpre", "MURepa", "MUConv", "MUConv04", "MUComprobe", "MHelpPDF"}) {
             QVERIFY2(k.Item(n), n);
             QVERIFY2(!k.Item(n)->text().isEmpty(), n);
         }
@@ -221,9 +221,9 @@ private Q_SLOTS:
                                     "MUAccE", "-", "MUComprobe", "MUPuertos", "MUEmpresa"}));
 
         // Windows not in this build stay disabled; the rest work.
-        for (const char* n : {"MITipo", "MICata", "MStab", "MBEstu", "MBLine", "MCEstu", "MREstu", "MRCrit", "MImpre",
-                              "MUCone", "MURepa", "MUConv", "MUConv04", "MUAccL", "MUAccE", "MUComprobe",
-                              "MUPuertos", "MUEmpresa", "MHelpPDF"})
+        for (const char* n : {"MITipo", "MICata", "MStab", "MBEstu", "MBLine", "MCEstu", "MREstu", "MRCrit",
+                              "MImpre", "MUCone", "MURepa", "MUConv", "MUConv04", "MUAccL", "MUAccE",
+                              "MUComprobe", "MUPuertos", "MUEmpresa", "MHelpPDF"})
             QVERIFY2(k.Item(n)->isEnabled(), n);
         for (const char* n : {"MIList", "MCList", "MRList"})
             QVERIFY2(k.Item(n)->isEnabled(), n);

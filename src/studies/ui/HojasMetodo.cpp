@@ -6,8 +6,6 @@
 #include "KemBiasGC.h"
 #include "KemBiasX.h"
 #include "KemCali2.h"
-#include "KemLine2.h"
-#include "KemStab2.h"
 #include "KemEstuA.h"
 #include "KemEstuAC.h"
 #include "KemEstuAHT.h"
@@ -15,6 +13,8 @@
 #include "KemEstuC.h"
 #include "KemEstuL.h"
 #include "KemEstuX.h"
+#include "KemLine2.h"
+#include "KemStab2.h"
 #include "Recordset.h"
 #include "Textos.h"
 
