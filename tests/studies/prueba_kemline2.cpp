@@ -106,6 +106,7 @@ class PruebaKemLine2 : public QObject
             QVERIFY2(h.etiquetas[control]->text() == valor,
                      qPrintable(QString(control) + ": " + h.etiquetas[control]->text()));
         QCOMPARE(h.Diagnostico->text(), Texto(75, 11));
+        QCOMPARE(h.Diagnostico->palette().color(QPalette::WindowText), QColor::fromRgb(kColorNoLineal));
         QCOMPARE(Columna(h, kColSesgo), (QStringList{"0.492", "0.125", "0.025", "-0.292", "-0.617"}));
     }
 
@@ -320,6 +321,8 @@ private Q_SLOTS:
         h.show();
         h.SSTab1->setCurrentIndex(3);
         QVERIFY(ColoresDe(h.ImagenGrafica()) > 5);
+        h.SSTab1->setCurrentIndex(1);
+        h.Table2->PonCelda(0, kColReferencia);
         CapturaPestanas(h, QStringLiteral("line"));
         const QStringList informe{"-0.1317", "12.043", Texto(75, 11), Texto(75, 50)};
         const struct

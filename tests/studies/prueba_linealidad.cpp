@@ -248,8 +248,7 @@ TEST_F(Linealidad, ValoresDelComprobadorIndependiente)
         etiquetas.removeLast();
         EXPECT_EQ(QStringList(c.textos.keys()), Ordenada(etiquetas));
         EXPECT_EQ(r.Diagnostico(), Texto(75, c.lineal ? 10 : 11));
-        EXPECT_EQ(r.colorTexto.value(QStringLiteral("Diagnostico")),
-                  c.lineal ? kColorLineal : kColorNoLineal);
+        EXPECT_EQ(r.colorDiagnostico, c.lineal ? kColorLineal : kColorNoLineal);
         EXPECT_EQ(Columna(celdas, kColSesgo), c.sesgos);
         EXPECT_EQ(Avisos(r).contains(Texto(75, 9)), c.avisoExacta) << Avisos(r).toStdString();
         // Saved: the texts shown, null where a label is not computable.
@@ -365,7 +364,7 @@ TEST_F(Linealidad, EntradaQueNoSeAjusta)
         }
         EXPECT_FALSE(Avisos(r).contains(Texto(75, 5))) << "no warning of the process variation";
         EXPECT_TRUE(r.Diagnostico().isEmpty());
-        EXPECT_TRUE(r.colorTexto.isEmpty());
+        EXPECT_FALSE(r.colorDiagnostico);
         for (const QString& e : EtiquetasLinealidad(c.g)) {
             if (e != u"Diagnostico") {
                 EXPECT_EQ(r.etiquetas.value(e), nc) << e.toStdString();
