@@ -66,7 +66,7 @@ DefinicionHoja DefinicionLinealidad()
     d.divisores = {{7, QStringLiteral("process variation")}};
     d.ordenAleatorio = false;
     d.ordenPorParte = true;
-    d.pagina = {9600, 8325, 480, 240, 0.97, 1.22, 1.0, 1.0};
+    d.pagina = {9600, 8325, 480, 240, 0.97, 1.22, 0.5, 0.5};
     d.impresion.seccionTitulo = kSeccion;
     d.impresion.entradaTitulo = 50;
     return d;
