@@ -412,7 +412,7 @@ ResultadoEstudio CalculaLinealidad(ArregloCeldas& celdas, const EntradaHoja& ent
     r.etiquetas = TextosLinealidad(a, ajuste);
     QMap<QString, QString>& e = r.etiquetas;
     if (ajuste)
-        r.colorDiagnostico = a.lineal ? kColorLineal : kColorNoLineal;
+        r.colorDiagnostico = a.lineal ? kColorBueno : kColorMalo; // the class colours of the disposition band
     const QString nc = TextoNoCalculable();
 
     if (ajuste)

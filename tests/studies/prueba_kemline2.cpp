@@ -106,7 +106,7 @@ class PruebaKemLine2 : public QObject
             QVERIFY2(h.etiquetas[control]->text() == valor,
                      qPrintable(QString(control) + ": " + h.etiquetas[control]->text()));
         QCOMPARE(h.Diagnostico->text(), Texto(75, 11));
-        QCOMPARE(h.Diagnostico->palette().color(QPalette::WindowText), QColor::fromRgb(kColorNoLineal));
+        QCOMPARE(h.Diagnostico->palette().color(QPalette::WindowText), QColor::fromRgb(kColorMalo));
         QCOMPARE(Columna(h, kColSesgo), (QStringList{"0.492", "0.125", "0.025", "-0.292", "-0.617"}));
     }
 

@@ -248,7 +248,7 @@ TEST_F(Linealidad, ValoresDelComprobadorIndependiente)
         etiquetas.removeLast();
         EXPECT_EQ(QStringList(c.textos.keys()), Ordenada(etiquetas));
         EXPECT_EQ(r.Diagnostico(), Texto(75, c.lineal ? 10 : 11));
-        EXPECT_EQ(r.colorDiagnostico, c.lineal ? kColorLineal : kColorNoLineal);
+        EXPECT_EQ(r.colorDiagnostico, c.lineal ? kColorBueno : kColorMalo);
         EXPECT_EQ(Columna(celdas, kColSesgo), c.sesgos);
         EXPECT_EQ(Avisos(r).contains(Texto(75, 9)), c.avisoExacta) << Avisos(r).toStdString();
         // Saved: the texts shown, null where a label is not computable.
