@@ -19,6 +19,7 @@
 #include "KemEstuL.h"
 #include "KemEstuX.h"
 #include "KemStab2.h"
+#include "Linealidad.h"
 #include "MediasRangos.h"
 #include "Rangos.h"
 #include "Sesgo.h"
@@ -333,6 +334,46 @@ int main(int argc, char** argv)
         for (int eleccion : {1, 2, 3}) {
             PonDestinoImpresion({eleccion, salida + QStringLiteral("cali-impresion-%1.pdf").arg(eleccion)});
             c->BImpreForm_Click();
+        }
+    }
+    // The linearity study: the reference manual's five parts read twelve times; each tab, the chart and
+    // the printed report, chart and both.
+    if (const MetodoEstudio* m = MetodoDeCodigo(QStringLiteral("LINE"), QStringLiteral("LN")); HayHoja(m)) {
+        static const char* const lecturas[5] = {"2.7 2.5 2.4 2.5 2.7 2.3 2.5 2.5 2.4 2.4 2.6 2.4",
+                                                "5.1 3.9 4.2 5.0 3.8 3.9 3.9 3.9 3.9 4.0 4.1 3.8",
+                                                "5.8 5.7 5.9 5.9 6.0 6.1 6.0 6.1 6.4 6.3 6.0 6.1",
+                                                "7.6 7.7 7.8 7.7 7.8 7.8 7.8 7.7 7.8 7.5 7.6 7.7",
+                                                "9.1 9.3 9.5 9.3 9.4 9.5 9.5 9.5 9.6 9.2 9.3 9.4"};
+        CamposRegistro line{{QStringLiteral("LINENUMER"), QStringLiteral("L-0101")},
+                            {QStringLiteral("LINEMETOD"), QStringLiteral("LN")},
+                            {QStringLiteral("LINENPART"), 5},
+                            {QStringLiteral("LINENLECT"), 12},
+                            {QStringLiteral("LINEVPROC"), 6},
+                            {QStringLiteral("LINEDECIM"), 2}};
+        for (int p = 1; p <= 5; ++p) {
+            line.append({CampoReferenciaLinea(p), 2.0 * p});
+            const QStringList l = QString::fromLatin1(lecturas[p - 1]).split(u' ');
+            for (int j = 1; j <= 12; ++j)
+                line.append({CampoLecturaLinea(p, j), l[j - 1].toDouble()});
+        }
+        GuardaEstudio(db, QStringLiteral("LINE"), QStringLiteral("LINENUMER"), line, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("L-0101");
+        std::unique_ptr<HojaEstudio> l = CreaHoja(g, db, m, AperturaDe(g), nullptr);
+        l->resize(1000, 640);
+        l->show();
+        app.processEvents();
+        l->BCalculo_Click();
+        l->BGuardar_Click();
+        const char* pestanas[] = {"line-encabezado", "line-lecturas", "line-resultados", "line-grafica"};
+        for (int i = 0; i < l->SSTab1->count() && i < 4; ++i) {
+            l->SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(l.get(), salida + QLatin1String(pestanas[i]) + QStringLiteral(".png"));
+        }
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("line-impresion-%1.pdf").arg(eleccion)});
+            l->BImpreForm_Click();
         }
     }
     {
