@@ -36,7 +36,7 @@ QVector<MetodoEstudio>& metodos()
     static QVector<MetodoEstudio> m = [] {
         QVector<MetodoEstudio> v{
             MetodoRangos(), MetodoMediasRangos(),       MetodoAnova(),  MetodoAtributosCorto(),
-            MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasMI(), MetodoBiasGC(), MetodoEstabilidad(),
+            MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasMI(), MetodoBiasGC(), MetodoBiasT1(), MetodoEstabilidad(),
             MetodoCalibracion(),
         };
         v.reserve(64);
