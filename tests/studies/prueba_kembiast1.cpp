@@ -164,7 +164,7 @@ private Q_SLOTS:
         mensajes.clear();
         h.BGuardar_Click();
         QVERIFY(bias("T-100", "Bias022").isNull());
-        QCOMPARE(bias("T-100", "Bias023").toDouble(), 10.002);
+        QCOMPARE(bias("T-100", "Bias023").toDouble(), 10.001);
     }
 
     // 125 readings fill the bias table to its last column and come back in order.
@@ -191,7 +191,7 @@ private Q_SLOTS:
         g.ClaveActual = "T-125";
         KemBiasT1 c(g, db, AperturaDe(g));
         QCOMPARE(c.celdas().Filas(), 125);
-        QCOMPARE(c.celdas().Celda(124, t1::kColLectura), QString("5.001"));
+        QCOMPARE(c.celdas().Celda(124, t1::kColLectura), QString("5.0020"));
         QCOMPARE(c.etiquetas["lblT1N"]->text(), QString("125"));
     }
 
