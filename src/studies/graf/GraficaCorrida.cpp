@@ -101,7 +101,8 @@ bool DibujaCorrida(LienzoGraf& l, const DatosCorrida& d)
     encabezado.titulo = Texto(kSeccion, 76);
     l.EncabezadoGraf(encabezado);
     const int paso = PasoRotulos(std::max(n, 2));
-    l.MarcoGraf(kXaCorrida, kYaCorrida, kXbCorrida, kYbCorrida, std::max(1, (n - 1) / paso), 10);
+    // The ticks of the reading numbers are drawn with their labels.
+    l.MarcoGraf(kXaCorrida, kYaCorrida, kXbCorrida, kYbCorrida, 0, 11);
     const RangoCorrida g = RangoVerticalCorrida(d);
 
     // The reference line and its band, then the average, under the readings.
@@ -133,9 +134,14 @@ bool DibujaCorrida(LienzoGraf& l, const DatosCorrida& d)
 
     // Scales: the reading number under the plot (1 and every step), the values on the left.
     const QColor rotulos = l.Color(kColRotulos);
+    const QColor marco = l.Color(kColMarco);
     for (int k = 1; k <= n; ++k)
-        if (k == 1 || k % paso == 0)
-            l.TextoCentro(xDe(k - 1), kYbCorrida + 12, QString::number(k), rotulos);
+        if (k == 1 || k % paso == 0) {
+            const double x = xDe(k - 1);
+            l.Linea(x, kYaCorrida - 9, x, kYaCorrida - 4, marco);
+            l.Linea(x, kYbCorrida + 9, x, kYbCorrida + 4, marco);
+            l.TextoCentro(x, kYbCorrida + 12, QString::number(k), rotulos);
+        }
     l.TextoCentro((kXaCorrida + kXbCorrida) / 2, kYbCorrida + 28, Texto(kSeccion, 78), rotulos);
     l.RotulosEje(u'V', g.yMin, g.yMax, kXaCorrida - 13, kYaCorrida - 8, 0, kYbCorrida - 8, 10, d.decimales + 1,
                  rotulos);
