@@ -159,6 +159,9 @@ DefinicionHoja DefinicionBiasT1()
         {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
     d.pagina = {9600, 8805, 480, 240, 0.95, 1.09, 1.02, 1.03};
     d.impresion.entradaTitulo = 61;
+    // The long column of readings runs down into the quarter under it: the charts print on pages of
+    // their own.
+    d.impresion.graficasAparte = true;
     return d;
 }
 
