@@ -288,8 +288,9 @@ int main(int argc, char** argv)
         app.processEvents();
         b.BCalculo_Click();
         b.BGuardar_Click();
+        // Seven intervals: one bar for each value the micrometer gave.
         if (auto* intervalos = b.findChild<QLineEdit*>(QStringLiteral("txtInterval")))
-            intervalos->setText(QStringLiteral("9"));
+            intervalos->setText(QStringLiteral("7"));
         const char* pestanasT1[] = {"tipo1-encabezado", "tipo1-lecturas", "tipo1-resultados", "tipo1-corrida",
                                     "tipo1-histograma"};
         for (int i = 0; i < b.SSTab1->count() && i < 5; ++i) {
