@@ -152,11 +152,11 @@ DefinicionHoja DefinicionBiasT1()
             c.largo = 3;
         }
     }
-    d.cuentas = {
-        {14, 1, 1, 0, 0, QStringLiteral("operators")},
-        {15, 1, 1, 0, 0, QStringLiteral("samples")},
-        {16, t1::kMinLecturas, t1::kMaxLecturas, t1::kMinLecturas, t1::kMaxLecturas, QStringLiteral("readings")},
-        {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
+    d.cuentas = {{14, 1, 1, 0, 0, QStringLiteral("operators")},
+                 {15, 1, 1, 0, 0, QStringLiteral("samples")},
+                 {16, t1::kMinLecturas, t1::kMaxLecturas, t1::kMinLecturas, t1::kMaxLecturas,
+                  QStringLiteral("readings")},
+                 {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
     d.pagina = {9600, 8805, 480, 240, 0.95, 1.09, 1.02, 1.03};
     d.impresion.entradaTitulo = 61;
     // The long column of readings runs down into the quarter under it: the charts print on pages of

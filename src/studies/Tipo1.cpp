@@ -61,8 +61,8 @@ double BetaIncompleta(double a, double b, double x)
         return 0;
     if (x >= 1)
         return 1;
-    const double ln = std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) +
-                      b * std::log1p(-x);
+    const double ln =
+        std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x);
     if (x < (a + 1) / (a + b + 2))
         return std::exp(ln) * FraccionBeta(a, b, x) / a;
     return 1 - std::exp(ln) * FraccionBeta(b, a, 1 - x) / b;
@@ -228,13 +228,15 @@ ResultadoEstudio CalculaTipo1(ArregloCeldas& celdas, const EntradaHoja& entrada,
     for (int i = 0; i < n; ++i) {
         if (numero[i])
             celdas.PonCelda(i, kColLectura, FormatoNumero(x[i], f1));
-        celdas.PonCelda(i, kColSesgo, numero[i] && conReferencia && std::isfinite(x[i] - xm)
-                                          ? FormatoNumero(x[i] - xm, f2)
-                                          : QString());
+        celdas.PonCelda(i, kColSesgo,
+                        numero[i] && conReferencia && std::isfinite(x[i] - xm) ? FormatoNumero(x[i] - xm, f2)
+                                                                               : QString());
     }
 
     const QString nc = TextoNoCalculable();
-    auto valor = [&](bool hay, double v, const QString& formato) { return hay ? FormatoNumero(v, formato) : nc; };
+    auto valor = [&](bool hay, double v, const QString& formato) {
+        return hay ? FormatoNumero(v, formato) : nc;
+    };
     const QString dosDecimales = QStringLiteral("0.00"), unDecimal = QStringLiteral("0.0");
     QMap<QString, QString>& e = r.etiquetas;
     e[QStringLiteral("lblT1N")] = QString::number(n);
@@ -279,10 +281,10 @@ ResultadoEstudio CalculaTipo1(ArregloCeldas& celdas, const EntradaHoja& entrada,
 
 QStringList EtiquetasTipo1()
 {
-    return {QStringLiteral("lblT1N"),     QStringLiteral("lblT1Ref"),      QStringLiteral("lblT1Tol"),
-            QStringLiteral("lblT1Media"), QStringLiteral("lblT1DE"),       QStringLiteral("lblT1Sesgo"),
-            QStringLiteral("lblT1T"),     QStringLiteral("lblT1GL"),       QStringLiteral("lblT1P"),
-            QStringLiteral("lblT1Cg"),    QStringLiteral("lblT1Cgk"),      QStringLiteral("lblT1PctRep"),
+    return {QStringLiteral("lblT1N"),           QStringLiteral("lblT1Ref"),  QStringLiteral("lblT1Tol"),
+            QStringLiteral("lblT1Media"),       QStringLiteral("lblT1DE"),   QStringLiteral("lblT1Sesgo"),
+            QStringLiteral("lblT1T"),           QStringLiteral("lblT1GL"),   QStringLiteral("lblT1P"),
+            QStringLiteral("lblT1Cg"),          QStringLiteral("lblT1Cgk"),  QStringLiteral("lblT1PctRep"),
             QStringLiteral("lblT1PctRepSesgo"), QStringLiteral("lblT1Diag"), QStringLiteral("Diagnostico")};
 }
 

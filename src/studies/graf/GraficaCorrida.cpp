@@ -143,8 +143,8 @@ bool DibujaCorrida(LienzoGraf& l, const DatosCorrida& d)
             l.TextoCentro(x, kYbCorrida + 12, QString::number(k), rotulos);
         }
     l.TextoCentro((kXaCorrida + kXbCorrida) / 2, kYbCorrida + 28, Texto(kSeccion, 78), rotulos);
-    l.RotulosEje(u'V', g.yMin, g.yMax, kXaCorrida - 13, kYaCorrida - 8, 0, kYbCorrida - 8, 10, d.decimales + 1,
-                 rotulos);
+    l.RotulosEje(u'V', g.yMin, g.yMax, kXaCorrida - 13, kYaCorrida - 8, 0, kYbCorrida - 8, 10,
+                 d.decimales + 1, rotulos);
 
     // The legend.
     double x = kXaCorrida;

@@ -33,14 +33,15 @@ void KemBiasT1::construyeResultados()
     {
         int entrada;       // caption
         const char* valor; // result control
-    } filas[] = {{62, "lblT1N"},      {10, "lblT1Ref"},   {9, "lblT1Tol"},         {17, "lblT1Media"},
-                 {63, "lblT1DE"},     {64, "lblT1Sesgo"}, {65, "lblT1T"},          {32, "lblT1GL"},
-                 {66, "lblT1P"},      {67, "lblT1Cg"},    {68, "lblT1Cgk"},        {73, "lblT1PctRep"},
+    } filas[] = {{62, "lblT1N"},          {10, "lblT1Ref"},   {9, "lblT1Tol"},  {17, "lblT1Media"},
+                 {63, "lblT1DE"},         {64, "lblT1Sesgo"}, {65, "lblT1T"},   {32, "lblT1GL"},
+                 {66, "lblT1P"},          {67, "lblT1Cg"},    {68, "lblT1Cgk"}, {73, "lblT1PctRep"},
                  {74, "lblT1PctRepSesgo"}};
     int f = 0;
     for (const auto& fila : filas) {
         g->addWidget(Rotulo(Texto(kSeccion, fila.entrada), p), f, 0);
-        g->addWidget(CajaResultado(QLatin1String(fila.valor), p, 1700, Qt::AlignRight | Qt::AlignVCenter), f, 1);
+        g->addWidget(CajaResultado(QLatin1String(fila.valor), p, 1700, Qt::AlignRight | Qt::AlignVCenter), f,
+                     1);
         ++f;
     }
     g->setColumnStretch(2, 1);
