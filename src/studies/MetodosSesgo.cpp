@@ -162,6 +162,8 @@ DefinicionHoja DefinicionBiasT1()
     // The long column of readings runs down into the quarter under it: the charts print on pages of
     // their own.
     d.impresion.graficasAparte = true;
+    // Portrait: the readings beside the results, the column running down the page.
+    d.impresion.pareadasDesde = 1;
     return d;
 }
 
