@@ -4,6 +4,7 @@
 #include "EstadoGlobal.h"
 #include "Filtro.h"
 #include "KemBiasGC.h"
+#include "KemBiasT1.h"
 #include "KemBiasX.h"
 #include "KemCali2.h"
 #include "KemStab2.h"
@@ -45,6 +46,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
         {QStringLiteral("KemBiasMI"), Fabrica<KemBiasMI>()},
         {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
+        {QStringLiteral("KemBiasT1"), Fabrica<KemBiasT1>()},
         {QStringLiteral("KemStab2"), Fabrica<KemStab2>()},
         {QStringLiteral("KemCali2"), Fabrica<KemCali2>()},
     };
