@@ -123,10 +123,12 @@ namespace {
 // in each table with every column filled.
 void CreaVersion1(QSqlDatabase& db)
 {
-    for (const TablaEsquema& t : EsquemaKem())
-        if (t.version == 1)
-            for (const QString& sql : SqlCreaTabla(t, MotorDe(db), 1))
-                ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    for (const TablaEsquema& t : EsquemaKem()) {
+        if (t.version != 1)
+            continue;
+        for (const QString& sql : SqlCreaTabla(t, MotorDe(db), 1))
+            ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    }
     for (const TablaEsquema& t : EsquemaKem()) {
         if (t.version != 1)
             continue;
