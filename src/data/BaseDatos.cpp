@@ -1,6 +1,7 @@
 #include "BaseDatos.h"
 
 #include "Textos.h"
+#include "VersionEsquema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -172,6 +173,7 @@ QStringList IndicesQueFaltan(QSqlDatabase& db)
 
 int AseguraIndices(QSqlDatabase& db)
 {
+    ActualizaEsquema(db);
     int creados = 0;
     for (const QString& sql : IndicesQueFaltan(db)) {
         // One at a time, each waiting for other sessions at most as a save waits; a file or user
@@ -188,6 +190,27 @@ int AseguraIndices(QSqlDatabase& db)
     }
     return creados;
 }
+
+namespace {
+
+// A database of a later schema version is not opened: this program would misread it.
+void rechazaPosterior(QSqlDatabase& db, const QString& nombre)
+{
+    int version = 0;
+    try {
+        version = LeeVersionEsquema(db);
+    } catch (const ErrorDatos&) {
+        return; // the first statement that needs the catalogue reports it
+    }
+    if (version <= kVersionEsquema)
+        return;
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombre);
+    throw ErrorDatos(kErrFormatoNoReconocido, TextoVersionPosterior(version, kVersionEsquema));
+}
+
+} // namespace
 
 QSqlDatabase AbreBaseDatos(const QString& cadena)
 {
@@ -227,8 +250,10 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
                 ok = q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
                 porque = q.lastError().databaseText();
             }
-            if (ok)
+            if (ok) {
+                rechazaPosterior(db, nombre);
                 return db;
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(nombre);
@@ -251,8 +276,10 @@ QSqlDatabase AbreBaseDatos(const QString& cadena)
             db.setUserName(p.usuario);
             db.setPassword(p.claveBD);
             db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-            if (db.open())
+            if (db.open()) {
+                rechazaPosterior(db, nombre);
                 return db;
+            }
             fallo = db.lastError();
         }
         QSqlDatabase::removeDatabase(nombre);
@@ -388,7 +415,7 @@ bool PreparaBaseLocal(const QString& rutaBD)
         db.setDatabaseName(temporal);
         if (db.open()) {
             try {
-                CreaTablas(db, TablasQueFaltan(db));
+                ActualizaEsquema(db);
                 ok = true;
             } catch (const ErrorDatos& e) {
                 porque = e.descripcion();

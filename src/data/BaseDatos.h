@@ -15,13 +15,15 @@ ParametrosConexion LeeCadenaConexion(const QString& cadena);
 
 // The database of a connection text, opened once and shared by every window. A server
 // connection that no longer answers is re-opened in place, so every copy works again.
-// Throws ErrorDatos when the file or the server cannot be reached.
+// Throws ErrorDatos when the file or the server cannot be reached, or when the database is of a
+// later schema version than this program knows.
 QSqlDatabase AbreBaseDatos(const QString& cadena);
 // The statements that create the indexes of the schema a database lacks, read from its catalogue;
 // on PostgreSQL only for the tables this user owns (nobody else may index them).
 QStringList IndicesQueFaltan(QSqlDatabase& db);
-// Creates those indexes (at start-up, by a user who may write), each in a transaction of its own;
-// failures are ignored. Returns how many were created.
+// At start-up, by a user who may write: brings the schema up to date (ActualizaEsquema, which throws
+// ErrorDatos when it cannot), then creates the missing indexes, each in a transaction of its own;
+// failures of those are ignored. Returns how many indexes were created.
 int AseguraIndices(QSqlDatabase& db);
 // Closes the shared connection of a text (before the file is replaced, for example).
 void CierraBaseDatos(const QString& cadena);
@@ -53,7 +55,8 @@ QStringList TablasQueFaltan(const QSqlDatabase& db);
 // Creates the missing tables in one transaction (all of them or none).
 void CreaTablas(QSqlDatabase& db, const QStringList& tablas);
 
-// Creates Kem2018.db with every table in the folder when it does not exist yet.
+// Creates Kem2018.db with every table, at the current schema version, in the folder when it does
+// not exist yet.
 // Returns true when the file was created.
 bool PreparaBaseLocal(const QString& rutaBD);
 

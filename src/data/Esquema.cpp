@@ -1,5 +1,6 @@
 #include "Esquema.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kem {
@@ -186,6 +187,27 @@ TablaEsquema cali()
     return t;
 }
 
+// The linearity study: g reference parts (values LINEP01..10) with m readings each (LINERppmm).
+TablaEsquema line()
+{
+    TablaEsquema t{
+        QStringLiteral("LINE"),
+        QStringLiteral("LINENUMER"),
+        encabezados(QStringLiteral("LINE"), {"NUMER", "FECHA", "INSTR", "REALI", "PRODU", "CARAC", "UNIDA",
+                                             "OBSER", "METOD", "NPART", "NLECT", "VPROC", "DECIM"}),
+        {},
+        2};
+    for (int p = 1; p <= 10; ++p)
+        t.columnas.append(num(QStringLiteral("LINEP") + dos(p)));
+    for (int p = 1; p <= 10; ++p)
+        for (int r = 1; r <= 25; ++r)
+            t.columnas.append(num(QStringLiteral("LINER") + dos(p) + dos(r)));
+    for (ColumnaEsquema& c : t.columnas)
+        c.version = t.version;
+    t.indices = indicesLista(t.clave, {"LINEFECHA", "LINEINSTR"});
+    return t;
+}
+
 QString tipoSql(const ColumnaEsquema& c, Motor motor)
 {
     switch (c.tipo) {
@@ -236,7 +258,7 @@ QVector<TablaEsquema>& tablasKem()
 {
     // Room for added tables: a table never moves, so pointers to it stay valid.
     static QVector<TablaEsquema> tablas = [] {
-        QVector<TablaEsquema> t{tipo(), inst(), cone(), estu(), bias(), stab(), cali()};
+        QVector<TablaEsquema> t{tipo(), inst(), cone(), estu(), bias(), stab(), cali(), line()};
         t.reserve(32);
         return t;
     }();
@@ -265,17 +287,34 @@ const TablaEsquema* TablaKem(const QString& nombre)
     return nullptr;
 }
 
-QStringList SqlCreaTabla(const TablaEsquema& t, Motor motor)
+QStringList SqlCreaTabla(const TablaEsquema& t, Motor motor, int version)
 {
     QStringList columnas;
     for (const ColumnaEsquema& c : t.columnas)
-        columnas.append(c.nombre + u' ' + tipoSql(c, motor) +
-                        (c.nombre == t.clave ? QStringLiteral(" NOT NULL PRIMARY KEY") : QString()));
+        if (c.version <= version)
+            columnas.append(c.nombre + u' ' + tipoSql(c, motor) +
+                            (c.nombre == t.clave ? QStringLiteral(" NOT NULL PRIMARY KEY") : QString()));
     QStringList sql{QStringLiteral("CREATE TABLE ") + t.nombre + QStringLiteral(" (") +
                     columnas.join(QStringLiteral(", ")) + QStringLiteral(")")};
     for (const QStringList& indice : t.indices)
-        sql.append(SqlCreaIndice(t, indice));
+        if (VersionIndice(t, indice) <= version)
+            sql.append(SqlCreaIndice(t, indice));
     return sql;
+}
+
+QString SqlAgregaColumna(const TablaEsquema& t, const ColumnaEsquema& c, Motor motor)
+{
+    return QStringLiteral("ALTER TABLE ") + t.nombre + QStringLiteral(" ADD COLUMN ") + c.nombre + u' ' +
+           tipoSql(c, motor);
+}
+
+int VersionIndice(const TablaEsquema& t, const QStringList& indice)
+{
+    int v = t.version;
+    for (const QString& n : indice)
+        if (const ColumnaEsquema* c = t.columna(n))
+            v = std::max(v, c->version);
+    return v;
 }
 
 QString NombreIndice(const TablaEsquema& t, const QStringList& indice)

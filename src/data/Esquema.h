@@ -32,7 +32,8 @@ struct ColumnaEsquema
 {
     QString nombre; // as the program spells it
     TipoColumna tipo;
-    int ancho = 0; // longest text, for Texto
+    int ancho = 0;   // longest text, for Texto
+    int version = 1; // the schema version that added it
 
     int codigoTipo() const;
     // Whether a number column holds v: finite, and small enough that its square is too, since any
@@ -46,18 +47,26 @@ struct TablaEsquema
     QString clave; // key column
     QVector<ColumnaEsquema> columnas;
     QVector<QStringList> indices; // extra indexes, each a list of columns
+    int version = 1;              // the schema version that added it
 
     const ColumnaEsquema* columna(const QString& nombre) const; // case-insensitive
 };
 
-// The seven tables of the system, and any added to them.
+// The schema version this program knows: 1 is the seven tables, 2 adds LINE.
+inline constexpr int kVersionEsquema = 2;
+
+// The tables of the system, and any added to them.
 const QVector<TablaEsquema>& EsquemaKem();
 // Adds a table to the schema of this run (a test's own study table); one already there is kept.
 void AgregaTablaEsquema(const TablaEsquema& tabla);
 const TablaEsquema* TablaKem(const QString& nombre); // case-insensitive
 
-// SQL that creates a table and its indexes on one engine.
-QStringList SqlCreaTabla(const TablaEsquema& tabla, Motor motor);
+// SQL that creates a table and its indexes on one engine, as they are at a schema version.
+QStringList SqlCreaTabla(const TablaEsquema& tabla, Motor motor, int version = kVersionEsquema);
+// SQL that adds a column to an existing table.
+QString SqlAgregaColumna(const TablaEsquema& tabla, const ColumnaEsquema& columna, Motor motor);
+// The version that added an index: the latest of its table's and its columns'.
+int VersionIndice(const TablaEsquema& tabla, const QStringList& indice);
 // The name of an extra index of a table ("IX_<table>_<first column>") and its CREATE statement.
 QString NombreIndice(const TablaEsquema& tabla, const QStringList& indice);
 QString SqlCreaIndice(const TablaEsquema& tabla, const QStringList& indice);

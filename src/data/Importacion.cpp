@@ -4,6 +4,7 @@
 #include "Esquema.h"
 #include "Filtro.h"
 #include "Textos.h"
+#include "VersionEsquema.h"
 
 #include <algorithm>
 #include <QHash>
@@ -421,6 +422,15 @@ ResumenImportacion ImportaBase(QSqlDatabase db, FuenteImportacion& fuente, const
                                const FuncionAvance& avance)
 {
     ResumenImportacion resumen;
+    // The target gets the tables and columns of this program's schema first.
+    try {
+        ActualizaEsquema(db);
+    } catch (const ErrorDatos& e) {
+        resumen.detenida = true;
+        resumen.numeroError = e.numero();
+        resumen.error = e.descripcion();
+        return resumen;
+    }
     QVector<TablaLeida> leidas;
     int total = 0;
     bool cancelada = false;

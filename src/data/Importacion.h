@@ -119,8 +119,9 @@ struct AvanceImportacion
 // Called for every row; returning false cancels (the table in progress is undone).
 using FuncionAvance = std::function<bool(const AvanceImportacion&)>;
 
-// Copies the source tables into the database: every table is read whole first (a source that
-// cannot be read writes nothing), then each one is added in its own transaction. A key the target
+// Copies the source tables into the database, once its schema is up to date (a target that cannot be
+// brought up to date, or a later one, ends it before anything is read): every table is read whole first (a
+// source that cannot be read writes nothing), then each one is added in its own transaction. A key the target
 // already holds is kept and counted; a missing source table is passed over, a missing source column
 // too. A failed write undoes that table's copy and ends the import.
 ResumenImportacion ImportaBase(QSqlDatabase db, FuenteImportacion& fuente, const QVector<MapaTabla>& mapas,

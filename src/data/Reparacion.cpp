@@ -2,6 +2,7 @@
 
 #include "BaseDatos.h"
 #include "Textos.h"
+#include "VersionEsquema.h"
 
 #include <QFile>
 #include <QMap>
@@ -52,10 +53,14 @@ QSqlQuery ejecuta(QSqlDatabase& db, const QString& sql, const QVariantList& para
     return q;
 }
 
+// Rows of each table of the system the database has.
 QMap<QString, qint64> cuentas(QSqlDatabase& db)
 {
     QMap<QString, qint64> r;
+    const QStringList faltan = TablasQueFaltan(db);
     for (const TablaEsquema& t : EsquemaKem()) {
+        if (faltan.contains(t.nombre))
+            continue;
         QSqlQuery q = ejecuta(db, QStringLiteral("SELECT count(*) FROM ") + t.nombre);
         r.insert(t.nombre, q.next() ? q.value(0).toLongLong() : -1);
     }
@@ -93,6 +98,8 @@ void ReparaBaseLocal(const QString& cadena)
             if (integridad != u"ok")
                 throw ErrorDatos(kErrActualizacion,
                                  mensaje(11, "La copia compactada no pasó la revisión:") + u' ' + integridad);
+            // An older database is brought up to date; a table an upgrade does not add stays missing.
+            ActualizaEsquema(db);
             const QStringList faltan = TablasQueFaltan(db);
             if (!faltan.isEmpty())
                 throw ErrorDatos(kErrActualizacion, mensaje(11, "La copia compactada no pasó la revisión:") +

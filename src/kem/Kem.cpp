@@ -148,14 +148,19 @@ bool Kem::Arranca()
 
 void Kem::PreparaIndices()
 {
-    // Only a user who may write adds the indexes the database lacks, once at start-up.
-    if (estado_.NivelAcceso != u"W")
-        return;
     try {
+        // A database of a later schema version is refused here, for every user.
         QSqlDatabase db = AbreBaseDatos(estado_.CadenaConexion);
-        AseguraIndices(db);
-    } catch (const ErrorDatos&) {
+        // Only a user who may write brings an older schema up to date and adds the missing indexes,
+        // once at start-up.
+        if (estado_.NivelAcceso == u"W")
+            AseguraIndices(db);
+    } catch (const ErrorDatos& e) {
         // The lists report an unreachable database when they are opened.
+        if (e.numero() == kErrConexion || e.numero() == kErrArchivoNoEncontrado)
+            return;
+        Dialogos::Error(this, QStringLiteral("Kem"), QStringLiteral("PreparaIndices"), e.numero(),
+                        e.descripcion());
     }
 }
 

@@ -5,6 +5,7 @@
 // where a missing server is a failure.
 #include "BaseDatos.h"
 #include "CadenaConexion.h"
+#include "VersionEsquema.h"
 
 #include <gtest/gtest.h>
 #include <QSqlQuery>
@@ -49,7 +50,7 @@ public:
         cadena_ = kem::ArmaCadenaConexion(p);
         if (conTablas && motor_ == kem::Motor::PostgreSQL) {
             QSqlDatabase db = kem::AbreBaseDatos(cadena_);
-            kem::CreaTablas(db, kem::TablasQueFaltan(db));
+            kem::ActualizaEsquema(db);
         }
         return true;
     }

@@ -9,6 +9,7 @@
 #include "Recordset.h"
 #include "RejillaHoja.h"
 #include "RejillaLista.h"
+#include "VersionEsquema.h"
 
 #include "CarpetaPrueba.h"
 #include "VentanasPrueba.h"
@@ -145,6 +146,7 @@ private Q_SLOTS:
         auto db = BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load");
         QVERIFY(db);
         QVERIFY(TablasQueFaltan(*db).isEmpty());
+        QCOMPARE(LeeVersionEsquema(*db), kVersionEsquema);
         db.reset();
         CierraBaseDatos(cadena);
 
@@ -158,6 +160,32 @@ private Q_SLOTS:
         QCOMPARE(mensajes.size(), 1);
         QVERIFY(mensajes[0].startsWith("KemTipo1. Form_Load.\n\n3343.- "));
         QVERIFY(mensajes[0].contains(ruta + "Kem2018.db"));
+    }
+
+    void versionPosterior()
+    {
+        // A database of a later version: one box saying so, and no window.
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        QVERIFY(ArrancaPrueba(c, g));
+        QTemporaryDir dir;
+        const QString ruta = dir.path() + "/";
+        QVERIFY(PreparaBaseLocal(ruta));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "posterior");
+            db.setDatabaseName(ruta + "Kem2018.db");
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                                           .arg(kTablaVersion, kColumnaVersion)
+                                           .arg(kVersionEsquema + 1)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("posterior");
+        const QString cadena = ArmaCadenaConexion({kConexionLocal, ruta, {}, {}, {}, {}});
+        QVERIFY(!BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load"));
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].contains(TextoVersionPosterior(kVersionEsquema + 1, kVersionEsquema)),
+                 qPrintable(mensajes[0]));
     }
 
     void rejillaLista()

@@ -3,6 +3,7 @@
 #include "BaseDatos.h"
 #include "Dialogos.h"
 #include "Textos.h"
+#include "VersionEsquema.h"
 
 #include <QApplication>
 
@@ -24,7 +25,10 @@ std::optional<QSqlDatabase> BaseDeVentana(QWidget* padre, const QString& cadena,
                 return std::nullopt;
             QApplication::setOverrideCursor(Qt::WaitCursor);
             try {
-                CreaTablas(db, faltan);
+                // What a later version adds comes with its version number; a table of the first
+                // version is created alone.
+                ActualizaEsquema(db);
+                CreaTablas(db, TablasQueFaltan(db));
             } catch (...) {
                 QApplication::restoreOverrideCursor();
                 throw;
