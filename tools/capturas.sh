@@ -107,8 +107,9 @@ pdftoppm -r 60 -png -singlefile "$salida/sesgo-impresion-3.pdf" "$salida/sesgo-i
 pdftoppm -r 60 -png -singlefile "$salida/sesgo-mi-impresion-3.pdf" "$salida/sesgo-mi-impresion"
 pdftoppm -r 60 -png -singlefile "$salida/estab-impresion-3.pdf" "$salida/estab-impresion"
 pdftoppm -r 60 -png -singlefile "$salida/cali-impresion-3.pdf" "$salida/cali-impresion"
+pdftoppm -r 60 -png -singlefile "$salida/tipo1-impresion-3.pdf" "$salida/tipo1-impresion"
 rm -f "$salida"/impresion-*.pdf "$salida"/sesgo-impresion-*.pdf "$salida"/sesgo-mi-impresion-*.pdf \
-  "$salida"/estab-impresion-*.pdf "$salida"/cali-impresion-*.pdf
+  "$salida"/estab-impresion-*.pdf "$salida"/cali-impresion-*.pdf "$salida"/tipo1-impresion-*.pdf
 
 # The due-date reminders on sample instruments.
 build/tools/capturas_avisos "$salida/vencimientos.png" >/dev/null

@@ -21,7 +21,9 @@ INSERT INTO BIAS (BiasNUMER, BiasFECHA, BiasINSTR, BiasREALI, BiasPRODU, BiasCAR
  ('B-0201', date('now','-10 days'), 'MIC-0113', 'Elena Mora', 'Bloque patrón 30 mm', 'Longitud', 'mm', 0.05, 30.002,
   'GC', 1, 10, 3, 'Bloque patrón grado 1, a 20 °C, un intento por turno.', 4),
  ('B-0202', date('now','-4 days'), 'CAL-001', 'Laura Ibarra', 'Bloque patrón 50 mm', 'Longitud', 'mm', 0.2, 50.00,
-  'MI', 1, 1, 20, 'Veinte lecturas seguidas del mismo bloque.', 3);
+  'MI', 1, 1, 20, 'Veinte lecturas seguidas del mismo bloque.', 3),
+ ('B-0203', date('now','-2 days'), 'MIC-0112', 'Jorge Ruiz', 'Anillo patrón 25 mm', 'Diámetro', 'mm', 0.1, 25.000,
+  'T1', 1, 1, 50, 'Cincuenta lecturas seguidas del anillo, a 20 °C, el micrómetro en su soporte.', 3);
 INSERT INTO STAB (STABNUMER, STABFECHA, STABINSTR, STABREALI, STABPRODU, STABCARAC, STABUNIDA, STABTOLER, STABNSIGM,
                   STABMETOD, STABNOPER, STABNMUES, STABNINTE, STABOBSER, STABDECIM) VALUES
  ('E-0301', '2026-11-16', 'MIC-0112', 'Jorge Ruiz', 'Patrón de ajuste 25 mm', 'Longitud', 'mm', 0.05, 6.0,

@@ -22,10 +22,11 @@ QSqlQuery consulta(QSqlDatabase& db, const QString& sql, const QVariantList& val
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
+    // PostgreSQL prepares no DDL: a statement without values runs as it is.
+    bool ok = valores.isEmpty() ? q.exec(sql) : q.prepare(sql);
     for (const QVariant& v : valores)
         q.addBindValue(v);
-    if (!ok || !q.exec())
+    if (!ok || (!valores.isEmpty() && !q.exec()))
         throw ErrorDeSql(q.lastError(), kErrConsulta, sql.left(80));
     return q;
 }

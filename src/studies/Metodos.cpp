@@ -35,9 +35,9 @@ QVector<MetodoEstudio>& metodos()
     // Room for added rows: a row never moves, so pointers to it stay valid.
     static QVector<MetodoEstudio> m = [] {
         QVector<MetodoEstudio> v{
-            MetodoRangos(),      MetodoMediasRangos(),       MetodoAnova(),      MetodoAtributosCorto(),
-            MetodoRiesgo(),      MetodoAtributosAnalitico(), MetodoBiasMI(),     MetodoBiasGC(),
-            MetodoEstabilidad(), MetodoCalibracion(),        MetodoLinealidad(),
+            MetodoRangos(), MetodoMediasRangos(),       MetodoAnova(),       MetodoAtributosCorto(),
+            MetodoRiesgo(), MetodoAtributosAnalitico(), MetodoBiasMI(),      MetodoBiasGC(),
+            MetodoBiasT1(), MetodoEstabilidad(),        MetodoCalibracion(), MetodoLinealidad(),
         };
         v.reserve(64);
         return v;

@@ -73,6 +73,8 @@ MetodoEstudio MetodoRiesgo();
 // The rows of the bias studies: the independent-sample and the control-chart methods.
 MetodoEstudio MetodoBiasMI();
 MetodoEstudio MetodoBiasGC();
+// The row of the Type-1 gauge study, stored in the bias table.
+MetodoEstudio MetodoBiasT1();
 // The row of the stability study.
 MetodoEstudio MetodoEstabilidad();
 // The row of the calibration.

@@ -1,13 +1,17 @@
 // The bias studies as rows of the method table: the bias table's policy, the header and tabs of each
 // method, its computation, the X-R chart of the subgroups and the histogram of the readings.
+#include "GraficaCorrida.h"
 #include "Histograma.h"
 #include "Hoja.h"
 #include "Metodos.h"
 #include "Sesgo.h"
 #include "Subgrupos.h"
 #include "Textos.h"
+#include "Tipo1.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <QSize>
 
 namespace kem {
@@ -17,7 +21,7 @@ namespace {
 using namespace gc;
 
 constexpr int kSeccion = 25;
-constexpr int kPestanaHistogramaGC = 4, kPestanaHistogramaMI = 3;
+constexpr int kPestanaHistogramaGC = 4, kPestanaHistogramaMI = 3, kPestanaHistogramaT1 = 4;
 // Index of the interval box among the worksheet's fields.
 constexpr int kCampoIntervalosBias = 50;
 
@@ -127,6 +131,88 @@ DefinicionHoja DefinicionBiasMI()
     return d;
 }
 
+DefinicionHoja DefinicionBiasT1()
+{
+    DefinicionHoja d = DefinicionBias(kPestanaHistogramaT1);
+    d.nombre = QStringLiteral("KemBiasT1");
+    d.metodo = QStringLiteral("T1");
+    d.entradaMetodo = 60;
+    d.pestanas = {{RolPestana::Cabecera, 21},
+                  {RolPestana::Lecturas, 22},
+                  {RolPestana::Resultados, 23},
+                  {RolPestana::Graficas, 75},
+                  {RolPestana::Histograma, 47}};
+    // One column of n readings.
+    for (CampoCabecera& c : d.cabecera) {
+        if (c.indice == 15) {
+            c.omision = QStringLiteral("1");
+            c.bloqueado = true;
+        } else if (c.indice == 16) {
+            c.omision = QStringLiteral("50");
+            c.largo = 3;
+        }
+    }
+    d.cuentas = {{14, 1, 1, 0, 0, QStringLiteral("operators")},
+                 {15, 1, 1, 0, 0, QStringLiteral("samples")},
+                 {16, t1::kMinLecturas, t1::kMaxLecturas, t1::kMinLecturas, t1::kMaxLecturas,
+                  QStringLiteral("readings")},
+                 {18, 0, 0, 0, 6, QStringLiteral("decimals")}};
+    d.pagina = {9600, 8805, 480, 240, 0.95, 1.09, 1.02, 1.03};
+    d.impresion.entradaTitulo = 61;
+    // The long column of readings runs down into the quarter under it: the charts print on pages of
+    // their own.
+    d.impresion.graficasAparte = true;
+    // Portrait: the readings beside the results, the column running down the page.
+    d.impresion.pareadasDesde = 1;
+    return d;
+}
+
+// The readings of the Type-1 grid in order, a reading that is not a number as NaN.
+QVector<double> LecturasOrdenT1(const DatosGrafica& g)
+{
+    QVector<double> r;
+    if (!g.celdas || g.celdas->Filas() < 1 || g.celdas->ColMax() < t1::kColLectura)
+        return r;
+    const ArregloCeldas& c = *g.celdas;
+    const int n =
+        g.resultado->cuentas.intentos > 1 ? g.resultado->cuentas.intentos : CuentaTecleada(g.Campo(16));
+    for (int i = 0; i < std::min(std::clamp(n, t1::kMinLecturas, t1::kMaxLecturas), c.Filas()); ++i) {
+        ClaseLectura clase = ClaseLectura::Vacia;
+        const double v = LeeLectura(c.Celda(c.FilaMin() + i, t1::kColLectura), clase);
+        r.append(clase == ClaseLectura::Numero ? v : std::numeric_limits<double>::quiet_NaN());
+    }
+    return r;
+}
+
+QVector<double> LecturasT1(const DatosGrafica& g)
+{
+    QVector<double> r;
+    for (double v : LecturasOrdenT1(g))
+        if (!std::isnan(v))
+            r.append(v);
+    return r;
+}
+
+// The run chart: the readings in order, the reference value and its band of a tenth of the
+// tolerance, and the average of the last computation.
+DatosCorrida CorridaT1(const DatosGrafica& g)
+{
+    DatosCorrida d;
+    d.lecturas = LecturasOrdenT1(g);
+    const QMap<QString, double>& v = g.resultado->valores;
+    if (v.contains(QStringLiteral("media")))
+        d.media = v.value(QStringLiteral("media"));
+    bool ok = false;
+    const double xm = g.Campo(8).trimmed().toDouble(&ok);
+    if (ok && std::isfinite(xm))
+        d.referencia = xm;
+    if (const std::optional<double> t = DivisorPositivo(g.Campo(7)))
+        d.banda = 0.1 * *t;
+    d.decimales = g.resultado->decimales;
+    d.encabezado = g.encabezado;
+    return d;
+}
+
 // The subgroups and trials of the last computation, else those typed in the header.
 QSize CuentasBias(const DatosGrafica& g)
 {
@@ -221,6 +307,28 @@ MetodoEstudio MetodoBiasMI()
                       kPestanaHistogramaMI,
                       {GraficaHistograma(&LecturasBiasMI, kCampoIntervalosBias, {kSeccion, 41},
                                          QStringLiteral("HistoProc"), 11)},
+                      0}};
+    return m;
+}
+
+MetodoEstudio MetodoBiasT1()
+{
+    MetodoEstudio m;
+    m.tabla = QStringLiteral("BIAS");
+    m.codigo = QStringLiteral("T1");
+    m.ventana = QStringLiteral("KemBiasT1");
+    m.lista = QStringLiteral("KemBias1");
+    m.selector = QStringLiteral("KemBiasX");
+    m.opcion = QStringLiteral("OpT1");
+    m.textoOpcion = QStringLiteral("Estudio Tipo 1");
+    m.ayuda = QStringLiteral("Type-1 gauge study (Cg, Cgk)");
+    m.definicion = &DefinicionBiasT1;
+    m.diseno = [] { return std::make_unique<DisenoTipo1>(); };
+    m.calcula = &CalculaTipo1;
+    m.graficas = {GraficaCorrida(&CorridaT1)};
+    m.superficies = {{QStringLiteral("H1"),
+                      kPestanaHistogramaT1,
+                      {GraficaHistograma(&LecturasT1, kCampoIntervalosBias)},
                       0}};
     return m;
 }

@@ -116,7 +116,7 @@ TEST(Textos, ArchivoQueFalta)
     EXPECT_TRUE(r.mensaje.contains("/no/existe/ZnLang.VDK"));
 }
 
-// The delivered file: every section 0 to 74 present, both languages filled.
+// The delivered file: every section 0 to 75 present, both languages filled.
 TEST(Textos, ArchivoEntregado)
 {
     CarpetaPrueba carpeta;
@@ -125,7 +125,7 @@ TEST(Textos, ArchivoEntregado)
     ResultadoTextos r = CargaTextos(carpeta.vdk() + "ZnLang.VDK", t, idioma);
     ASSERT_EQ(r.estado, ResultadoTextos::Ok) << r.mensaje.toStdString();
     EXPECT_EQ(idioma, 1);
-    EXPECT_EQ(t.maxSeccion(), 74);
+    EXPECT_EQ(t.maxSeccion(), 75);
     EXPECT_EQ(t.idiomas(), 2);
     const std::tuple<int, int, const char*, const char*> muestras[] = {
         {2, 0, "&Agregar", nullptr},    {2, 5, "Aceptar", "OK"},           {2, 6, "Cancelar", "Cancel"},

@@ -4,6 +4,7 @@
 #include "Instrumentos.h"
 #include "Recordset.h"
 #include "Reparacion.h"
+#include "VersionEsquema.h"
 
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
@@ -835,6 +836,7 @@ TEST(Conexion, BaseLocalNuevaTieneTodasLasTablas)
     ParametrosConexion p{kConexionLocal, base.carpeta(), {}, {}, {}, {}};
     QSqlDatabase db = AbreBaseDatos(ArmaCadenaConexion(p));
     EXPECT_TRUE(TablasQueFaltan(db).isEmpty());
+    EXPECT_EQ(LeeVersionEsquema(db), kVersionEsquema);
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec("PRAGMA journal_mode"));
     ASSERT_TRUE(q.next());

@@ -131,10 +131,12 @@ namespace {
 // in each table with every column filled.
 void CreaVersion1(QSqlDatabase& db)
 {
-    for (const TablaEsquema& t : EsquemaKem())
-        if (t.version == 1)
-            for (const QString& sql : SqlCreaTabla(t, MotorDe(db), 1))
-                ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    for (const TablaEsquema& t : EsquemaKem()) {
+        if (t.version != 1)
+            continue;
+        for (const QString& sql : SqlCreaTabla(t, MotorDe(db), 1))
+            ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+    }
     for (const TablaEsquema& t : EsquemaKem()) {
         if (t.version != 1)
             continue;
@@ -262,6 +264,26 @@ TEST_P(VersionesEsquema, UnaBaseAnteriorSeActualizaSinPerderFilas)
     ASSERT_TRUE(rs.Busca(Filtro::Clave("LINENUMER", "L-1")));
     EXPECT_EQ(rs.Valor("LINEMETOD").toString(), "LN");
     EXPECT_DOUBLE_EQ(rs.Valor("LINER1025").toDouble(), 12.75);
+}
+
+TEST_P(VersionesEsquema, UnaTablaIncompletaRecibeLasColumnasQueLeFaltan)
+{
+    // A version-1 database where the new table was made with two of its columns.
+    QSqlDatabase db = base.db();
+    CreaVersion1(db);
+    ASSERT_TRUE(QSqlQuery(db).exec(
+        "CREATE TABLE LINE (LINENUMER VARCHAR(10) NOT NULL PRIMARY KEY, LINEINSTR VARCHAR(15))"));
+    ASSERT_TRUE(QSqlQuery(db).exec("INSERT INTO LINE (LINENUMER, LINEINSTR) VALUES ('L-0', 'CAL-7')"));
+    EXPECT_EQ(ActualizaEsquema(db), 1);
+    EXPECT_EQ(LeeVersionEsquema(db), kVersionEsquema);
+    EXPECT_TRUE(IndicesQueFaltan(db).isEmpty());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT * FROM LINE WHERE 1 = 0"));
+    EXPECT_EQ(q.record().count(), TablaKem("LINE")->columnas.size());
+    ASSERT_TRUE(q.exec("SELECT LINEINSTR, LINER1025 FROM LINE WHERE LINENUMER = 'L-0'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "CAL-7");
+    EXPECT_TRUE(q.value(1).isNull());
 }
 
 TEST_P(VersionesEsquema, UnaBaseNuevaNaceEnLaVersionActual)

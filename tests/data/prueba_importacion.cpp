@@ -9,6 +9,7 @@
 #include "BasePrueba.h"
 #include "ImprimeQt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -116,9 +117,13 @@ TEST(MapasImportacion, TablasYColumnasPorVersion)
 
 TEST(MapasImportacion, EdicionWindowsCopiaTodoElEsquema)
 {
+    // The tables of the first schema version: those the Windows edition has.
     const auto mapas = MapasImportacion(VersionOrigen::Windows2018);
-    ASSERT_EQ(mapas.size(), EsquemaKem().size());
+    ASSERT_EQ(mapas.size(), std::count_if(EsquemaKem().begin(), EsquemaKem().end(),
+                                          [](const TablaEsquema& t) { return t.version == 1; }));
     for (const TablaEsquema& t : EsquemaKem()) {
+        if (t.version != 1)
+            continue;
         const MapaTabla* m = mapaDe(mapas, t.nombre);
         ASSERT_TRUE(m) << t.nombre;
         EXPECT_EQ(m->columnas.size() + 1, t.columnas.size()) << t.nombre; // plus the key

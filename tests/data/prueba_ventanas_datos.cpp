@@ -162,6 +162,32 @@ private Q_SLOTS:
         QVERIFY(mensajes[0].contains(ruta + "Kem2018.db"));
     }
 
+    void versionPosterior()
+    {
+        // A database of a later version: one box saying so, and no window.
+        CarpetaPrueba c;
+        EstadoGlobal g;
+        QVERIFY(ArrancaPrueba(c, g));
+        QTemporaryDir dir;
+        const QString ruta = dir.path() + "/";
+        QVERIFY(PreparaBaseLocal(ruta));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "posterior");
+            db.setDatabaseName(ruta + "Kem2018.db");
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE %1 SET %2 = %3")
+                                           .arg(kTablaVersion, kColumnaVersion)
+                                           .arg(kVersionEsquema + 1)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("posterior");
+        const QString cadena = ArmaCadenaConexion({kConexionLocal, ruta, {}, {}, {}, {}});
+        QVERIFY(!BaseDeVentana(nullptr, cadena, "KemTipo1", "Form_Load"));
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].contains(TextoVersionPosterior(kVersionEsquema + 1, kVersionEsquema)),
+                 qPrintable(mensajes[0]));
+    }
+
     void rejillaLista()
     {
         QTemporaryDir dir;

@@ -785,7 +785,8 @@ TEST(Kemcalc, AyudaDeCadaTabla)
         {"ESTU", "ESTUA101 ... ESTUC310 (\"L\" or \"A\")"},
         {"ESTU", "a record without ESTUMETOD is taken as \"L\""},
         {"BIAS", "key BiasNUMER, date BiasFECHA, readings "},
-        {"BIAS", "Bias011 ... Bias255 (\"GC\")"},
+        {"BIAS", "Bias011 ... Bias255 (\"GC\" or \"T1\")"},
+        {"BIAS", "BiasMETOD is \"MI\", \"GC\" or \"T1\""},
         {"BIAS", "Bias011 ... Bias105 (\"MI\")"},
         {"BIAS", "a record without BiasMETOD is refused."},
         {"STAB", "key STABNUMER, date STABFECHA, readings STAB011 ... STAB255, dates STABFEC01 ... "

@@ -11,6 +11,7 @@
 #include "HojasMetodo.h"
 #include "ImpresionHoja.h"
 #include "KemBiasGC.h"
+#include "KemBiasT1.h"
 #include "KemBiasX.h"
 #include "KemColor.h"
 #include "RejillaHoja.h"
@@ -24,6 +25,7 @@
 #include "Rangos.h"
 #include "Sesgo.h"
 #include "Textos.h"
+#include "Tipo1.h"
 
 #include <cmath>
 #include <cstdio>
@@ -265,6 +267,40 @@ int main(int argc, char** argv)
         }
         for (int eleccion : {1, 2, 3}) {
             PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-mi-impresion-%1.pdf").arg(eleccion)});
+            b.BImpreForm_Click();
+        }
+    }
+    // The Type-1 study: a micrometer read fifty times on a 25 mm setting ring, a slow drift of the
+    // first readings as the micrometer warms in the hand.
+    {
+        CamposRegistro t1{{QStringLiteral("BiasNUMER"), QStringLiteral("B-0203")}};
+        std::mt19937 azar(203);
+        std::normal_distribution<double> ruido(0.0, 0.0011);
+        for (int r = 1; r <= 50; ++r) {
+            const double deriva = r <= 8 ? 0.0003 * (8 - r) : 0.0;
+            t1.append({CampoLecturaBiasMI(r), std::round((25.0009 + deriva + ruido(azar)) * 1000) / 1000});
+        }
+        GuardaEstudio(db, QStringLiteral("BIAS"), QStringLiteral("BiasNUMER"), t1, std::nullopt);
+        g.ModoHoja = QStringLiteral("Cambio");
+        g.ClaveActual = QStringLiteral("B-0203");
+        KemBiasT1 b(g, db, AperturaDe(g));
+        b.resize(1000, 640);
+        b.show();
+        app.processEvents();
+        b.BCalculo_Click();
+        b.BGuardar_Click();
+        // Seven intervals: one bar for each value the micrometer gave.
+        if (auto* intervalos = b.findChild<QLineEdit*>(QStringLiteral("txtInterval")))
+            intervalos->setText(QStringLiteral("7"));
+        const char* pestanasT1[] = {"tipo1-encabezado", "tipo1-lecturas", "tipo1-resultados", "tipo1-corrida",
+                                    "tipo1-histograma"};
+        for (int i = 0; i < b.SSTab1->count() && i < 5; ++i) {
+            b.SSTab1->setCurrentIndex(i);
+            app.processEvents();
+            Guarda(&b, salida + QLatin1String(pestanasT1[i]) + QStringLiteral(".png"));
+        }
+        for (int eleccion : {1, 2, 3}) {
+            PonDestinoImpresion({eleccion, salida + QStringLiteral("tipo1-impresion-%1.pdf").arg(eleccion)});
             b.BImpreForm_Click();
         }
     }

@@ -4,6 +4,7 @@
 #include "EstadoGlobal.h"
 #include "Filtro.h"
 #include "KemBiasGC.h"
+#include "KemBiasT1.h"
 #include "KemBiasX.h"
 #include "KemCali2.h"
 #include "KemEstuA.h"
@@ -46,6 +47,7 @@ const QMap<QString, FabricaHoja>& Ventanas()
         {QStringLiteral("KemEstuAHT"), Fabrica<KemEstuAHT>()},
         {QStringLiteral("KemBiasMI"), Fabrica<KemBiasMI>()},
         {QStringLiteral("KemBiasGC"), Fabrica<KemBiasGC>()},
+        {QStringLiteral("KemBiasT1"), Fabrica<KemBiasT1>()},
         {QStringLiteral("KemStab2"), Fabrica<KemStab2>()},
         {QStringLiteral("KemCali2"), Fabrica<KemCali2>()},
         {QStringLiteral("KemLine2"), Fabrica<KemLine2>()},

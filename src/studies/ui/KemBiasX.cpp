@@ -22,11 +22,12 @@ KemBiasX::KemBiasX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre)
     }
     OpMI = findChild<QRadioButton*>(QStringLiteral("OpMI"));
     OpGC = findChild<QRadioButton*>(QStringLiteral("OpGC"));
+    OpT1 = findChild<QRadioButton*>(QStringLiteral("OpT1"));
     if (OpGC)
         OpGC->setChecked(true);
     v->addSpacing(Twips(120));
     v->addLayout(FilaBotones({CreaAceptar(QStringLiteral("Aceptar"))}));
-    FijaTamano(this, 4800, 2200);
+    FijaTamano(this, 4800, 2600);
 }
 
 } // namespace kem

@@ -11,7 +11,7 @@ class KemBiasX : public SelectorMetodo
 public:
     KemBiasX(EstadoGlobal& estado, QSqlDatabase db, QWidget* padre = nullptr);
 
-    QRadioButton *OpMI = nullptr, *OpGC = nullptr;
+    QRadioButton *OpMI = nullptr, *OpGC = nullptr, *OpT1 = nullptr;
 };
 
 } // namespace kem
