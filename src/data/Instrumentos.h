@@ -32,7 +32,7 @@ QString TraeTipoDescr(QSqlDatabase db, const QString& textoCombo, const QString&
 struct FichaTipo
 {
     bool existe = false;
-    QString descripcion; // DESCR, trimmed
+    QString descripcion;            // DESCR, trimmed
     QStringList atributos, fuentes; // ten each when the type exists
 };
 // The type of a key (trimmed, compared without regard to case, taken literally). Throws ErrorDatos.

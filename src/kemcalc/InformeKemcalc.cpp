@@ -159,7 +159,8 @@ void ImprimeInforme(const RegistroJson& registro, int eleccion, const QString& p
                     const RegistroJson t = RegistroJson::DeObjeto(tipo.toObject());
                     QVector<QPair<QString, QVariant>> clase;
                     if (t.TextoDe(QStringLiteral("TIPO")).trimmed().isEmpty())
-                        clase.append({QStringLiteral("TIPO"), r.TextoDe(QStringLiteral("INSTCLASI")).trimmed()});
+                        clase.append(
+                            {QStringLiteral("TIPO"), r.TextoDe(QStringLiteral("INSTCLASI")).trimmed()});
                     Guarda(db, QStringLiteral("TIPO"), t, clase);
                 }
             }

@@ -171,8 +171,7 @@ QString Uso()
                 nombres << NombreGrafica(g);
             if (!nombres.isEmpty())
                 graficas << (m.codigo.isEmpty() ? tabla : Comillas(m.codigo)) + QStringLiteral(": ") +
-                                nombres.join(QStringLiteral(", ")) +
-                                u'.';
+                                nombres.join(QStringLiteral(", ")) + u'.';
         }
         if (!primero)
             continue;

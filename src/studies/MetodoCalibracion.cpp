@@ -61,7 +61,9 @@ DefinicionHoja DefinicionCalibracion()
         if (c.size() == 7 && c.startsWith(QLatin1String("CALIP")))
             return QStringLiteral("(standard %1)").arg(c.mid(5, 2).toInt());
         if (c.size() == 9 && c.startsWith(QLatin1String("CALIR")))
-            return QStringLiteral("(standard %1, reading %2)").arg(c.mid(5, 2).toInt()).arg(c.mid(7, 2).toInt());
+            return QStringLiteral("(standard %1, reading %2)")
+                .arg(c.mid(5, 2).toInt())
+                .arg(c.mid(7, 2).toInt());
         return QString();
     };
     d.seccion = kSeccion;
@@ -96,21 +98,27 @@ DefinicionHoja DefinicionCalibracion()
     disposicion.control = QStringLiteral("Text4_0");
     d.cabecera.append(disposicion);
     for (int i = 1; i <= kComponentes; ++i) {
-        CampoCabecera a{kCampoAtributo + i, 33, 1, {}, QStringLiteral("CaliA%1").arg(i, 2, 10, QLatin1Char('0')),
-                        L::Propio};
+        CampoCabecera a{
+            kCampoAtributo + i, 33, 1, {}, QStringLiteral("CaliA%1").arg(i, 2, 10, QLatin1Char('0')),
+            L::Propio};
         a.pestana = kPestanaAtributos;
         a.control = QStringLiteral("Text4_%1").arg(i);
         a.nuloSiVacio = true;
         d.cabecera.append(a);
     }
     // The budget: the coverage factor Text5(0) and the components Text5(1..10).
-    CampoCabecera factor{kCampoIncertidumbre, 31, 14, QStringLiteral("2"), QStringLiteral("CaliFCOBE"), L::Propio};
+    CampoCabecera factor{kCampoIncertidumbre,         31,       14, QStringLiteral("2"),
+                         QStringLiteral("CaliFCOBE"), L::Propio};
     factor.pestana = kPestanaIncertidumbre;
     factor.control = QStringLiteral("Text5_0");
     factor.omisionSiNulo = true;
     d.cabecera.append(factor);
     for (int i = 1; i <= kComponentes; ++i) {
-        CampoCabecera u{kCampoIncertidumbre + i, 34, 14, {}, QStringLiteral("CaliU%1").arg(i, 2, 10, QLatin1Char('0')),
+        CampoCabecera u{kCampoIncertidumbre + i,
+                        34,
+                        14,
+                        {},
+                        QStringLiteral("CaliU%1").arg(i, 2, 10, QLatin1Char('0')),
                         L::Propio};
         u.pestana = kPestanaIncertidumbre;
         u.control = QStringLiteral("Text5_%1").arg(i);
@@ -138,7 +146,8 @@ DefinicionHoja DefinicionCalibracion()
 EntradaRegresion EntradaDeGrafica(const DatosGrafica& g)
 {
     const CuentasHoja& c = g.resultado->cuentas;
-    const int p = std::clamp(c.partes > 0 ? c.partes : CuentaTecleada(g.Campo(15)), kMinPatrones, kMaxPatrones);
+    const int p =
+        std::clamp(c.partes > 0 ? c.partes : CuentaTecleada(g.Campo(15)), kMinPatrones, kMaxPatrones);
     const int n =
         std::clamp(c.intentos > 0 ? c.intentos : CuentaTecleada(g.Campo(16)), kMinLecturas, kMaxLecturas);
     QString decimales = g.Campo(18);
@@ -171,8 +180,8 @@ ResultadoEstudio CalculaCali(ArregloCeldas& celdas, const EntradaHoja& entrada, 
     }
 
     // The regression panel as plain values.
-    const ResultadoRegresion g = CalculaRegresion(
-        EntradaDeCeldas(celdas, r.cuentas.partes, r.cuentas.intentos, r.decimales));
+    const ResultadoRegresion g =
+        CalculaRegresion(EntradaDeCeldas(celdas, r.cuentas.partes, r.cuentas.intentos, r.decimales));
     for (auto i = g.etiquetas.cbegin(); i != g.etiquetas.cend(); ++i)
         r.etiquetas.insert(i.key(), i.value());
     return r;

@@ -385,17 +385,46 @@ TEST_F(Calibracion, FilaDelMetodoConPresupuestoYRegresion)
                            {"2e150", "2.006e150", "2.002e150"},
                            {"3e150", "3.009e150", "3.003e150"}};
     const Caso casos[] = {
-        {"three standards, budget 3 and 4", kTresPatrones, {"2", "3", "4"}, true, "0.067", "10.0", "6 (3 x 2)",
-         "0.000", 0},
-        {"two standards", {kTresPatrones[0], kTresPatrones[1]}, {"2", "3", "4"}, true, "0.050", "10.0",
-         "4 (2 x 2)", nc, 0},
+        {"three standards, budget 3 and 4",
+         kTresPatrones,
+         {"2", "3", "4"},
+         true,
+         "0.067",
+         "10.0",
+         "6 (3 x 2)",
+         "0.000",
+         0},
+        {"two standards",
+         {kTresPatrones[0], kTresPatrones[1]},
+         {"2", "3", "4"},
+         true,
+         "0.050",
+         "10.0",
+         "4 (2 x 2)",
+         nc,
+         0},
         {"one standard", {kTresPatrones[2]}, {"2"}, true, "0.100", "0", "2 (1 x 2)", nc, 0},
         {"all standards equal", iguales, {"2", "0.5"}, true, "0.067", "1.0", "6 (3 x 2)", nc, 0},
         {"standards near 1e150", enormes, {"2"}, true, {}, "0", "6 (3 x 2)", "0.364", 0},
-        {"a component not a number", kTresPatrones, {"2", "3", "x"}, false, "0.067", nc, "6 (3 x 2)", "0.000", 1},
+        {"a component not a number",
+         kTresPatrones,
+         {"2", "3", "x"},
+         false,
+         "0.067",
+         nc,
+         "6 (3 x 2)",
+         "0.000",
+         1},
         {"factor 0", kTresPatrones, {"0", "3", "4"}, false, "0.067", nc, "6 (3 x 2)", "0.000", 1},
-        {"a blank reading", {kTresPatrones[0], {"20", "19.9", ""}, kTresPatrones[2]}, {"2", "3"}, false, nc, "6.0",
-         "6 (3 x 2)", nc, 0},
+        {"a blank reading",
+         {kTresPatrones[0], {"20", "19.9", ""}, kTresPatrones[2]},
+         {"2", "3"},
+         false,
+         nc,
+         "6.0",
+         "6 (3 x 2)",
+         nc,
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -414,8 +443,9 @@ TEST_F(Calibracion, FilaDelMetodoConPresupuestoYRegresion)
         EXPECT_EQ(r.etiquetas.value("RegreN"), c.puntos);
         EXPECT_EQ(r.etiquetas.value("RegreR2"), c.r2);
         // Every label of the worksheet is there and none shows a value that is not finite.
-        for (const QString& n : EtiquetasCalibracion() + QStringList{"Label5(11)", "Label5(21)", "RegreEcuacion",
-                                                                      "RegreTa", "RegreTbDiag"})
+        for (const QString& n :
+             EtiquetasCalibracion() +
+                 QStringList{"Label5(11)", "Label5(21)", "RegreEcuacion", "RegreTa", "RegreTbDiag"})
             EXPECT_TRUE(r.etiquetas.contains(n)) << qPrintable(n);
         for (auto i = r.etiquetas.cbegin(); i != r.etiquetas.cend(); ++i)
             EXPECT_FALSE(i.value().contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||

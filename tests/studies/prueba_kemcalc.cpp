@@ -1,5 +1,5 @@
-#include "CarpetaPrueba.h"
 #include "Calibracion.h"
+#include "CarpetaPrueba.h"
 #include "Criterios.h"
 #include "Estabilidad.h"
 #include "ImprimeQt.h"
@@ -606,10 +606,12 @@ namespace {
 // A calibration of three standards read twice, a budget of 3 and 4 with k = 2.
 QJsonObject RegistroCali()
 {
-    QJsonObject o{{"CALINUMER", "C-7"},     {"CALIFECHA", "2026-12-01"}, {"CALIINSTR", "MIC-207"},
-                  {"CALIPRODU", "Bloques"}, {"CALIUNIDA", "mm"},         {"CALITOLER", "1.0"},
-                  {"CALIDECIM", "2"},       {"CALINMUES", "3"},          {"CALININTE", "2"},
-                  {"CaliU01", "3"},         {"CaliU02", "4"},            {"CaliFCOBE", "2"}};
+    QJsonObject o{{"CALINUMER", "C-7"},     {"CALIFECHA", "2026-12-01"},
+                  {"CALIINSTR", "MIC-207"}, {"CALIPRODU", "Bloques"},
+                  {"CALIUNIDA", "mm"},      {"CALITOLER", "1.0"},
+                  {"CALIDECIM", "2"},       {"CALINMUES", "3"},
+                  {"CALININTE", "2"},       {"CaliU01", "3"},
+                  {"CaliU02", "4"},         {"CaliFCOBE", "2"}};
     const double lecturas[3][2] = {{10.1, 10.1}, {19.9, 20.1}, {30.2, 30.0}};
     for (int p = 0; p < 3; ++p) {
         o.insert(CampoPatronCali(p + 1), 10.0 * (p + 1));
@@ -680,7 +682,8 @@ TEST(Kemcalc, NingunResultadoDeUnBlancoNiDeUnDivisorNoPositivo)
         {"risk analysis, tolerance 0", ar, "tolerance (ESTUTOLER) \"0\""},
         {"calibration, blank reading", Con(cali, "CaliR0202", QJsonValue::Null), Texto(12, 46).arg(2).arg(2)},
         {"calibration, blank standard", Con(cali, "CaliP03", QJsonValue::Null), Texto(12, 45).arg(3)},
-        {"calibration, reading not a number", Con(cali, "CaliR0101", "10.1"), "CaliR0101 (standard 1, reading 1)"},
+        {"calibration, reading not a number", Con(cali, "CaliR0101", "10.1"),
+         "CaliR0101 (standard 1, reading 1)"},
         {"calibration, standard not a number", Con(cali, "CaliP02", "veinte"), "CaliP02 (standard 2) is not"},
         {"calibration, tolerance 0", Con(cali, "CALITOLER", "0"), "tolerance (CALITOLER) \"0\""},
         {"calibration, tolerance abc", Con(cali, "CALITOLER", "abc"), "tolerance (CALITOLER) \"abc\""},
@@ -797,9 +800,10 @@ TEST(Kemcalc, AyudaDeCadaTabla)
         EXPECT_TRUE(parrafo(tabla).contains(frase)) << parrafo(tabla).toStdString() << " lacks " << frase;
     EXPECT_TRUE(texto.contains("\"HistoProc\" (or Histograma or Histogram)")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("\"XR\": \"GVarProc\" (or X-R).")) << texto.toStdString();
-    for (const char* frase : {"the coverage factor CaliFCOBE (default \"2\")", "\"TIPO\" (columns of the type table",
-                              "\"Label5(11)\" ... \"Label5(21)\")", "\"RegreN\" (as \"50 (5 x 10)\")",
-                              "\"RegreTaDiag\", \"RegreTbDiag\"", "CALI: \"RegreProc\" (or Regresion or Regression)"})
+    for (const char* frase :
+         {"the coverage factor CaliFCOBE (default \"2\")", "\"TIPO\" (columns of the type table",
+          "\"Label5(11)\" ... \"Label5(21)\")", "\"RegreN\" (as \"50 (5 x 10)\")",
+          "\"RegreTaDiag\", \"RegreTbDiag\"", "CALI: \"RegreProc\" (or Regresion or Regression)"})
         EXPECT_TRUE(texto.contains(frase)) << texto.toStdString() << " lacks " << frase;
     EXPECT_FALSE(texto.contains("The study needs its number (ESTUNUMER)"));
 }
@@ -1165,10 +1169,12 @@ TEST(Kemcalc, CaliGraficaEInforme)
               ResultadoTextos::Ok);
     InstalaTextos(&textos, idioma);
     // The instrument and its type, whose names the checklist and the budget print.
-    const QJsonObject registro =
-        Con(Con(RegistroCali(), "INST",
-                QJsonObject{{"INSTDESCR", "Micrómetro exterior"}, {"INSTSERIE", "SN-4471"}, {"INSTCLASI", "MIC"}}),
-            "TIPO", QJsonObject{{"DESCR", "Micrómetros"}, {"ATR01", "Limpieza del husillo"}, {"FUE01", "Resolución"}});
+    const QJsonObject registro = Con(
+        Con(RegistroCali(), "INST",
+            QJsonObject{
+                {"INSTDESCR", "Micrómetro exterior"}, {"INSTSERIE", "SN-4471"}, {"INSTCLASI", "MIC"}}),
+        "TIPO",
+        QJsonObject{{"DESCR", "Micrómetros"}, {"ATR01", "Limpieza del husillo"}, {"FUE01", "Resolución"}});
     const QByteArray estudio = Json(registro);
     const Salida r = prog.Ejecuta({}, estudio);
     ASSERT_EQ(r.estado, 0) << r.err.constData();
@@ -1177,23 +1183,17 @@ TEST(Kemcalc, CaliGraficaEInforme)
     QStringList claves = EtiquetasCalibracion();
     for (int i = 11; i <= 21; ++i)
         claves << QStringLiteral("Label5(%1)").arg(i);
-    claves << QStringList{"RegreN", "RegreT", "RegreEcuacion", "RegreR2", "RegreTa", "RegreTb", "RegreTaDiag",
-                          "RegreTbDiag", "Tabla"};
+    claves << QStringList{"RegreN",  "RegreT",      "RegreEcuacion", "RegreR2", "RegreTa",
+                          "RegreTb", "RegreTaDiag", "RegreTbDiag",   "Tabla"};
     claves.sort();
     EXPECT_EQ(o.keys(), claves);
     const std::pair<const char*, QString> esperados[] = {
-        {"lblAvgEX", "0.067"},
-        {"lblMaxPC", "10.0"},
-        {"Label5(11)", "36.00"},
-        {"Label5(13)", ""},
-        {"Label5(21)", "10.0"},
-        {"RegreN", "6 (3 x 2)"},
-        {"RegreT", "2.776"},
-        {"RegreEcuacion", "Y = 0.0667 + 0.0000 X"},
-        {"RegreR2", "0.000"},
-        {"RegreTb", "0.555"},
-        {"RegreTaDiag", Texto(13, 6)},
-        {"RegreTbDiag", Texto(13, 8)},
+        {"lblAvgEX", "0.067"},         {"lblMaxPC", "10.0"},
+        {"Label5(11)", "36.00"},       {"Label5(13)", ""},
+        {"Label5(21)", "10.0"},        {"RegreN", "6 (3 x 2)"},
+        {"RegreT", "2.776"},           {"RegreEcuacion", "Y = 0.0667 + 0.0000 X"},
+        {"RegreR2", "0.000"},          {"RegreTb", "0.555"},
+        {"RegreTaDiag", Texto(13, 6)}, {"RegreTbDiag", Texto(13, 8)},
     };
     for (const auto& [nombre, texto] : esperados)
         EXPECT_EQ(o[nombre].toString(), texto) << nombre;
@@ -1228,12 +1228,15 @@ TEST(Kemcalc, CaliGraficaEInforme)
         bool vertical;
         QVector<QStringList> textos, ausentes; // per page
     } elecciones[] = {
-        {"reporte", true, {{"Planta Uno", "C-7", "SN-4471", "30.100", "10.0", "Limpieza del husillo", "Resolución"}},
+        {"reporte",
+         true,
+         {{"Planta Uno", "C-7", "SN-4471", "30.100", "10.0", "Limpieza del husillo", "Resolución"}},
          {{titulo}}},
         {"grafica", false, {{"C-7", titulo, ecuacion}}, {{"30.100"}}},
         {"ambos",
          false,
-         {{"Planta Uno", "C-7", "SN-4471", "30.100", "Micrómetros", "Limpieza del husillo"}, {titulo, ecuacion}},
+         {{"Planta Uno", "C-7", "SN-4471", "30.100", "Micrómetros", "Limpieza del husillo"},
+          {titulo, ecuacion}},
          {{titulo}, {"30.100"}}},
     };
     for (const auto& e : elecciones) {
@@ -1247,7 +1250,8 @@ TEST(Kemcalc, CaliGraficaEInforme)
         const QString info = Poppler("pdfinfo", {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(e.textos.size()))))
             << e.eleccion << ": " << info.toStdString();
-        const QRegularExpressionMatch tamano = QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+)").match(info);
+        const QRegularExpressionMatch tamano =
+            QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+)").match(info);
         ASSERT_TRUE(tamano.hasMatch()) << e.eleccion;
         EXPECT_EQ(tamano.captured(1).toDouble() < tamano.captured(2).toDouble(), e.vertical) << e.eleccion;
         for (qsizetype k = 0; k < e.textos.size(); ++k) {

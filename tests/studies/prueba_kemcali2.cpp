@@ -182,11 +182,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QStringList>("contribuciones"); // Label5(11..13)
         QTest::addColumn<QString>("expandida");
-        QTest::newRow("3 y 4, k = 2") << QStringList{"3", "4", ""} << "2" << QStringList{"36.00", "64.00", ""}
-                                      << "10.0";
+        QTest::newRow("3 y 4, k = 2")
+            << QStringList{"3", "4", ""} << "2" << QStringList{"36.00", "64.00", ""} << "10.0";
         QTest::newRow("vacio") << QStringList{"", "", ""} << "2" << QStringList{"", "", ""} << "0";
-        QTest::newRow("uno solo, k = 3") << QStringList{"", "0.5", ""} << "3" << QStringList{"", "100.00", ""}
-                                         << "1.5";
+        QTest::newRow("uno solo, k = 3")
+            << QStringList{"", "0.5", ""} << "3" << QStringList{"", "100.00", ""} << "1.5";
     }
     void presupuesto()
     {
@@ -286,9 +286,9 @@ private Q_SLOTS:
             QCOMPARE(h.etiquetas["Label5(21)"]->text(), QString("10.0"));
         }
         const std::pair<const char*, QVariant> guardados[] = {
-            {"CaliPROCE", "PR-07"}, {"CaliDGRAL", "Apto"}, {"CaliA01", "A"},      {"CaliA02", QVariant()},
-            {"CaliA03", "R"},       {"CaliFCOBE", "2"},    {"CaliU02", "4"},      {"CaliU03", QVariant()},
-            {"CALIEXACT", "0.067"}, {"CALIPCERR", "6.7"},  {"CaliP03", 30.0},     {"CaliR0202", 20.1},
+            {"CaliPROCE", "PR-07"},    {"CaliDGRAL", "Apto"},  {"CaliA01", "A"},  {"CaliA02", QVariant()},
+            {"CaliA03", "R"},          {"CaliFCOBE", "2"},     {"CaliU02", "4"},  {"CaliU03", QVariant()},
+            {"CALIEXACT", "0.067"},    {"CALIPCERR", "6.7"},   {"CaliP03", 30.0}, {"CaliR0202", 20.1},
             {"CaliR0203", QVariant()}, {"CaliP04", QVariant()}};
         for (const auto& [columna, valor] : guardados) {
             const QVariant v = cali("C-100", columna);
@@ -537,8 +537,13 @@ private Q_SLOTS:
         h.SSTab1->setCurrentIndex(2);
         QVERIFY(ColoresDe(h.ImagenGrafica()) > 5);
         CapturaPestanas(h, QStringLiteral("cali"));
-        const QStringList informe{h.etiquetas["lblAvgME"]->text(), "Micrómetro de exteriores", "Yunque",
-                                  "Apto-cal", "Resolución", "36.00", Texto(12, 35)};
+        const QStringList informe{h.etiquetas["lblAvgME"]->text(),
+                                  "Micrómetro de exteriores",
+                                  "Yunque",
+                                  "Apto-cal",
+                                  "Resolución",
+                                  "36.00",
+                                  Texto(12, 35)};
         const struct
         {
             int eleccion;
@@ -551,13 +556,14 @@ private Q_SLOTS:
         }
         // Portrait: one page, the checklist beside the budget under the header and the readings.
         const QString informePdf = CarpetaCapturas() + QStringLiteral("/cali-1.pdf");
-        QVERIFY(Ejecuta(QStringLiteral("pdfinfo"), {informePdf}).contains(QRegularExpression("Pages: +1\\b")));
+        QVERIFY(
+            Ejecuta(QStringLiteral("pdfinfo"), {informePdf}).contains(QRegularExpression("Pages: +1\\b")));
         // Landscape: the four tabs on the first page, the regression chart on a page of its own.
         const QString pdf = CarpetaCapturas() + QStringLiteral("/cali-3.pdf");
         const auto pagina = [&](int n) {
             return Ejecuta(QStringLiteral("pdftotext"),
-                           {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
-                            pdf, QStringLiteral("-")});
+                           {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                            QString::number(n), pdf, QStringLiteral("-")});
         };
         QVERIFY(Ejecuta(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Pages: +2\\b")));
         for (const QString& s : informe)

@@ -270,8 +270,8 @@ TEST_F(Regresion, NoCalculable)
         {"a reading not a number", lecturaNan, "12 (4 x 3)"},
         {"a standard infinite", patronInf, "12 (4 x 3)"},
         {"sums overflow", ConErrores({1e200, 2e200, 3e200}, 2, cero), "6 (3 x 2)"},
-        {"an error beyond the largest double", ConErrores({-1e308, 0, 1e308}, 1, [](double x) { return -2 * x; }),
-         "3 (3 x 1)"},
+        {"an error beyond the largest double",
+         ConErrores({-1e308, 0, 1e308}, 1, [](double x) { return -2 * x; }), "3 (3 x 1)"},
     };
     for (const CasoDegenerado& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -403,7 +403,8 @@ TEST_F(Regresion, GraficaDibujaPuntosRectaYPanel)
     // plot frame, off the header band and the panel.
     for (double signo : {1.0, -1.0}) {
         SCOPED_TRACE(signo);
-        const Dibujo fuera(ConErrores({1, 2, 3, 4, 5}, 2, [&](double x) { return signo * 0.01 * x; }, 3));
+        const Dibujo fuera(ConErrores(
+            {1, 2, 3, 4, 5}, 2, [&](double x) { return signo * 0.01 * x; }, 3));
         EXPECT_EQ(fuera.Cuenta(0, 0, 640, 86, 0xc000c0), 0);
         EXPECT_EQ(fuera.Cuenta(0, 358, 640, 480, 0xc000c0), 0);
     }

@@ -492,7 +492,16 @@ TEST_F(Sesgo, MuestraIndependienteCasosLimite)
         // No variation: the bias shows, nothing is tested.
         {"all equal to the reference", iguales, "1", "2.5", false, 0, 55, {}, {}, "0.0000"},
         // Twelve equal readings whose sum is not exact in binary: still no variation.
-        {"all equal, inexact sum", std::vector<const char*>(12, "19.98"), "1", "20", false, 0, 55, {}, {}, "-0.0200"},
+        {"all equal, inexact sum",
+         std::vector<const char*>(12, "19.98"),
+         "1",
+         "20",
+         false,
+         0,
+         55,
+         {},
+         {},
+         "-0.0200"},
         {"increasing from 10", crecientes, "1", "10", true, 40, 0, {}, {}, "0.5500"},
         {"significant negative bias", bajas, "0.2", "2.0", true, 40, 0, {}, {}, "-0.0580"},
         {"zero tolerance", bajas, "0", "2.0", true, 40, 0, {}, {}, "-0.0580"},

@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     RespondeMensajes(mensajes);
     g.NombreEmpresa = QStringLiteral("Metalúrgica del Norte");
     for (const QString metodo : {QStringLiteral("L"), QStringLiteral("A"), QStringLiteral("C")}) {
-        auto h = CreaHojaEstudio(g, db, QStringLiteral("ESTU"), metodo, {QStringLiteral("Alta"), {}}, nullptr);
+        auto h =
+            CreaHojaEstudio(g, db, QStringLiteral("ESTU"), metodo, {QStringLiteral("Alta"), {}}, nullptr);
         h->Text1[0]->setText(QStringLiteral("B-1"));
         h->Text1[14]->setText(QStringLiteral("3"));
         h->Text1[15]->setText(QStringLiteral("10"));

@@ -14,7 +14,6 @@
 #include "KemBiasT1.h"
 #include "KemBiasX.h"
 #include "KemColor.h"
-#include "RejillaHoja.h"
 #include "KemEstuA.h"
 #include "KemEstuC.h"
 #include "KemEstuL.h"
@@ -23,6 +22,7 @@
 #include "Linealidad.h"
 #include "MediasRangos.h"
 #include "Rangos.h"
+#include "RejillaHoja.h"
 #include "Sesgo.h"
 #include "Textos.h"
 #include "Tipo1.h"
@@ -216,8 +216,8 @@ int main(int argc, char** argv)
         app.processEvents();
         b.BCalculo_Click();
         b.BGuardar_Click();
-        const char* pestanasBias[] = {"sesgo-encabezado", "sesgo-lecturas", "sesgo-resultados", "sesgo-graficas",
-                                      "sesgo-histograma"};
+        const char* pestanasBias[] = {"sesgo-encabezado", "sesgo-lecturas", "sesgo-resultados",
+                                      "sesgo-graficas", "sesgo-histograma"};
         for (int i = 0; i < b.SSTab1->count() && i < 5; ++i) {
             b.SSTab1->setCurrentIndex(i);
             app.processEvents();
@@ -241,8 +241,9 @@ int main(int argc, char** argv)
         Guarda(&x, salida + QStringLiteral("sesgo-metodo.png"));
     }
     {
-        static const double lecturas[] = {50.00, 50.02, 49.98, 50.00, 50.02, 50.00, 50.00, 49.98, 50.02, 50.00,
-                                          50.02, 50.00, 49.98, 50.00, 50.02, 50.00, 50.00, 50.02, 49.98, 50.00};
+        static const double lecturas[] = {50.00, 50.02, 49.98, 50.00, 50.02, 50.00, 50.00,
+                                          49.98, 50.02, 50.00, 50.02, 50.00, 49.98, 50.00,
+                                          50.02, 50.00, 50.00, 50.02, 49.98, 50.00};
         CamposRegistro mi{{QStringLiteral("BiasNUMER"), QStringLiteral("B-0202")}};
         for (int r = 1; r <= 20; ++r)
             mi.append({CampoLecturaBiasMI(r), lecturas[r - 1]});
@@ -266,7 +267,8 @@ int main(int argc, char** argv)
             Guarda(&b, salida + QLatin1String(pestanasMI[i]) + QStringLiteral(".png"));
         }
         for (int eleccion : {1, 2, 3}) {
-            PonDestinoImpresion({eleccion, salida + QStringLiteral("sesgo-mi-impresion-%1.pdf").arg(eleccion)});
+            PonDestinoImpresion(
+                {eleccion, salida + QStringLiteral("sesgo-mi-impresion-%1.pdf").arg(eleccion)});
             b.BImpreForm_Click();
         }
     }
@@ -321,7 +323,8 @@ int main(int argc, char** argv)
         app.processEvents();
         e.BCalculo_Click();
         e.BGuardar_Click();
-        const char* pestanasEstab[] = {"estab-encabezado", "estab-lecturas", "estab-resultados", "estab-graficas"};
+        const char* pestanasEstab[] = {"estab-encabezado", "estab-lecturas", "estab-resultados",
+                                       "estab-graficas"};
         for (int i = 0; i < e.SSTab1->count() && i < 4; ++i) {
             e.SSTab1->setCurrentIndex(i);
             app.processEvents();

@@ -79,8 +79,9 @@ void KemCali2::construyeLecturas()
         g->addWidget(Rotulo(Texto(kSeccion, fila.entrada), p, Qt::AlignRight | Qt::AlignVCenter), f, 0);
         for (int c = 0; c < 4; ++c)
             if (fila.cajas[c])
-                g->addWidget(CajaResultado(QLatin1String(fila.cajas[c]), p, 1215, Qt::AlignRight | Qt::AlignVCenter),
-                             f, c + 1);
+                g->addWidget(
+                    CajaResultado(QLatin1String(fila.cajas[c]), p, 1215, Qt::AlignRight | Qt::AlignVCenter),
+                    f, c + 1);
         ++f;
     }
     auto* h = FilaBajoRejilla();
@@ -149,8 +150,8 @@ void KemCali2::construyeIncertidumbre()
             t->setAlignment(Qt::AlignRight);
             g->addWidget(t, i, 1);
         }
-        Label5[10 + i] =
-            CajaResultado(QStringLiteral("Label5(%1)").arg(10 + i), p, 1200, Qt::AlignRight | Qt::AlignVCenter);
+        Label5[10 + i] = CajaResultado(QStringLiteral("Label5(%1)").arg(10 + i), p, 1200,
+                                       Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(Label5[10 + i], i, 2);
     }
     g->setColumnMinimumWidth(0, Twips(3600));

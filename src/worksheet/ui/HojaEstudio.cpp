@@ -421,7 +421,8 @@ void HojaEstudio::CompruebaDivisor(int indice)
     const auto fin = qScopeGuard([this] { revisandoDivisor_ = false; });
     Dialogos::Muestra(this, Texto(piezas_.definicion.seccion, c->entrada) + u' ' + Texto(0, 170),
                       Icono::Aviso);
-    SSTab1->setCurrentIndex(c->pestana >= 0 ? c->pestana : piezas_.definicion.IndicePestana(RolPestana::Cabecera));
+    SSTab1->setCurrentIndex(c->pestana >= 0 ? c->pestana
+                                            : piezas_.definicion.IndicePestana(RolPestana::Cabecera));
     t->setFocus();
     t->selectAll();
 }

@@ -295,7 +295,8 @@ void ParteCabecera::ColocaCampos(const std::function<QHBoxLayout*(int pestana)>&
     const int cabecera = def.IndicePestana(RolPestana::Cabecera);
     QMap<int, QGridLayout*> formas;
     for (const CampoCabecera& c : def.cabecera) {
-        if (c.pestana < 0 || c.pestana == cabecera || !Text1.contains(c.indice) || c.lugar == LugarCampo::Propio)
+        if (c.pestana < 0 || c.pestana == cabecera || !Text1.contains(c.indice) ||
+            c.lugar == LugarCampo::Propio)
             continue;
         QWidget* pagina = paginas_.value(c.pestana);
         if (!pagina)
