@@ -49,7 +49,7 @@ public:
 
     QPoint CeldaDePaso(const PasoLectura& paso) const override;
     void CargaLecturas(ArregloCeldas& celdas, const LeeCampo& campo) const override;
-    // Parts 1..g: the reference value and readings 1..m (null when blank or unusable).
+    // Reference parts 1..g: the reference value and readings 1..m (null when blank or unusable).
     CamposRegistro CamposLecturas(const ArregloCeldas& celdas, const CuentasHoja& cuentas) const override;
 
 private:
